@@ -1,0 +1,77 @@
+// Transition effects: rects family.
+
+#include "slideshow/render/transitions/effects.h"
+
+namespace transitions {
+
+void effect001(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect002(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect003(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect004(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect005(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect006(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect007(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect008(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect009(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect010(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect011(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect012(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect013(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect014(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect015(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect016(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect017(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect018(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect019(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect020(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect021(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect022(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect023(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect024(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect025(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect026(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect027(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect028(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect029(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect030(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect031(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect032(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect033(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect034(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect035(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect036(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect037(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect038(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect039(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect040(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect041(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect042(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect043(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect044(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect045(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect046(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect047(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect048(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect049(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect050(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect051(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect052(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect053(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect054(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect055(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect056(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect057(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect129(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect130(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect131(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect132(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect133(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect134(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect135(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect136(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect173(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect174(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect175(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect176(EFFECT_ARGS) { EFFECT_UNUSED; }
+
+}  // namespace transitions

@@ -1,0 +1,66 @@
+// Transition effects: regions family.
+
+#include "slideshow/render/transitions/effects.h"
+
+namespace transitions {
+
+void effect060(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect061(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect062(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect063(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect064(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect065(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect066(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect067(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect068(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect071(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect072(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect073(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect074(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect075(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect076(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect077(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect078(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect079(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect086(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect087(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect088(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect089(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect090(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect091(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect092(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect093(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect094(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect095(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect096(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect097(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect098(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect099(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect100(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect101(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect102(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect103(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect104(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect105(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect106(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect107(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect108(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect109(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect124(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect125(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect126(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect127(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect128(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect137(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect138(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect139(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect140(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect141(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect142(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect143(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect146(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect147(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect148(EFFECT_ARGS) { EFFECT_UNUSED; }
+void effect149(EFFECT_ARGS) { EFFECT_UNUSED; }
+
+}  // namespace transitions

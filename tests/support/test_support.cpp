@@ -1,0 +1,64 @@
+#include "test_support.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+
+namespace testsupport {
+
+ToolRun runTool(const QString& program, const QStringList& args, int timeoutMs) {
+    ToolRun run;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return run;
+}
+
+bool ffmpeg(const QStringList& args) {
+    QStringList all{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                    QStringLiteral("error"), QStringLiteral("-y")};
+    all += args;
+    return runTool(QStringLiteral("ffmpeg"), all).ok();
+}
+
+bool makeClip(const QString& path, double seconds, int width, int height, bool withAudio) {
+    const QString size = QStringLiteral("%1x%2").arg(width).arg(height);
+    QStringList args{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc=size=%1:rate=25:duration=%2").arg(size).arg(seconds)};
+    if (withAudio)
+        args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                 QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)};
+    args += {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"),
+             path};
+    return ffmpeg(args);
+}
+
+bool makeTone(const QString& path, double seconds, int sampleRate) {
+    return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                   QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2")
+                       .arg(sampleRate)
+                       .arg(seconds),
+                   path});
+}
+
+QJsonObject probe(const QString& path) {
+    ToolRun run = runTool(QStringLiteral("ffprobe"),
+                          {QStringLiteral("-v"), QStringLiteral("error"),
+                           QStringLiteral("-print_format"), QStringLiteral("json"),
+                           QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+    if (!run.ok())
+        return {};
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+QString distDir() { return QStringLiteral(SUITE_DIST_DIR); }
+
+}  // namespace testsupport
