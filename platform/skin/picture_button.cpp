@@ -1,0 +1,65 @@
+#include "platform/skin/picture_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace skin {
+
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PictureButton::setPictures(const QVector<QPixmap>& pictures) {
+    m_pictures = pictures;
+    update();
+}
+
+void PictureButton::setTag(int tag) {
+    m_tag = tag;
+    showOffset(0);
+}
+
+void PictureButton::showOffset(int offset) {
+    if (m_shown == m_tag + offset)
+        return;
+    m_shown = m_tag + offset;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    if (m_shown < 0 || m_shown >= m_pictures.size())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), m_pictures.at(m_shown));
+}
+
+void PictureButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    showOffset(2);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressed)
+        showOffset(rect().contains(event->position().toPoint()) ? 2 : 0);
+    else
+        showOffset(1);
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    const bool inside = rect().contains(event->position().toPoint());
+    showOffset(0);
+    if (inside)
+        Q_EMIT clicked();
+}
+
+void PictureButton::leaveEvent(QEvent*) { showOffset(0); }
+
+}  // namespace skin
