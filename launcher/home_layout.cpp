@@ -17,4 +17,4 @@ HomeLayout computeHomeLayout(const std::array<QSize, 3>& backgroundSizes) {
     return l;
 }
 
-}  // namespace launcher
+} // namespace launcher

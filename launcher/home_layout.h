@@ -23,4 +23,4 @@ constexpr QSize kHomeClientSize{786, 456};
 constexpr QSize kHomeButtonSize{72, 63};
 constexpr QSize kLargeButtonSize{136, 136};
 
-}  // namespace launcher
+} // namespace launcher

@@ -6,7 +6,9 @@
 
 namespace launcher {
 
-void ensureOptionsFile(const QString& optionsFile) { (void)ini::ensureOptionsFile(optionsFile); }
+void ensureOptionsFile(const QString& optionsFile) {
+    (void)ini::ensureOptionsFile(optionsFile);
+}
 
 QString productPageAddress(const QString& optionsFile) {
     const ini::IniFile file(optionsFile);
@@ -19,4 +21,4 @@ void readHomeLanguage(const QString& appDir) {
     skin::useJapaneseButtonCaptions();
 }
 
-}  // namespace launcher
+} // namespace launcher

@@ -16,4 +16,4 @@ QString productPageAddress(const QString& optionsFile);
 // button captions to the skin.
 void readHomeLanguage(const QString& appDir);
 
-}  // namespace launcher
+} // namespace launcher

@@ -39,7 +39,7 @@ QLabel* footLabel(QWidget* parent, const char* name, QPoint at) {
     return label;
 }
 
-}  // namespace
+} // namespace
 
 QString versionLabelText(const QString& programPath) {
     quint16 major = 0, minor = 0, release = 0, build = 0;
@@ -65,7 +65,9 @@ HomeWindow::HomeWindow(const QString& appDir, const QString& optionsFile, QWidge
 
 HomeWindow::~HomeWindow() = default;
 
-qint64 HomeWindow::windowId() { return ipc::MessageServer::id(); }
+qint64 HomeWindow::windowId() {
+    return ipc::MessageServer::id();
+}
 
 void HomeWindow::setFixedCaptions() {
     m_label1 = footLabel(this, "Label1", QPoint(439, 431));
@@ -84,8 +86,8 @@ void HomeWindow::loadHomeImages() {
     std::array<QSize, 3> bgSizes;
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = "BtnBGImage" + QByteArray::number(i + 1);
-        m_btnBGImage[i] = pictureLabel(this, picture(QStringLiteral("Bg%1image").arg(i + 1)),
-                                       name.constData());
+        m_btnBGImage[i] =
+            pictureLabel(this, picture(QStringLiteral("Bg%1image").arg(i + 1)), name.constData());
         bgSizes[i] = m_btnBGImage[i]->size();
     }
     m_layout = computeHomeLayout(bgSizes);
@@ -124,9 +126,8 @@ void HomeWindow::loadHomeImages() {
         b->setTag(buttons[i].tag);
         b->setGeometry(QRect(m_layout.buttons[i], kLargeButtonSize));
         const QString program = QString::fromLatin1(buttons[i].program);
-        connect(b, &skin::PictureButton::clicked, this, [this, program] {
-            startSuiteProgram(program);
-        });
+        connect(b, &skin::PictureButton::clicked, this,
+                [this, program] { startSuiteProgram(program); });
         *buttons[i].button = b;
     }
 
@@ -169,9 +170,13 @@ void HomeWindow::bringToFront() {
     activateWindow();
 }
 
-void HomeWindow::hideHome() { hide(); }
+void HomeWindow::hideHome() {
+    hide();
+}
 
-void HomeWindow::moveHome(int left, int top) { move(left, top); }
+void HomeWindow::moveHome(int left, int top) {
+    move(left, top);
+}
 
 void HomeWindow::closeHome() {
     // Let the reply to the message go out first.
@@ -194,4 +199,4 @@ void HomeWindow::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(0, height() - 34, width(), 34), QColor(0, 0, 0, 90));
 }
 
-}  // namespace launcher
+} // namespace launcher

@@ -72,4 +72,4 @@ private:
 // The version label's text for a program file: "Version: a.b.c.d", 0.0.0.0 without a record.
 QString versionLabelText(const QString& programPath);
 
-}  // namespace launcher
+} // namespace launcher

@@ -45,4 +45,4 @@ QStringList childArguments(qint64 homeWindowId) {
     return {QString::number(homeWindowId), QStringLiteral("/ADE")};
 }
 
-}  // namespace launcher
+} // namespace launcher

@@ -14,11 +14,11 @@ namespace launcher {
 class HomeActions {
 public:
     virtual ~HomeActions() = default;
-    virtual void bringToFront() = 0;     // restore when minimised, else raise and activate
-    virtual void hideHome() = 0;         // hide while a started program runs
-    virtual void moveHome(int left, int top) = 0;  // stays hidden
-    virtual void closeHome() = 0;        // end the launcher
-    virtual void showHomeAgain() = 0;    // a started program ended: show, raise, activate
+    virtual void bringToFront() = 0;              // restore when minimised, else raise and activate
+    virtual void hideHome() = 0;                  // hide while a started program runs
+    virtual void moveHome(int left, int top) = 0; // stays hidden
+    virtual void closeHome() = 0;                 // end the launcher
+    virtual void showHomeAgain() = 0;             // a started program ended: show, raise, activate
 };
 
 class LauncherController {
@@ -44,4 +44,4 @@ private:
 // decimal, its last "/ADE".
 QStringList childArguments(qint64 homeWindowId);
 
-}  // namespace launcher
+} // namespace launcher

@@ -30,4 +30,4 @@ qint64 answerMessage(HomeWindow& home, const ipc::Message& message, qint64 sende
                : 0;
 }
 
-}  // namespace launcher
+} // namespace launcher

@@ -26,4 +26,4 @@ bool waitForOldInstance(const QString& windowClass, int limitMs, int pollMs = 50
 // the rectangle query, 1 for an accepted message, 0 for a refused one.
 qint64 answerMessage(HomeWindow& home, const ipc::Message& message, qint64 senderPid);
 
-}  // namespace launcher
+} // namespace launcher

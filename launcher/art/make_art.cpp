@@ -17,7 +17,9 @@ namespace {
 
 QString g_out;
 
-void save(const QImage& img, const QString& name) { img.save(g_out + QLatin1Char('/') + name + QStringLiteral(".png")); }
+void save(const QImage& img, const QString& name) {
+    img.save(g_out + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 QImage blank(int w, int h) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -242,7 +244,7 @@ void drawIcon() {
     save(img, QStringLiteral("ICOimage"));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

@@ -12,7 +12,7 @@ namespace core {
 
 struct Error {
     QString message;
-    int code = 0;  // layer-specific; 0 when the message says all
+    int code = 0; // layer-specific; 0 when the message says all
 };
 
 template <typename T> class [[nodiscard]] Result {
@@ -61,6 +61,8 @@ private:
 
 using Status = Result<void>;
 
-inline Error fail(QString message, int code = 0) { return Error{std::move(message), code}; }
+inline Error fail(QString message, int code = 0) {
+    return Error{std::move(message), code};
+}
 
-}  // namespace core
+} // namespace core

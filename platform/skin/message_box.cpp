@@ -1,9 +1,9 @@
 #include "platform/skin/message_box.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QHash>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <array>
 
@@ -61,7 +61,7 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
+} // namespace
 
 void setButtonCaption(Button button, const QString& caption) {
     captions().insert(static_cast<int>(button), caption);
@@ -87,7 +87,9 @@ void useJapaneseButtonCaptions() {
     setButtonCaption(Button::Ignore, QStringLiteral("無視(&I)"));
 }
 
-void setMessageResponder(MessageResponder r) { responder() = std::move(r); }
+void setMessageResponder(MessageResponder r) {
+    responder() = std::move(r);
+}
 
 Button messageBox(QWidget* parent, MessageKind kind, const QString& text, const QString& caption,
                   Buttons buttons) {
@@ -110,4 +112,4 @@ Button messageBox(QWidget* parent, MessageKind kind, const QString& text, const 
     return made.value(clicked, closeAnswer(buttons));
 }
 
-}  // namespace skin
+} // namespace skin

@@ -50,4 +50,4 @@ void useJapaneseButtonCaptions();
 using MessageResponder = std::function<Button(const MessageRequest&)>;
 void setMessageResponder(MessageResponder responder);
 
-}  // namespace skin
+} // namespace skin

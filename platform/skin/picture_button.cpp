@@ -60,6 +60,8 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT clicked();
 }
 
-void PictureButton::leaveEvent(QEvent*) { showOffset(0); }
+void PictureButton::leaveEvent(QEvent*) {
+    showOffset(0);
+}
 
-}  // namespace skin
+} // namespace skin

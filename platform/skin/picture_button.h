@@ -40,4 +40,4 @@ private:
     bool m_pressed = false;
 };
 
-}  // namespace skin
+} // namespace skin

@@ -16,4 +16,4 @@ bool applySkin(QApplication& app, const QString& skinsDir, const QString& name) 
     return true;
 }
 
-}  // namespace skin
+} // namespace skin

@@ -11,4 +11,4 @@ namespace skin {
 // Applies the skin named name (e.g. "dark") from skinsDir; returns false when no sheet was found.
 bool applySkin(QApplication& app, const QString& skinsDir, const QString& name);
 
-}  // namespace skin
+} // namespace skin

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
                          .toUtf8());
         report.flush();
     };
-    for (const QString& step : qEnvironmentVariable("CHILD_SCRIPT").split(QLatin1Char(';'),
-                                                                          Qt::SkipEmptyParts)) {
+    for (const QString& step :
+         qEnvironmentVariable("CHILD_SCRIPT").split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         if (step == QStringLiteral("hide")) {
             send(ipc::kMsgLauncherHide, 1, 1);
         } else if (step.startsWith(QStringLiteral("move:"))) {

@@ -46,7 +46,7 @@ struct ProgramFolder {
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestLauncher : public QObject {
     Q_OBJECT

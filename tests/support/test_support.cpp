@@ -36,8 +36,8 @@ bool makeClip(const QString& path, double seconds, int width, int height, bool w
     if (withAudio)
         args += {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                  QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds)};
-    args += {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"),
-             path};
+    args +=
+        {QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-shortest"), path};
     return ffmpeg(args);
 }
 
@@ -59,6 +59,8 @@ QJsonObject probe(const QString& path) {
     return QJsonDocument::fromJson(run.out).object();
 }
 
-QString distDir() { return QStringLiteral(SUITE_DIST_DIR); }
+QString distDir() {
+    return QStringLiteral(SUITE_DIST_DIR);
+}
 
-}  // namespace testsupport
+} // namespace testsupport

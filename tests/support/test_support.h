@@ -34,4 +34,4 @@ QJsonObject probe(const QString& path);
 // Folder of the assembled programs and resources.
 QString distDir();
 
-}  // namespace testsupport
+} // namespace testsupport
