@@ -1,0 +1,36 @@
+#pragma once
+// The folders and files of a running Fotavia: resources come from the program folder, every
+// file the program writes (settings, "Temp/", the automatic save) from the suite's data folder.
+
+#include "platform/core/result.h"
+
+#include <QString>
+
+namespace project {
+
+struct AppPaths {
+    QString programDir;     // resources, with a trailing '/'
+    QString dataDir;        // writable files, with a trailing '/'
+    QString userTempFolder; // private work folder of this user (0700), with a trailing '/'
+
+    QString settingsFile() const { return dataDir + QStringLiteral("Settings.bvx"); }
+    QString languageFile() const { return programDir + QStringLiteral("Languages/Mivo_JPN.lang"); }
+    QString tempDir() const { return dataDir + QStringLiteral("Temp/"); }
+    // The automatic save: a document and two list files.
+    QString lastPad() const { return tempDir() + QStringLiteral("Last.pad"); }
+    QString lastImageList() const { return dataDir + QStringLiteral("lastimage.lif"); }
+    QString lastMusicList() const { return dataDir + QStringLiteral("lastMusic.lif"); }
+    QString helpFile() const { return programDir + QStringLiteral("fotavia-ui/help/index.html"); }
+    QString lyricsTool() const { return programDir + QStringLiteral("lyrova"); }
+
+    // The paths of the running program: sys::appDir(), sys::dataDir() and the private temp
+    // folder (created).
+    static AppPaths forProgram();
+};
+
+// A work folder only this user can enter: "<system temp>/fotavia-<uid>/", created with mode
+// 0700. An existing entry of that name that is a link, belongs to someone else or is open to
+// others is not used; a fresh uniquely named private folder is made instead. With a trailing '/'.
+core::Result<QString> privateTempFolder(const QString& systemTemp);
+
+} // namespace project

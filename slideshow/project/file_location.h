@@ -1,0 +1,16 @@
+#pragma once
+// "Open file location": shows a file selected in the file manager. The path travels as an
+// argument of the file manager's D-Bus call (org.freedesktop.FileManager1.ShowItems), never in
+// a command string; without that service the file's folder is opened.
+//
+// Main thread only.
+
+#include "platform/core/result.h"
+
+#include <QString>
+
+namespace project {
+
+core::Status showFileLocation(const QString& file);
+
+} // namespace project

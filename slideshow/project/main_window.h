@@ -1,0 +1,223 @@
+#pragma once
+// Fotavia's main window: menus, tool buttons, the tiled backgrounds, the storyboard area, the
+// music list and the start buttons. The window binds controls to the plain classes of this
+// folder (session and close rules, launcher link, settings, texts); what later work fills in
+// (the thumbnail board, the profile table, documents, the encoder) it reaches through the
+// service interfaces of services.h.
+//
+// The window's pieces are built in main_window.cpp (layout and lifecycle),
+// main_window_texts.cpp (interface texts) and main_window_commands.cpp (small commands).
+//
+// Main thread only.
+
+#include "platform/ipc/messages.h"
+#include "slideshow/project/app_paths.h"
+#include "slideshow/project/launcher_link.h"
+#include "slideshow/project/os_helpers.h"
+#include "slideshow/project/services.h"
+#include "slideshow/project/session.h"
+#include "slideshow/project/settings.h"
+#include "slideshow/project/taskbar_progress.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+#include <QVector>
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolButton;
+class QTreeWidget;
+class QTimer;
+
+namespace project {
+
+class TiledPanel;
+
+// The pictures of the window, loaded from the program folder's "fotavia-ui/" by resource name.
+class SkinPictures {
+public:
+    explicit SkinPictures(QString folder);
+    // The picture named name (".png", or ".jpg" for "MainADimage"); a null pixmap when missing.
+    QPixmap picture(const QString& name) const;
+    const QString& folder() const { return m_folder; }
+
+private:
+    QString m_folder;
+    mutable QHash<QString, QPixmap> m_cache;
+};
+
+// Resource names of the tool buttons' pictures, by button.
+struct ToolPicture {
+    const char* button;
+    const char* picture;
+};
+extern const std::array<ToolPicture, 7> kToolPictures;
+// Format icon of each of the 15 rows of the profile combo.
+inline constexpr std::array<int, 15> kProfileFormatIcons{0, 0, 8, 8, 9, 9, 9, 1,
+                                                         2, 2, 3, 4, 7, 5, 6};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Services {
+        DocumentService* documents = nullptr;
+        StoryboardService* storyboard = nullptr;
+        EncoderService* encoder = nullptr;
+        // When null, the window's own profile combo answers.
+        ProfileService* profiles = nullptr;
+        ProfileTableService* profileTable = nullptr;
+    };
+
+    // settings: as Init read them. launcher: placement was computed already or is done here.
+    MainWindow(const AppPaths& paths, Settings settings, LauncherLink& launcher, Services services,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The document named on the command line (already checked to be no launcher id); used at
+    // the first activation.
+    void setStartupArgument(const QString& argument) { m_startupArgument = argument; }
+
+    // The message endpoint's handler: 2052 and 2053. Returns the message result.
+    qint64 handleMessage(const ipc::Message& message);
+    // Restores a minimised window, else raises and activates it; while a progress window is
+    // set, that one comes to the front above the shown main window.
+    void bringToFront();
+    // The progress window of the video being made (null when none); not owned.
+    void setProgressWindow(QWidget* window) { m_progressWindow = window; }
+
+    SessionState& session() { return m_session; }
+    // Read once while the window is made: the processor count and the user's proxy.
+    int cpuCount() const { return m_cpuCount; }
+    const ProxySettings& proxy() const { return m_proxy; }
+    // The profile string of the selected row (Profile); empty without a profile table.
+    const QString& profile() const { return m_profile; }
+    // Fills the profile combo from the profile table and selects ProfileIndex.
+    void fillProfiles();
+    const Settings& settings() const { return m_settings; }
+    const AppPaths& paths() const { return m_paths; }
+
+    // SetProgressState: 1 indeterminate, 2 normal, 3 error, 4 paused, other values none.
+    void setProgressState(int id);
+    TaskbarProgress& taskbarProgress() { return m_taskbar; }
+
+    // Copies the interface texts into the controls (GetLanguage).
+    void applyTexts();
+
+    // Writes one option into the settings file (SaveOptionsToINI).
+    void saveOptionsToIni(const QString& key, const QString& value);
+    // ShowHintDialog and ShowShareDialog: they show nothing in this program.
+    void showHintDialog(const QString&, const QString&, const QString&, const QString&) {}
+    void showShareDialog(const QString&, const QString&, const QString&, int) {}
+
+    // Runs the first-activation steps now when they have not run (tests without a window
+    // manager call it; a real activation runs it too).
+    void runFirstActivation();
+    bool firstActivationDone() const { return m_activated; }
+
+    QTimer* timerWelcome() const { return m_timerWelcome; }
+    QTimer* timerTips() const { return m_timerTips; }
+    QTimer* timerUpdate() const { return m_timerUpdate; }
+    QTimer* timerOpenFileProcess() const { return m_timerOpenFileProcess; }
+    // Starts TimerOpenFileProcess for a document command and stops it afterwards.
+    void beginDocumentProgress();
+    void endDocumentProgress();
+
+    // The screen height below which the small-screen warning shows.
+    static constexpr int kSmallScreenHeight = 720;
+    void checkScreenHeight(int screenHeight);
+
+Q_SIGNALS:
+    // The close sequence finished and the window is about to go.
+    void closing();
+    // A command whose work lies with the storyboard, documents, templates or making was chosen;
+    // control is the name of its button or menu entry ("btnAddImageFile", "menuOpenDoc", ...,
+    // and "btnTemplate" also for the template status panels).
+    void commandRequested(const QString& control);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // main_window.cpp
+    void buildMenus();
+    void buildClient();
+    void loadSkinPictures();
+    void layoutClient();
+    QToolButton* makeToolButton(const char* name, const char* picture);
+    QAction* addMenuAction(QMenu* menu, const char* name, const char* picture = nullptr);
+    void refreshStatus();
+    void refreshMenuState();
+    void onOpenFileProcessTick();
+
+    // main_window_commands.cpp
+    void connectCommands();
+    void menuHelpContentClick();
+    void menuHomepageClick();
+    void popmenuLyricsMakerClick();
+    void menuAboutClick();
+    void popupOpenFileLocationClick();
+    void menuOpenOutputFolderClick();
+    void menuEaseHelpClick();
+
+    class ComboProfiles;
+
+    AppPaths m_paths;
+    Settings m_settings;
+    QString m_profile;
+    int m_cpuCount = 1;
+    ProxySettings m_proxy;
+    std::unique_ptr<ComboProfiles> m_comboProfiles;
+    LauncherLink& m_launcher;
+    Services m_services;
+    SkinPictures m_pictures;
+    SessionState m_session;
+    std::unique_ptr<CloseSequence> m_close;
+    TaskbarProgress m_taskbar;
+    QString m_startupArgument;
+    bool m_activated = false;
+    QPointer<QWidget> m_progressWindow;
+    bool m_closeAccepted = false;
+
+    QHash<QString, QAction*> m_actions;     // menu entries by control name
+    QHash<QString, QMenu*> m_menus;         // menus by control name
+    QHash<QString, QToolButton*> m_buttons; // tool and start buttons by control name
+    QVector<QPixmap> m_previewButtonPictures;
+    QVector<QPixmap> m_menuPictures;
+    QVector<QPixmap> m_formatPictures;
+    QPixmap m_alphaBackground;
+
+    QWidget* m_client = nullptr;
+    TiledPanel* m_imageHF = nullptr; // header band
+    QLabel* m_imageLogo = nullptr;
+    TiledPanel* m_image1 = nullptr; // storyboard background
+    QLabel* m_image3 = nullptr;     // start-up picture over the empty storyboard
+    QWidget* m_panelShowImage = nullptr;
+    QWidget* m_panelFG = nullptr;
+    QTreeWidget* m_musicList = nullptr; // vsttree1
+    QWidget* m_panel2 = nullptr;
+    QLabel* m_image2 = nullptr;
+    QLabel* m_imageHelp = nullptr;
+    QComboBox* m_profileCombo = nullptr; // cbxProfile (hidden)
+    QLabel* m_outputFolder = nullptr;    // edtOutput (hidden): the output folder
+    QLabel* m_status = nullptr;          // Status1
+    QLabel* m_statusTemplate = nullptr;  // spSkinStatusPanelTemplate
+    QWidget* m_imagePreview = nullptr;   // ImagePreview with the picture buttons (hidden)
+    QLabel* m_savingLabel = nullptr;     // lblSaving
+    QProgressBar* m_saveGauge = nullptr; // SkinGaugeSaveFile
+
+    QTimer* m_timerWelcome = nullptr;
+    QTimer* m_timerTips = nullptr;
+    QTimer* m_timerUpdate = nullptr;
+    QTimer* m_timerOpenFileProcess = nullptr;
+};
+
+} // namespace project

@@ -1,0 +1,101 @@
+#pragma once
+// What the main window uses of the parts that later work fills in: the documents and list
+// files, the storyboard, the profile combo and the encoder. Each is a narrow interface with an
+// empty stand-in, so the window, its start-up and its close run before those parts exist.
+//
+// All calls come from the main thread.
+
+#include <QString>
+
+namespace project {
+
+// Project documents, list files and the automatic save.
+class DocumentService {
+public:
+    virtual ~DocumentService() = default;
+    // The open-document command on path; true when the document was read.
+    virtual bool openDocument(const QString& path) = 0;
+    // Saves the complete document (".padx") or the settings document (".pad") of the open
+    // document, or asks for a name when there is none; true only when the file was written.
+    virtual bool saveCompleteDocument() = 0;
+    virtual bool saveSettingsDocument() = 0;
+    // Reads a list file of the automatic save into the picture list or the music list.
+    virtual bool loadPictureList(const QString& path) = 0;
+    virtual bool loadMusicList(const QString& path) = 0;
+    // Progress of the open or save that is running, 0 to 100.
+    virtual int progressPercent() const = 0;
+};
+
+// The storyboard: the picture list with its thumbnail board and the music list.
+class StoryboardService {
+public:
+    virtual ~StoryboardService() = default;
+    virtual int pictureCount() const = 0;
+    virtual int musicCount() const = 0;
+    // The board's selected file, else the focused music item's file; empty when none.
+    virtual QString selectedFile() const = 0;
+    bool hasItems() const { return pictureCount() > 0 || musicCount() > 0; }
+};
+
+// The encoder of the video being made.
+class EncoderService {
+public:
+    virtual ~EncoderService() = default;
+    virtual bool isConverting() const = 0;
+    // Detaches the encoder's events and stops it, returning once it has stopped.
+    virtual void stopAndWait() = 0;
+};
+
+// The output profile combo.
+class ProfileService {
+public:
+    virtual ~ProfileService() = default;
+    // Selected row, -1 when none.
+    virtual int selectedIndex() const = 0;
+};
+
+// The table of output profiles (captions and profile strings) the profile combo shows.
+class ProfileTableService {
+public:
+    virtual ~ProfileTableService() = default;
+    virtual int rowCount() const = 0;
+    virtual QString caption(int row) const = 0;
+    virtual QString profileString(int row) const = 0;
+};
+
+class NullProfileTableService : public ProfileTableService {
+public:
+    int rowCount() const override { return 0; }
+    QString caption(int) const override { return {}; }
+    QString profileString(int) const override { return {}; }
+};
+
+class NullDocumentService : public DocumentService {
+public:
+    bool openDocument(const QString&) override { return false; }
+    bool saveCompleteDocument() override { return false; }
+    bool saveSettingsDocument() override { return false; }
+    bool loadPictureList(const QString&) override { return false; }
+    bool loadMusicList(const QString&) override { return false; }
+    int progressPercent() const override { return 0; }
+};
+
+class NullStoryboardService : public StoryboardService {
+public:
+    int pictureCount() const override { return 0; }
+    int musicCount() const override { return 0; }
+    QString selectedFile() const override { return {}; }
+};
+
+class NullEncoderService : public EncoderService {
+public:
+    bool isConverting() const override { return false; }
+    void stopAndWait() override {}
+};
+
+class NullProfileService : public ProfileService {
+public:
+    int selectedIndex() const override { return -1; }
+};
+
+} // namespace project

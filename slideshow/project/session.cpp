@@ -1,0 +1,177 @@
+#include "slideshow/project/session.h"
+
+#include "platform/files/file_helpers.h"
+#include "platform/skin/message_box.h"
+#include "slideshow/project/settings.h"
+#include "slideshow/project/ui_texts.h"
+#include "texts/text_format.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace project {
+
+StartupFacts gatherStartupFacts(const AppPaths& paths, bool autoSaveLoadList,
+                                const QString& argument, const QString& lastFileName) {
+    StartupFacts facts;
+    facts.lastPadExists = QFileInfo::exists(paths.lastPad());
+    facts.lastImageListExists = QFileInfo::exists(paths.lastImageList());
+    facts.lastMusicListExists = QFileInfo::exists(paths.lastMusicList());
+    facts.autoSaveLoadList = autoSaveLoadList;
+    facts.argument = argument;
+    facts.argumentExists = !argument.isEmpty() && QFileInfo(argument).isFile();
+    facts.lastFileName = lastFileName;
+    return facts;
+}
+
+StartupPlan decideStartup(const StartupFacts& facts) {
+    StartupPlan plan;
+    const bool autoSave =
+        facts.lastPadExists || facts.lastImageListExists || facts.lastMusicListExists;
+    if (!autoSave) {
+        plan.startWelcome = true;
+        if (facts.argumentExists) {
+            plan.action = StartupAction::OpenArgument;
+            plan.currentDocument = facts.argument;
+        }
+        return plan;
+    }
+    // The automatic save wins over a document on the command line.
+    if (!facts.autoSaveLoadList) {
+        plan.action = StartupAction::DeleteAutoSave;
+        return plan;
+    }
+    plan.markModified = true;
+    if (facts.lastPadExists) {
+        plan.action = StartupAction::RestoreLastPad;
+        plan.currentDocument = facts.lastFileName;
+    } else {
+        plan.action = StartupAction::RestoreLists;
+    }
+    return plan;
+}
+
+void deleteAutoSave(const AppPaths& paths) {
+    QFile::remove(paths.lastImageList());
+    QFile::remove(paths.lastMusicList());
+    QFile::remove(paths.lastPad());
+}
+
+void runStartup(const StartupPlan& plan, const StartupFacts& facts, const AppPaths& paths,
+                DocumentService& documents, SessionState& state) {
+    state.documentToOpen.clear();
+    switch (plan.action) {
+    case StartupAction::Nothing:
+        break;
+    case StartupAction::OpenArgument:
+        state.documentToOpen = facts.argument;
+        documents.openDocument(facts.argument);
+        state.currentDocument = plan.currentDocument;
+        break;
+    case StartupAction::RestoreLastPad:
+        state.documentToOpen = paths.lastPad();
+        documents.openDocument(paths.lastPad());
+        state.currentDocument = plan.currentDocument;
+        break;
+    case StartupAction::RestoreLists:
+        if (facts.lastImageListExists)
+            documents.loadPictureList(paths.lastImageList());
+        if (facts.lastMusicListExists)
+            documents.loadMusicList(paths.lastMusicList());
+        break;
+    case StartupAction::DeleteAutoSave:
+        deleteAutoSave(paths);
+        break;
+    }
+    // After the open command, which clears the flag for a document read as it was saved.
+    if (plan.markModified)
+        state.documentModified = true;
+}
+
+bool openFromSecondInstance(const QString& path, SessionState& state, DocumentService& documents) {
+    if (!state.acceptDocuments)
+        return true;
+    state.documentToOpen = path;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    state.openFromInstance = true;
+    documents.openDocument(path);
+    state.openFromInstance = false;
+    state.currentDocument = path;
+    return true;
+}
+
+CloseSequence::CloseSequence(SessionState& state, const AppPaths& paths, Services services)
+    : m_state(state), m_paths(paths), m_services(services) {}
+
+bool CloseSequence::saveForClose(bool complete) {
+    m_state.closingSaveDone = true;
+    m_state.closingSave = true;
+    if (m_window)
+        m_window->setEnabled(false);
+    const bool written = complete ? m_services.documents->saveCompleteDocument()
+                                  : m_services.documents->saveSettingsDocument();
+    m_state.closingSaveDone = written;
+    m_state.closingSave = false;
+    if (m_window)
+        m_window->setEnabled(true);
+    return m_state.closingSaveDone;
+}
+
+bool CloseSequence::queryClose() {
+    if (m_state.closingSave)
+        return false;
+    const QString title = QString::fromUtf8(fixed::kAppTitle);
+    if (m_services.encoder && m_services.encoder->isConverting()) {
+        const skin::Button answer = skin::messageBox(m_window, skin::MessageKind::Confirmation,
+                                                     uiText(u"Dialog", u"StopCurConver"), title,
+                                                     skin::Button::Yes | skin::Button::No);
+        if (answer != skin::Button::Yes)
+            return false;
+    }
+    const auto ask = [&](const QString& text, bool complete) {
+        const skin::Button answer =
+            skin::messageBox(m_window, skin::MessageKind::Confirmation, text, title,
+                             skin::Button::Yes | skin::Button::No | skin::Button::Cancel);
+        if (answer == skin::Button::Yes)
+            return saveForClose(complete);
+        return answer == skin::Button::No;
+    };
+    if (!m_state.currentDocument.isEmpty()) {
+        if (!m_state.documentModified)
+            return true;
+        const QString name = QFileInfo(m_state.currentDocument).fileName();
+        const QString text =
+            texts::formatText(QString::fromUtf8(fixed::kSaveModifiedDocument), {name});
+        const bool complete =
+            QFileInfo(m_state.currentDocument).suffix().toLower().contains(QLatin1String("padx"));
+        return ask(text, complete);
+    }
+    if (m_services.storyboard && m_services.storyboard->hasItems())
+        return ask(QString::fromUtf8(fixed::kSaveAsDocument), false);
+    return true;
+}
+
+void CloseSequence::finish() {
+    const QString settings = m_paths.settingsFile();
+    (void)saveOptionToIni(settings, QStringLiteral("NonNormalExit"), QStringLiteral("0"));
+    (void)saveOptionToIni(settings, QStringLiteral("LastFileName"), QString());
+    deleteAutoSave(m_paths);
+    if (m_services.encoder)
+        m_services.encoder->stopAndWait();
+    if (m_services.profiles && m_services.profiles->selectedIndex() >= 0)
+        (void)saveOptionToIni(settings, QStringLiteral("ProfileIndex"),
+                              QString::number(m_services.profiles->selectedIndex()));
+    for (const char* mask : {"*.jpg", "*.bmp", "*.png"})
+        files::deleteFilesByMask(m_paths.tempDir(), QString::fromLatin1(mask));
+    const QString work1 = m_paths.userTempFolder + QStringLiteral("TlTmp1/");
+    if (QFileInfo(work1).isDir()) {
+        files::deleteFilesByMask(work1, QStringLiteral("*"));
+        QDir().rmdir(work1);
+    }
+    QDir().rmdir(m_paths.tempDir() + QStringLiteral("TlTmp2"));
+}
+
+} // namespace project

@@ -1,0 +1,367 @@
+// The main window under the offscreen platform: size and placement, pictures and Japanese
+// texts, timers, the small-screen warning, the close sequence through the window and the small
+// commands; plus the plain rules behind them (menu enabling, proxy, taskbar states).
+
+#include "platform/ini/ini_file.h"
+#include "platform/skin/message_box.h"
+#include "platform/sys/shell.h"
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/menu_rules.h"
+#include "slideshow/project/os_helpers.h"
+#include "slideshow/project/taskbar_progress.h"
+#include "slideshow/project/ui_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace project;
+
+namespace {
+
+struct Board : StoryboardService {
+    int pictures = 0;
+    QString selected;
+    int pictureCount() const override { return pictures; }
+    int musicCount() const override { return 0; }
+    QString selectedFile() const override { return selected; }
+};
+
+struct Docs : NullDocumentService {
+    int progress = 40;
+    int progressPercent() const override { return progress; }
+};
+
+struct Profiles : ProfileTableService {
+    int rowCount() const override { return 15; }
+    QString caption(int row) const override { return QString("profile %1").arg(row); }
+    QString profileString(int row) const override { return QString("P%1&mp4@640*480").arg(row); }
+};
+
+struct Harness {
+    QTemporaryDir dir;
+    AppPaths paths;
+    Settings settings;
+    QList<ipc::Message> sent;
+    LauncherLink launcher{"", [this](const ipc::Target&, const ipc::Message& m) { sent << m; }};
+    Docs documents;
+    Board board;
+    NullEncoderService encoder;
+    Profiles profileTable;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Harness(const QString& programDir = QStringLiteral(SUITE_DIST_DIR "/"),
+                     int profileIndex = 1) {
+        settings.profileIndex = profileIndex;
+        paths.programDir = programDir;
+        paths.dataDir = dir.path() + "/data/";
+        paths.userTempFolder = dir.path() + "/private/";
+        QDir().mkpath(paths.tempDir());
+        settings.homePage = "https://www.brenvik.example/fotavia/";
+        window = std::make_unique<MainWindow>(
+            paths, settings, launcher,
+            MainWindow::Services{&documents, &board, &encoder, nullptr, &profileTable});
+    }
+    QAction* action(const char* name) const {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+};
+
+struct Boxes {
+    QList<skin::MessageRequest> asked;
+    skin::Button answer;
+    explicit Boxes(skin::Button a = skin::Button::Ok) : answer(a) {
+        skin::setMessageResponder([this](const skin::MessageRequest& r) {
+            asked << r;
+            return answer;
+        });
+    }
+    ~Boxes() { skin::setMessageResponder({}); }
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void sizeAndPictures();
+    void japaneseTexts();
+    void timers();
+    void documentProgressTimer();
+    void smallScreen_data();
+    void smallScreen();
+    void closeThroughWindow();
+    void profileCombo();
+    void commandsAnnounced();
+    void helpAndHomePage();
+    void menuRules_data();
+    void menuRules();
+    void proxy_data();
+    void proxy();
+    void taskbarStates_data();
+    void taskbarStates();
+};
+
+void MainWindowTest::initTestCase() {
+    loadUiTexts(QStringLiteral(SUITE_DIST_DIR "/Languages/Mivo_JPN.lang"));
+}
+
+void MainWindowTest::sizeAndPictures() {
+    Harness h;
+    QCOMPARE(h.window->size(), QSize(743, 578));
+    QCOMPARE(h.window->pos(), QPoint(0, 0));
+    for (const ToolPicture& tool : kToolPictures) {
+        auto* button = h.window->findChild<QToolButton*>(QString::fromLatin1(tool.button));
+        QVERIFY2(button, tool.button);
+        QVERIFY2(!button->icon().isNull(), tool.picture);
+    }
+    SkinPictures pictures(QStringLiteral(SUITE_DIST_DIR "/fotavia-ui/"));
+    for (const char* name : {"ImageAlphaBg", "HelpImg", "BGimage", "BG1image", "HFLogoimage",
+                             "FGimage", "MainADimage", "StartBtn1", "StartBtn2", "Btn1image",
+                             "Btn7image", "Menu16x16Model", "Format0", "Format11"})
+        QVERIFY2(!pictures.picture(QString::fromLatin1(name)).isNull(), name);
+    // Pictures missing from the program folder leave the window usable.
+    Harness bare(h.dir.path() + "/empty/");
+    QVERIFY(bare.window->findChild<QToolButton*>("btnAddImageFile")->icon().isNull());
+}
+
+void MainWindowTest::japaneseTexts() {
+    Harness h;
+    QCOMPARE(h.window->windowTitle(), QString("Brenvikスライドショー作成"));
+    const QList<QAction*> menus = h.window->menuBar()->actions();
+    QCOMPARE(menus.first()->text(), uiText(u"Menu", u"File"));
+    QVERIFY(menus.first()->text().contains("ファイル"));
+    QCOMPARE(h.action("menuOpenDoc")->text(), QString("ドキュメントを開く(&O)..."));
+    QCOMPARE(h.action("menuTemplate13")->text(), QString("ランダム表示(動的)"));
+    auto* start = h.window->findChild<QToolButton*>("btnStartConvert");
+    QCOMPARE(start->text(), uiText(u"ToolBar", u"StartConvert"));
+    QVERIFY(start->toolTip().startsWith("<b>"));
+    QCOMPARE(h.window->findChild<QToolButton*>("btnShare")->text(), QString("共有"));
+    // The fonts can draw every character of the menus.
+    const QFontMetrics metrics(h.window->menuBar()->font());
+    for (QAction* menu : menus)
+        for (const QChar c : menu->text())
+            QVERIFY2(metrics.inFont(c), qPrintable(menu->text()));
+}
+
+void MainWindowTest::timers() {
+    Harness h;
+    for (QTimer* timer :
+         {h.window->timerWelcome(), h.window->timerTips(), h.window->timerUpdate()}) {
+        QVERIFY(!timer->isActive());
+        timer->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+    }
+    QCOMPARE(h.window->timerWelcome()->interval(), 500);
+    QCOMPARE(h.window->timerTips()->interval(), 1000);
+    // The first activation starts the welcome timer when nothing was restored.
+    h.window->runFirstActivation();
+    QVERIFY(h.window->timerWelcome()->isActive());
+    h.window->runFirstActivation(); // once only
+}
+
+void MainWindowTest::documentProgressTimer() {
+    Harness h;
+    QTimer* timer = h.window->timerOpenFileProcess();
+    QCOMPARE(timer->interval(), 100);
+    h.window->beginDocumentProgress();
+    auto* label = h.window->findChild<QLabel*>("lblSaving");
+    auto* gauge = h.window->findChild<QProgressBar*>("SkinGaugeSaveFile");
+    QTRY_VERIFY(gauge->value() == 40);
+    h.documents.progress = 75;
+    QTRY_VERIFY(gauge->value() == 75); // it keeps ticking
+    QCOMPARE(label->text(), QString("ファイルを読み込んでいます、しばらくお待ちください..."));
+    h.window->endDocumentProgress();
+    QVERIFY(!timer->isActive());
+}
+
+void MainWindowTest::smallScreen_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("719") << 719 << true;
+    QTest::newRow("720") << 720 << false;
+}
+
+void MainWindowTest::smallScreen() {
+    QFETCH(int, height);
+    QFETCH(bool, warned);
+    Harness h;
+    Boxes boxes;
+    h.window->checkScreenHeight(height);
+    QCOMPARE(boxes.asked.size(), warned ? 1 : 0);
+    if (warned) {
+        QVERIFY(boxes.asked[0].text.contains("\n\n"));
+        QVERIFY(!boxes.asked[0].text.contains("%s"));
+        QCOMPARE(boxes.asked[0].caption, QString("Brenvikスライドショー作成"));
+    }
+}
+
+void MainWindowTest::closeThroughWindow() {
+    Harness h;
+    h.board.pictures = 2;
+    h.window->show();
+    {
+        Boxes boxes(skin::Button::Cancel);
+        QVERIFY(!h.window->close());
+        QCOMPARE(boxes.asked.size(), 1);
+        QVERIFY(h.sent.isEmpty());
+    }
+    Boxes boxes(skin::Button::No);
+    QSignalSpy closing(h.window.get(), &MainWindow::closing);
+    QVERIFY(h.window->close());
+    QCOMPARE(closing.size(), 1);
+}
+
+void MainWindowTest::profileCombo() {
+    Harness h(QStringLiteral(SUITE_DIST_DIR "/"), 3);
+    auto* combo = h.window->findChild<QComboBox*>("cbxProfile");
+    QCOMPARE(combo->count(), 15);
+    QCOMPARE(combo->currentIndex(), 3);
+    QCOMPARE(h.window->profile(), QString("P3&mp4@640*480"));
+    QVERIFY(!combo->itemIcon(2).isNull());
+    combo->setCurrentIndex(7);
+    h.window->show();
+    QVERIFY(h.window->close());
+    QCOMPARE(ini::IniFile(h.paths.settingsFile()).readInt("Options", "ProfileIndex", -1), 7);
+}
+
+void MainWindowTest::commandsAnnounced() {
+    Harness h;
+    QSignalSpy spy(h.window.get(), &MainWindow::commandRequested);
+    h.window->findChild<QToolButton*>("btnAddImageFile")->click();
+    h.action("menuOpenDoc")->trigger();
+    QTest::mouseClick(h.window->findChild<QLabel*>("spSkinStatusPanelTemplate"), Qt::LeftButton);
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy[0][0].toString(), QString("btnAddImageFile"));
+    QCOMPARE(spy[1][0].toString(), QString("menuOpenDoc"));
+    QCOMPARE(spy[2][0].toString(), QString("btnTemplate"));
+    // Choosing a template preset stores it at once.
+    h.action("menuTemplate4")->trigger();
+    QCOMPARE(ini::IniFile(h.paths.settingsFile()).readInt("options", "Template", -1), 4);
+    auto* flip = h.window->findChild<QToolButton*>("btnVertFlip");
+    QVERIFY(!flip->icon().isNull());
+    QVERIFY(flip->toolTip().contains(uiText(u"Editfrm", u"Vertical")));
+}
+
+void MainWindowTest::helpAndHomePage() {
+    QList<QUrl> opened;
+    sys::setUrlOpenerForTesting([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    {
+        Harness h(QDir::tempPath() + "/no-such-program-folder/");
+        Boxes boxes;
+        h.action("menuHelpContent")->trigger();
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].text, uiText(u"Dialog", u"NotFindHelpFile"));
+        QCOMPARE(boxes.asked[0].caption, uiText(u"Dialog", u"Error"));
+    }
+    {
+        Harness h;
+        Boxes boxes;
+        h.action("menuHelpContent")->trigger();
+        QVERIFY(boxes.asked.isEmpty());
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].toLocalFile().endsWith("fotavia-ui/help/index.html"));
+        opened.clear();
+        h.action("menuHomepage")->setStatusTip("JavaScript:alert(1)");
+        h.action("menuHomepage")->trigger();
+        QVERIFY(opened.isEmpty());
+        h.action("menuHomepage")->setStatusTip("");
+        h.action("menuHomepage")->trigger();
+        QCOMPARE(opened, QList<QUrl>{QUrl("https://www.brenvik.example/fotavia/")});
+    }
+    sys::setUrlOpenerForTesting({});
+}
+
+void MainWindowTest::menuRules_data() {
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("saveComplete");
+    QTest::newRow("empty") << false << false << "" << false << false;
+    QTest::newRow("items") << true << false << "" << true << true;
+    QTest::newRow("padx open") << true << true << "/d/x.PADX" << false << true;
+    QTest::newRow("pad open") << true << true << "/d/x.pad" << true << true;
+}
+
+void MainWindowTest::menuRules() {
+    QFETCH(bool, items);
+    QFETCH(bool, selection);
+    QFETCH(QString, document);
+    QFETCH(bool, save);
+    QFETCH(bool, saveComplete);
+    const MenuState s = menuState(items, selection, document);
+    QCOMPARE(s.saveDocument, save);
+    QCOMPARE(s.saveCompleteDocument, saveComplete);
+    QCOMPARE(s.openFileLocation, selection);
+}
+
+void MainWindowTest::proxy_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("port");
+    QTest::newRow("host and port") << "proxy.local:8080" << true << "proxy.local"
+                                   << "8080";
+    QTest::newRow("url") << "http://user:secret@10.0.0.1:3128/" << true << "10.0.0.1"
+                         << "3128";
+    QTest::newRow("starts with colon") << ":8080" << false << ""
+                                       << "";
+    QTest::newRow("blank") << "  " << false << ""
+                           << "";
+    QTest::newRow("host alone") << " cache " << true << "cache"
+                                << "";
+}
+
+void MainWindowTest::proxy() {
+    QFETCH(QString, setting);
+    QFETCH(bool, enabled);
+    QFETCH(QString, host);
+    QFETCH(QString, port);
+    const ProxySettings p = readProxySettings(
+        [&](const char* name) { return QByteArray(name) == "http_proxy" ? setting : QString(); });
+    QCOMPARE(p.enabled, enabled);
+    QCOMPARE(p.host, host);
+    QCOMPARE(p.port, port);
+}
+
+void MainWindowTest::taskbarStates_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("urgent");
+    QTest::newRow("0 none") << 0 << false << false;
+    QTest::newRow("5 none") << 5 << false << false;
+    QTest::newRow("1 indeterminate") << 1 << true << false;
+    QTest::newRow("2 normal") << 2 << true << false;
+    QTest::newRow("3 error") << 3 << true << true;
+    QTest::newRow("4 paused") << 4 << true << false;
+}
+
+void MainWindowTest::taskbarStates() {
+    QFETCH(int, id);
+    QFETCH(bool, visible);
+    QFETCH(bool, urgent);
+    QVariantMap last;
+    TaskbarProgress progress("fotavia.desktop", [&](const QVariantMap& p) { last = p; });
+    progress.setState(ProgressState::Normal);
+    progress.setValue(0.5);
+    progress.setState(progressStateFromId(id));
+    QCOMPARE(last.value("progress-visible").toBool(), visible);
+    QCOMPARE(last.value("urgent").toBool(), urgent);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
