@@ -12,7 +12,9 @@ Bitmap::Bitmap(const QImage& image)
                   ? image
                   : image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {}
 
-void Bitmap::fill(uint32_t bgra) { m_image.fill(bgra); }
+void Bitmap::fill(uint32_t bgra) {
+    m_image.fill(bgra);
+}
 
 void Bitmap::assign(const Bitmap& other) {
     if (other.isNull()) {
@@ -31,4 +33,4 @@ void Bitmap::resize(int width, int height) {
     m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
 }
 
-}  // namespace draw
+} // namespace draw

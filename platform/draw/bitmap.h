@@ -48,4 +48,4 @@ private:
     QImage m_image;
 };
 
-}  // namespace draw
+} // namespace draw

@@ -16,16 +16,16 @@
 namespace transitions {
 
 struct EffectContext {
-    draw::Random* random = nullptr;  // never null when an effect is called
-    int pictureIndex = 0;            // the incoming slide's position in the show
+    draw::Random* random = nullptr; // never null when an effect is called
+    int pictureIndex = 0;           // the incoming slide's position in the show
 };
 
-#define EFFECT_ARGS                                                                            \
-    draw::Bitmap &display, const draw::Bitmap &image, int w, int h, int x, int y, int progress, \
+#define EFFECT_ARGS                                                                                \
+    draw::Bitmap &display, const draw::Bitmap &image, int w, int h, int x, int y, int progress,    \
         EffectContext &ctx
-#define EFFECT_UNUSED                                                                          \
+#define EFFECT_UNUSED                                                                              \
     (void)display, (void)image, (void)w, (void)h, (void)x, (void)y, (void)progress, (void)ctx
 
 using EffectProc = void (*)(EFFECT_ARGS);
 
-}  // namespace transitions
+} // namespace transitions

@@ -190,4 +190,4 @@ void effect170(EFFECT_ARGS);
 void effect171(EFFECT_ARGS);
 void effect172(EFFECT_ARGS);
 
-}  // namespace transitions
+} // namespace transitions
