@@ -206,6 +206,7 @@ Settings readSettings(const SettingsPaths& paths, const FontCheck& fontInstalled
     s.autoUpdateChecked = false;
     s.autoSaveLoadList = boolOf("AutoSaveLoadList");
     s.lrcBig2Gb = boolOf("LRCBig2GB");
+    s.autoAddLrc = boolOf("AutoAddLRC");
     s.nonNormalExit = boolOf("NonNormalExit");
     s.lastFileName = textOf("LastFileName");
     s.curTemplate = textOf("CurTemplate");

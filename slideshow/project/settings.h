@@ -96,6 +96,7 @@ struct Settings {
     int tensileId = 0;
     bool stretchSmallPictures = false; // TensileID = 100
     bool lrcBig2Gb = false;
+    bool autoAddLrc = false;
     bool nonNormalExit = false;
     QString lastFileName;
     QString homePage;               // http or https address of the product's page

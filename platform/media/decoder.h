@@ -1,0 +1,92 @@
+#pragma once
+// A synchronous media file reader for probing, thumbnails, players and the audio mixer:
+// stream facts, video frames as BGRA pictures, audio as PCM in a requested layout, seeking.
+// One object is used by one thread at a time.
+
+#include "platform/core/result.h"
+#include "platform/media/job_description.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace media {
+
+enum class StreamKind { Video, Audio, Subtitle, Other };
+
+struct StreamFacts {
+    int index = -1; // stream number in the file
+    StreamKind kind = StreamKind::Other;
+    QString codecName; // "h264", "aac"
+    // FFmpeg's description form: "name (profile) (tag / 0x…), more facts".
+    QString codecText;
+    int width = 0;
+    int height = 0;
+    Rational frameRate; // video: the stream's average rate
+    int sampleRate = 0;
+    int channels = 0;
+    int64_t durationUs = 0;
+    QString language;
+};
+
+struct VideoFrame {
+    QImage image; // Format_ARGB32_Premultiplied, opaque
+    int64_t timeUs = 0;
+};
+
+enum DecoderErrorCode { kEndOfStream = 1 };
+
+class Decoder {
+public:
+    Decoder();
+    ~Decoder();
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Opens a file (UTF-8 path), optionally with a forced demuxer.
+    core::Status open(const QString& path, const QString& forcedFormat = {});
+    void close();
+    bool isOpen() const;
+    // The text of the last failure (also of a failed open).
+    QString lastError() const;
+
+    QString formatName() const; // the demuxer's short name: "mov,mp4,m4a,3gp,3g2,mj2", "avi"
+    QString forcedFormat() const;
+    int64_t durationUs() const;
+    QList<StreamFacts> streams() const;
+    int firstVideoStream() const; // stream numbers, -1 when none
+    int firstAudioStream() const;
+    int audioStreamCount() const;
+    int subtitleStreamCount() const;
+    Rational videoFrameRate() const; // of the first video stream
+
+    // Video of the first video stream.
+    void setDeinterlace(bool on);
+    // The next frame; error code kEndOfStream at the end.
+    core::Result<VideoFrame> nextVideoFrame();
+    // The first frame, scaled to fit maxW x maxH when they are positive; rewinds afterwards.
+    core::Result<QImage> thumbnail(int maxWidth = 0, int maxHeight = 0);
+
+    // Audio of the chosen stream (the first audio stream unless chosen), converted to
+    // interleaved signed 16-bit at the given rate and channel count.
+    core::Status setAudioStream(int streamIndex);
+    core::Status setAudioOutput(int sampleRate, int channels);
+    int outputSampleRate() const;
+    int outputChannels() const;
+    // The next block of PCM (the samples of one decoded packet); kEndOfStream at the end.
+    core::Result<QByteArray> readAudio();
+
+    // Seeks both video and audio to timeUs (frames before it are skipped when read).
+    core::Status seek(int64_t timeUs);
+    core::Status rewind() { return seek(0); }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace media

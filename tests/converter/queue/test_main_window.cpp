@@ -1,0 +1,158 @@
+// The main window over a prepared program state: size, profile choosers, hidden add entries,
+// enable rules, drops and what closing stores.
+
+#include "converter/queue/main_window.h"
+#include "converter/queue/profile_list.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/suite_options.h"
+#include "texts/texts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace queue;
+
+namespace {
+
+ProgramState stateIn(const QTemporaryDir& dir) {
+    ProgramState st;
+    st.AppDir = QStringLiteral(SUITE_SOURCE_DIR "/resources/");
+    st.TempDir = dir.filePath("Temp/");
+    QDir().mkpath(st.TempDir);
+    st.OptionsFile = dir.filePath("Options.bvs");
+    (void)ini::ensureOptionsFile(st.OptionsFile);
+    st.settings.outputFolder = dir.path() + '/';
+    st.settings.profile1 = 1;
+    st.settings.profile2 = 2;
+    QFile list(st.AppDir + "Velprof.bvq");
+    if (list.open(QIODevice::ReadOnly))
+        st.profiles = loadProfileList(ini::IniDocument::parse(list.readAll())).list;
+    return st;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layoutAndProfiles() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QCOMPARE(w.centralWidget()->size(), QSize(786, 456));
+        QVERIFY(!w.state().profiles.isEmpty());
+        QCOMPARE(w.profileGroupIndex(), 1);
+        QCOMPARE(w.profileIndex(), 2);
+        QVERIFY(w.currentProfile().startsWith(w.state().profiles.groups[1].caption + "||"));
+        auto* groups = w.findChildren<QComboBox*>().value(0);
+        QCOMPARE(groups->count(), int(w.state().profiles.groups.size()));
+        QVERIFY(!groups->itemIcon(0).isNull());
+        if (qEnvironmentVariableIsSet("TRANSVIA_SCREENSHOT")) {
+            texts::readLanguageFile(
+                QStringLiteral(SUITE_SOURCE_DIR "/resources/Languages/jpn.lang"),
+                texts::Variant::Transvia);
+            MainWindow shown(stateIn(dir));
+            shown.grab().save(qEnvironmentVariable("TRANSVIA_SCREENSHOT"));
+            texts::readLanguageFile(QString(), texts::Variant::Transvia);
+        }
+    }
+
+    void addEntriesHiddenDvdEntriesShown() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QMenu* file = w.menuBar()->actions().value(0)->menu();
+        const QList<QAction*> entries = file->actions();
+        QVERIFY(!entries[0]->isVisible() && !entries[1]->isVisible() && !entries[2]->isVisible());
+        QVERIFY(entries[3]->isVisible());
+    }
+
+    void enableRules() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QMenu* edit = w.menuBar()->actions().value(1)->menu();
+        QAction* editEntry = edit->actions()[0];
+        QAction* clearEntry = edit->actions()[2];
+        QVERIFY(!editEntry->isEnabled());
+        QVERIFY(!clearEntry->isEnabled());
+        auto* queue = w.findChild<QTreeWidget*>();
+        auto* item = new QTreeWidgetItem(queue, QStringList{"clip"});
+        item->setSelected(true);
+        w.updateEnables();
+        QVERIFY(editEntry->isEnabled());
+        QVERIFY(clearEntry->isEnabled());
+        w.state().Converting = true;
+        w.updateEnables();
+        QVERIFY(!editEntry->isEnabled());
+        QVERIFY(!clearEntry->isEnabled());
+        w.state().Converting = false;
+    }
+
+    void dropsReportLocalFiles() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QSignalSpy dropped(&w, &MainWindow::filesDropped);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/videos/a.mp4"), QUrl("https://example.com/b.mp4")});
+        QVERIFY(w.takeDrop(data));
+        QMimeData remote;
+        remote.setUrls({QUrl("https://example.com/b.mp4")});
+        QVERIFY(!w.takeDrop(remote));
+        QCOMPARE(dropped.count(), 1);
+        QCOMPARE(dropped.at(0).at(0).toStringList(), QStringList{"/videos/a.mp4"});
+    }
+
+    void closeWithoutProfilesKeepsTheStoredChoice() {
+        QTemporaryDir dir;
+        qputenv("SUITE_DATA_DIR", dir.path().toUtf8());
+        ProgramState st = stateIn(dir);
+        st.profiles = ProfileList{};
+        ini::IniFile options(st.OptionsFile);
+        QVERIFY(ini::writeOptionInt(options, ini::kProfile1, 3).ok());
+        {
+            MainWindow w(std::move(st));
+            QCOMPARE(w.profileGroupIndex(), -1);
+            w.close();
+        }
+        QCOMPARE(ini::readOptionInt(options, ini::kProfile1), 3);
+        QVERIFY(!options.hasKey("Options_DVD", "profile2"));
+        qunsetenv("SUITE_DATA_DIR");
+    }
+
+    void closeStoresChoicesAndCleansUp() {
+        QTemporaryDir dir;
+        ProgramState st = stateIn(dir);
+        const QString temp = st.TempDir;
+        QFile(temp + "x.avs").open(QIODevice::WriteOnly);
+        qputenv("SUITE_DATA_DIR", dir.path().toUtf8());
+        st.logFile = temp + "~Tl.tmp";
+        {
+            QFile log(st.logFile);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("[Log]\nID=x\n");
+        }
+        {
+            MainWindow w(std::move(st));
+            auto* groups = w.findChildren<QComboBox*>().value(0);
+            groups->setCurrentIndex(2);
+            w.close();
+        }
+        const ini::IniFile options(dir.filePath("Options.bvs"));
+        QCOMPARE(ini::readOptionInt(options, ini::kProfile1), 2);
+        QCOMPARE(ini::readOptionInt(options, ini::kProfile2), 2);
+        QVERIFY(!QFile::exists(temp + "x.avs"));
+        QVERIFY(!QFile::exists(temp + "~Tl.tmp"));
+        QFile stored(dir.filePath("Converter.Log"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QVERIFY(stored.readAll().startsWith("LOG10"));
+        qunsetenv("SUITE_DATA_DIR");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
