@@ -243,6 +243,8 @@ QList<StreamFacts> Decoder::streams() const {
                  : p->codec_type == AVMEDIA_TYPE_SUBTITLE ? StreamKind::Subtitle
                                                           : StreamKind::Other;
         s.codecName = QString::fromUtf8(avcodec_get_name(p->codec_id));
+        if (const AVCodecDescriptor* d = avcodec_descriptor_get(p->codec_id); d && d->long_name)
+            s.codecLongName = QString::fromUtf8(d->long_name);
         s.codecText = streamCodecText(st);
         s.width = p->width;
         s.height = p->height;

@@ -22,6 +22,8 @@ struct StreamFacts {
     int index = -1; // stream number in the file
     StreamKind kind = StreamKind::Other;
     QString codecName; // "h264", "aac"
+    // The codec library's long name ("MP3 (MPEG audio layer 3)"); empty when unknown.
+    QString codecLongName;
     // FFmpeg's description form: "name (profile) (tag / 0x…), more facts".
     QString codecText;
     int width = 0;

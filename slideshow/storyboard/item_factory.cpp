@@ -2,7 +2,6 @@
 
 #include "platform/media/decoder.h"
 #include "platform/mediainfo/media_facts.h"
-#include "slideshow/storyboard/codec_names.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -255,8 +254,7 @@ core::Result<MusicProbe> probeMusicFile(const QString& path) {
     for (const media::StreamFacts& s : decoder.streams()) {
         if (s.index != audio)
             continue;
-        probe.format =
-            s.codecName + QStringLiteral(" (") + codecLongName(s.codecName) + QLatin1Char(')');
+        probe.format = s.codecName + QStringLiteral(" (") + s.codecLongName + QLatin1Char(')');
         break;
     }
     decoder.close();
