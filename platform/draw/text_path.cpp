@@ -1,0 +1,64 @@
+#include "platform/draw/text_path.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
+
+namespace draw {
+
+QString resolveFontFamily(const QString& family) {
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+        return family;
+    for (const char* fallback :
+         {"Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Serif CJK JP", "Droid Sans Fallback"}) {
+        const QString name = QString::fromLatin1(fallback);
+        if (QFontDatabase::hasFamily(name))
+            return name;
+    }
+    return family;
+}
+
+QFont makeFont(const FontSpec& spec) {
+    QFont font(resolveFontFamily(spec.family));
+    font.setPixelSize(std::max(1, int(std::lround(spec.emSizePx))));
+    font.setBold((spec.styleBits & 1) != 0);
+    font.setItalic((spec.styleBits & 2) != 0);
+    font.setUnderline((spec.styleBits & 4) != 0);
+    font.setStrikeOut((spec.styleBits & 8) != 0);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setKerning(true);
+    return font;
+}
+
+Path textPath(const QString& text, const FontSpec& spec, bool vertical) {
+    const QFont font = makeFont(spec);
+    const QFontMetricsF fm(font);
+    Path path;
+    // Glyph outlines may overlap (many CJK fonts draw a character from overlapping strokes);
+    // only the non-zero rule fills them whole.
+    path.setFillRule(Qt::WindingFill);
+    if (!vertical) {
+        path.addText(QPointF(0.0, fm.ascent()), font, text);
+        return path;
+    }
+    const double column = font.pixelSize();
+    double y = 0.0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = finder.toNextBoundary();
+        if (end < 0)
+            end = text.size();
+        const QString piece = text.mid(start, end - start);
+        const double advance = fm.horizontalAdvance(piece);
+        path.addText(QPointF((column - advance) / 2.0, y + fm.ascent()), font, piece);
+        y += fm.height();
+        start = end;
+    }
+    return path;
+}
+
+} // namespace draw
