@@ -1,0 +1,31 @@
+#pragma once
+// Shutting down, suspending, hibernating, rebooting and logging off, as requests to the login
+// manager (logind) over the system D-Bus. Requests never force: logind honours the inhibitor
+// locks of other programs (an editor with unsaved work may delay or block the action) and asks
+// for authorisation interactively where its policy says so.
+//
+// Thread: any thread (each call opens its own bus connection). The call returns once logind
+// has answered; the action itself follows asynchronously.
+
+#include "platform/core/result.h"
+
+#include <functional>
+
+namespace sys {
+
+enum class PowerAction { PowerOff, Reboot, Suspend, Hibernate, LogOff };
+
+// The D-Bus method of the login manager that performs the action ("PowerOff", "Suspend", ...;
+// "Terminate" of the caller's session for LogOff).
+QString powerActionMethod(PowerAction action);
+
+// Asks logind for the action. Fails with logind's (or the bus's) error text when the action is
+// not available, not allowed or the bus cannot be reached.
+core::Status requestPowerAction(PowerAction action);
+
+// Tests: while a runner is set, requestPowerAction() calls it instead of the bus. An empty
+// function restores the real requests.
+using PowerActionRunner = std::function<core::Status(PowerAction)>;
+void setPowerActionRunner(PowerActionRunner runner);
+
+} // namespace sys

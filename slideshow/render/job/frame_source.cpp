@@ -1,0 +1,182 @@
+#include "slideshow/render/job/frame_source.h"
+
+#include <QFileInfo>
+
+namespace job {
+
+namespace {
+
+// What makes two consecutive frames differ; equal keys draw the same pixels.
+struct VisualKey {
+    FramePart part = FramePart::End;
+    int occurrence = -1;
+    bool inTransition = false;
+    bool finalFade = false;
+    int progress = 0;
+    int panPosition = 0;
+    bool moving = true;
+    bool operator==(const VisualKey&) const = default;
+};
+
+VisualKey keyOf(const FramePlan& p, const FrameSchedule& s) {
+    VisualKey k;
+    k.part = p.part;
+    k.occurrence = p.occurrence;
+    k.inTransition = p.inTransition;
+    k.finalFade = p.finalFade;
+    k.progress = p.progress;
+    const bool pan = p.slide >= 0 && s.input().slides[size_t(p.slide)].pushPullLen >= 1 &&
+                     s.input().slides[size_t(p.slide)].pushPullLen <= 3;
+    // Header, trailer and moving slides change every frame.
+    k.moving = p.part != FramePart::Slide || (pan && !p.finalFade);
+    k.panPosition = k.moving ? int(p.frame) : 0;
+    return k;
+}
+
+} // namespace
+
+SlideFrameSource::SlideFrameSource(FrameSchedule schedule, ComposerConfig config, int queueDepth)
+    : m_schedule(std::move(schedule)), m_config(std::move(config)),
+      m_depth(std::max(1, queueDepth)) {}
+
+SlideFrameSource::~SlideFrameSource() {
+    stopThread();
+}
+
+void SlideFrameSource::startThread() {
+    m_started = true;
+    m_thread = std::thread([this] { run(); });
+}
+
+void SlideFrameSource::stopThread() {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    for (auto& [slide, f] : m_cache)
+        f.wait();
+    m_cache.clear();
+}
+
+void SlideFrameSource::prefetch(int slide) {
+    if (slide < 0 || slide >= int(m_schedule.input().slides.size()))
+        return;
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    if (m_cache.count(slide))
+        return;
+    const SlideSpec spec = m_schedule.input().slides[size_t(slide)];
+    const slide::FrameLayout layout = m_layout;
+    auto hook = m_beforeLoad;
+    m_cache[slide] = std::async(std::launch::async, [spec, layout, hook, slide] {
+                         if (hook)
+                             hook(slide);
+                         return loadSlidePicture(spec, layout);
+                     }).share();
+}
+
+SlidePicturePtr SlideFrameSource::picture(int slide) {
+    prefetch(slide);
+    std::shared_future<SlidePicturePtr> f;
+    {
+        std::lock_guard<std::mutex> lock(m_cacheLock);
+        f = m_cache[slide];
+    }
+    SlidePicturePtr pic = f.get();
+    if (pic && pic->missing) {
+        const QString name = m_schedule.input().slides[size_t(slide)].fileName;
+        std::lock_guard<std::mutex> lock(m_missingLock);
+        if (!m_missing.contains(name))
+            m_missing << name;
+    }
+    return pic;
+}
+
+void SlideFrameSource::keepOnly(std::initializer_list<int> slides) {
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (std::find(slides.begin(), slides.end(), it->first) == slides.end() &&
+            it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            it = m_cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SlideFrameSource::run() {
+    FrameComposer composer(m_config, m_schedule, [this](int slide) { return picture(slide); });
+    const auto& windows = m_schedule.windows();
+    VisualKey lastKey;
+    QImage last;
+    int lastOccurrence = -2;
+    for (int64_t f = 0; f < m_schedule.frameCount(); ++f) {
+        const FramePlan plan = m_schedule.at(f);
+        if (plan.part == FramePart::Slide && plan.occurrence != lastOccurrence) {
+            // A new slide window: keep the pictures it and its transition need and start on
+            // the next one while this one shows.
+            lastOccurrence = plan.occurrence;
+            const int o = plan.occurrence;
+            auto slideAt = [&](int occ) {
+                return occ >= 0 && occ < int(windows.size()) ? windows[size_t(occ)].slide : -1;
+            };
+            keepOnly({slideAt(o - 1), slideAt(o), slideAt(o + 1)});
+            prefetch(slideAt(o));
+            prefetch(slideAt(o + 1));
+        }
+        const VisualKey key = keyOf(plan, m_schedule);
+        QImage image;
+        if (f > 0 && key == lastKey && !key.moving) {
+            image = last; // shared, not copied
+        } else {
+            composer.compose(plan, image);
+            ++m_drawn;
+        }
+        lastKey = key;
+        last = image;
+
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [&] { return m_stop || int(m_queue.size()) < m_depth; });
+        if (m_stop)
+            return;
+        m_queue.push_back({f, std::move(image)});
+        m_changed.notify_all();
+    }
+}
+
+media::FrameAnswer SlideFrameSource::readFrame(const media::FrameRequest& request, QImage& canvas) {
+    if (request.frameNumber >= m_schedule.frameCount())
+        return media::FrameAnswer::Ended;
+    if (!m_started) {
+        // The layout the loaders prepare for is known before the first picture is asked for.
+        FrameComposer probe(m_config, m_schedule, {});
+        m_layout = probe.slideLayout();
+        startThread();
+    }
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        if (m_queue.empty())
+            return media::FrameAnswer::Ended;
+        Drawn d = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_changed.notify_all();
+        if (d.frame < request.frameNumber)
+            continue; // the encoder skipped ahead
+        canvas = std::move(d.image);
+        return media::FrameAnswer::Frame;
+    }
+}
+
+void SlideFrameSource::inputClosed() {
+    stopThread();
+}
+
+QStringList SlideFrameSource::missingFiles() const {
+    std::lock_guard<std::mutex> lock(m_missingLock);
+    return m_missing;
+}
+
+} // namespace job

@@ -1,0 +1,79 @@
+#pragma once
+// The frame input of a render as a pipeline: a drawing thread composes the frames of the
+// schedule in order into a small bounded queue ahead of the encoder, while a loader prepares
+// the next slide's picture (decoded and scaled once) during the current one. A frame that
+// equals the one before it (a still slide, a transition step whose percentage has not
+// changed) is handed on again without drawing.
+//
+// The source reads only the schedule (an immutable snapshot); it never touches the lists. A
+// picture that cannot be read when its slide comes shows the slide before it (or black); its
+// file is reported in missingFiles() once the run has ended.
+//
+// Threads: readFrame() and inputClosed() run on the encoder's thread; the drawing thread and
+// the loaders are the source's own; missingFiles() may be called from any thread.
+
+#include "platform/media/sources.h"
+#include "slideshow/render/job/frame_composer.h"
+#include "slideshow/render/job/frame_schedule.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace job {
+
+class SlideFrameSource : public media::FrameSource {
+public:
+    SlideFrameSource(FrameSchedule schedule, ComposerConfig config, int queueDepth = 4);
+    ~SlideFrameSource() override;
+
+    media::FrameAnswer readFrame(const media::FrameRequest& request, QImage& canvas) override;
+    void inputClosed() override;
+
+    const FrameSchedule& schedule() const { return m_schedule; }
+    QStringList missingFiles() const;
+    // Frames drawn (not reused), for the benchmark's figures.
+    int64_t framesDrawn() const { return m_drawn.load(); }
+
+    // Tests: called on the loader before a slide's picture is read.
+    void setBeforeLoad(std::function<void(int slide)> hook) { m_beforeLoad = std::move(hook); }
+
+private:
+    struct Drawn {
+        int64_t frame;
+        QImage image;
+    };
+    void startThread();
+    void run();
+    SlidePicturePtr picture(int slide);
+    void prefetch(int slide);
+    void keepOnly(std::initializer_list<int> slides);
+    void stopThread();
+
+    FrameSchedule m_schedule;
+    ComposerConfig m_config;
+    int m_depth;
+    std::function<void(int)> m_beforeLoad;
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Drawn> m_queue;
+    bool m_stop = false;
+    bool m_started = false;
+    std::thread m_thread;
+
+    std::mutex m_cacheLock;
+    std::map<int, std::shared_future<SlidePicturePtr>> m_cache;
+    slide::FrameLayout m_layout;
+    mutable std::mutex m_missingLock;
+    QStringList m_missing;
+    std::atomic<int64_t> m_drawn{0};
+};
+
+} // namespace job
