@@ -81,6 +81,7 @@ QString ratioText(double x);
 struct ProbeResult {
     QStringList audioList;
     int64_t lengthUs = 0;
+    QString formatName; // the decoder's demuxer name ("image2" for still pictures)
 };
 core::Result<ProbeResult> probeMediaFile(const QString& path, OutFileSet& task);
 

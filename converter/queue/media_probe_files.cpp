@@ -62,6 +62,7 @@ core::Result<ProbeResult> probeMediaFile(const QString& path, OutFileSet& task) 
 
     ProbeResult result;
     result.lengthUs = task.IFP_IOFileDuration;
+    result.formatName = d.formatName;
     QStringList languages;
     if (exists && factsOpen)
         languages = audioLanguages(lookup, decoder.audioStreamCount(), result.lengthUs);

@@ -1,0 +1,649 @@
+#include "converter/queue/conversion_runner.h"
+
+#include "converter/queue/overlays.h"
+#include "converter/queue/time_text.h"
+#include "platform/media/option_parser.h"
+#include "texts/text_format.h"
+#include "texts/texts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace queue {
+
+namespace {
+
+QString tx(const char* section, const char* key) {
+    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+int64_t nowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+// The same file whether or not it exists yet: the canonical path when it exists, else the
+// canonical folder and the name.
+QString samePathKey(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+} // namespace
+
+bool needsEncoderScript(const OutFileSet& t, int nodeKind, bool hideOwnSubtitles) {
+    if (nodeKind == kNodeTrimmed || t.MyExtOptions == QLatin1String(" -map 0"))
+        return false;
+    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != 0)
+        return true;
+    if (t.IFP_IsMKVVideo && (t.SubtitleEnabled || (t.AVSFile.SubTitleCount > 0 &&
+                                                   !hideOwnSubtitles && t.MyExtOptions.isEmpty())))
+        return true;
+    return t.SubtitleEnabled || t.IFP_IsAsfWVP2Video;
+}
+
+QString finishedLine(int lineCount, const QString& name, const QString& reason) {
+    return QString::number(lineCount + 1) + QStringLiteral(". ") + name + QStringLiteral(" -- ") +
+           reason;
+}
+
+AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll) {
+    AfterDoneDecision d;
+    if (finishedListShown)
+        return d;
+    d.showCompletion = mode == 1 && !userStoppedAll;
+    d.action = mode;
+    if (userStoppedAll && mode >= 2)
+        d.action = 0;
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The preparation worker: one thread, one request at a time, in the order asked.
+
+struct PrepareRequest {
+    int runId = 0;
+    int slot = 0;
+    int taskId = 0;
+    int nodeKind = kNodeFile;
+    QString caption;
+    int listPosition = 0;
+    OutFileSet task;
+    OptionContext options;
+    bool hideOwnSubtitles = false;
+};
+
+struct ConversionRunner::Prepared {
+    int runId = 0;
+    int slot = 0;
+    int taskId = 0;
+    bool ok = false;
+    QString errorLines;
+    std::unique_ptr<media::Encoder> encoder;
+    OutputOptions output;
+    TaskChanges changes;
+    QString outputFile;
+    QString formatName;
+};
+
+class PreparationWorker {
+public:
+    using Deliver = std::function<void(std::shared_ptr<ConversionRunner::Prepared>)>;
+
+    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver)
+        : m_factory(std::move(factory)), m_deliver(std::move(deliver)),
+          m_main(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
+                                              : QThread::currentThread()) {
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~PreparationWorker() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // A new run: the inputs no output may replace; the outputs claimed so far are forgotten.
+    void newRun(int runId, QSet<QString> inputs) {
+        std::lock_guard lock(m_mutex);
+        m_runId = runId;
+        m_inputs = std::move(inputs);
+        m_claimed.clear();
+    }
+    void post(PrepareRequest request) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_requests.push_back(std::move(request));
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void loop() {
+        for (;;) {
+            PrepareRequest r;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_quit || !m_requests.empty(); });
+                if (m_quit)
+                    return;
+                r = std::move(m_requests.front());
+                m_requests.pop_front();
+            }
+            m_deliver(prepare(r));
+        }
+    }
+
+    std::shared_ptr<ConversionRunner::Prepared> prepare(PrepareRequest& r) {
+        auto out = std::make_shared<ConversionRunner::Prepared>();
+        out->runId = r.runId;
+        out->slot = r.slot;
+        out->taskId = r.taskId;
+        const QString head = QStringLiteral("%1. %2").arg(r.listPosition).arg(r.caption);
+        auto fail = [&](const QString& prefix, const QString& text) {
+            out->errorLines = head + u'\n' + QStringLiteral("    ") + prefix + text;
+            return out;
+        };
+        if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles))
+            return fail(QStringLiteral("File open error! "),
+                        QStringLiteral("%1 needs an encoder script (subtitles, the external "
+                                       "decoder or automatic bars), which this version cannot "
+                                       "write yet.")
+                            .arg(r.task.FileName));
+        const auto in = setInputOptions(r.task);
+        if (!in.ok())
+            return fail(QStringLiteral("File open error! "), in.errorText());
+        const auto built = setOutputOptions(r.task, r.options);
+        if (!built.ok())
+            return fail(QStringLiteral("Cannot convert, error: "), built.errorText());
+        out->output = built->options;
+        out->changes = built->changes;
+
+        // The output may be neither a run input nor another task's output of this run.
+        QString path = out->output.FileName;
+        const QString ext = u'.' + QFileInfo(path).suffix();
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_runId != r.runId)
+                return fail(QStringLiteral("Cannot convert, error: "),
+                            QStringLiteral("the run has ended."));
+            if (m_inputs.contains(samePathKey(path)))
+                return fail(QStringLiteral("Cannot convert, error: "),
+                            QStringLiteral("the output %1 is also an input of this run.").arg(path));
+            path = uniqueOutputName(path, ext, [this](const QString& p) {
+                return m_claimed.contains(samePathKey(p)) || m_inputs.contains(samePathKey(p));
+            });
+            m_claimed.insert(samePathKey(path));
+        }
+        const auto file = prepareOutputFile(path, ext, true);
+        if (!file.ok())
+            return fail(QStringLiteral("Cannot convert, error: "), file.errorText());
+        out->outputFile = *file;
+        out->output.FileName = *file;
+        out->changes.OutputFileName = *file;
+
+        const auto input = media::parseInputOptions(in->FileName, in->Options);
+        if (!input.ok())
+            return fail(QStringLiteral("File open error! "), input.errorText());
+        const auto output = media::parseOutputOptions(*file, out->output.Options);
+        if (!output.ok())
+            return fail(QStringLiteral("Cannot convert, error: "), output.errorText());
+        media::JobDescription job;
+        job.inputs << *input;
+        job.output = *output;
+        std::unique_ptr<media::Encoder> encoder = m_factory();
+        if (!encoder)
+            return fail(QStringLiteral("Cannot convert, error: "), QStringLiteral("no encoder"));
+        if (auto prepared = encoder->prepare(job); !prepared.ok())
+            return fail(QStringLiteral("File open error! "), prepared.errorText());
+        const QList<media::InputInfo> infos = encoder->inputInfo();
+        if (!infos.isEmpty())
+            out->formatName = infos.first().formatName;
+        // From here on the encoder belongs to the main thread.
+        encoder->moveToThread(m_main);
+        out->encoder = std::move(encoder);
+        out->ok = true;
+        return out;
+    }
+
+    ConversionRunner::EncoderFactory m_factory;
+    Deliver m_deliver;
+    QThread* m_main;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<PrepareRequest> m_requests;
+    bool m_quit = false;
+    int m_runId = 0;
+    QSet<QString> m_inputs;
+    QSet<QString> m_claimed;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+ConversionRunner::ConversionRunner(TaskQueue& queue, EncoderFactory factory, QObject* parent)
+    : QObject(parent), m_queue(queue) {
+    qRegisterMetaType<media::Progress>();
+    qRegisterMetaType<media::FinishInfo>();
+    m_worker = std::make_unique<PreparationWorker>(
+        std::move(factory), [this](std::shared_ptr<Prepared> result) {
+            // Queued to the main thread; dropped when the runner is gone.
+            QMetaObject::invokeMethod(
+                this, [this, result] { applyPrepared(result); }, Qt::QueuedConnection);
+        });
+}
+
+ConversionRunner::~ConversionRunner() {
+    // The worker ends first, so no result arrives for a runner that is gone; encoders still
+    // running are stopped by their own destructors.
+    m_worker.reset();
+    for (Slot& s : m_slots)
+        if (s.encoder) {
+            s.encoder->disconnect(this);
+            s.encoder->stop();
+        }
+}
+
+RunState ConversionRunner::state() const {
+    switch (m_phase) {
+    case Phase::Idle:
+        return RunState::Idle;
+    case Phase::Finished:
+        return RunState::Finished;
+    case Phase::AfterDone:
+        return RunState::AfterDone;
+    case Phase::Active:
+        break;
+    }
+    if (encodingCount() == 0)
+        return RunState::Preparing;
+    return m_paused ? RunState::Paused : RunState::Running;
+}
+
+void ConversionRunner::updateState() {
+    const RunState now = state();
+    if (now != m_lastState) {
+        m_lastState = now;
+        Q_EMIT stateChanged(now);
+    }
+}
+
+int ConversionRunner::encodingCount() const {
+    int n = 0;
+    for (const Slot& s : m_slots)
+        n += s.state == SlotState::Encoding ? 1 : 0;
+    return n;
+}
+
+media::Encoder* ConversionRunner::encoderOfTask(int taskId) const {
+    for (const Slot& s : m_slots)
+        if (s.state == SlotState::Encoding && s.taskId == taskId)
+            return s.encoder.get();
+    return nullptr;
+}
+
+bool ConversionRunner::start(const StartOptions& options) {
+    if (m_phase != Phase::Idle)
+        return false;
+    const std::vector<QueueNode*> tasks = m_queue.checkedTasks();
+    if (tasks.empty())
+        return false;
+    m_options = options;
+    m_options.encoders = std::max(1, options.encoders);
+    ++m_runId;
+    m_runningH264 = 0;
+    m_paused = false;
+    m_userStoppedAll = false;
+    m_prepareErrors.clear();
+    m_finishedLines.clear();
+    m_outcomes.clear();
+    QSet<QString> inputs;
+    m_queue.forEach([&](QueueNode& n) {
+        if (!n.rec.Merged) {
+            n.rec.BakupTaskInex = -1;
+            n.rec.Converted = false;
+            n.rec.RetryTimes = 0;
+            n.rec.UseStoped = false;
+        }
+    });
+    for (QueueNode* n : tasks) {
+        inputs.insert(samePathKey(n->rec.OutFileSet->FileName));
+        for (const QString& f : n->rec.InputFileNameList)
+            inputs.insert(samePathKey(f));
+        m_outcomes.insert(n->rec.TaskID, TaskOutcome::NotTaken);
+    }
+    m_worker->newRun(m_runId, inputs);
+    m_slots.clear();
+    m_slots.resize(size_t(m_options.encoders));
+    m_phase = Phase::Active;
+    updateState();
+    for (int i = 0; i < int(m_slots.size()); ++i)
+        takeNext(i);
+    checkDone();
+    return true;
+}
+
+QString ConversionRunner::taskName(const QueueNode& n) const {
+    return n.rec.ImageIndex == kNodeDvdTitle ? n.rec.InputFileName : n.rec.Caption;
+}
+
+void ConversionRunner::takeNext(int slotIndex) {
+    Slot& s = m_slots[size_t(slotIndex)];
+    s.taskId = -1;
+    s.userStop = false;
+    s.holdsH264 = false;
+    if (m_userStoppedAll || m_phase != Phase::Active) {
+        s.state = SlotState::Retired;
+        return;
+    }
+    QueueNode* chosen = nullptr;
+    bool blockedByH264 = false;
+    for (QueueNode* n : m_queue.checkedTasks()) {
+        const MyRec& r = n->rec;
+        if (r.Converted || r.UseStoped || r.RetryTimes >= 3)
+            continue;
+        if (r.IsH264 && m_runningH264 != 0) {
+            blockedByH264 = true;
+            continue;
+        }
+        chosen = n;
+        break;
+    }
+    if (!chosen) {
+        s.state = blockedByH264 ? SlotState::Waiting : SlotState::Retired;
+        return;
+    }
+    MyRec& r = chosen->rec;
+    if (r.IsH264) {
+        ++m_runningH264;
+        s.holdsH264 = true;
+    }
+    r.Converted = true;
+    r.UseStoped = false;
+    ++r.RetryTimes;
+    r.CurSecond = 0;
+    r.TimeBegin = 0;
+    r.Progress = -2;
+    s.state = SlotState::Preparing;
+    s.taskId = r.TaskID;
+    if (m_queue.nodeChanged)
+        m_queue.nodeChanged(chosen);
+    Q_EMIT taskChanged(r.TaskID);
+
+    PrepareRequest req;
+    req.runId = m_runId;
+    req.slot = slotIndex;
+    req.taskId = r.TaskID;
+    req.nodeKind = r.ImageIndex;
+    req.caption = r.Caption;
+    req.listPosition = m_queue.rowOf(chosen) + 1;
+    req.task = *r.OutFileSet; // the worker's own copy
+    req.options = m_options.options;
+    req.hideOwnSubtitles = m_options.hideOwnSubtitles;
+    m_worker->post(std::move(req));
+}
+
+void ConversionRunner::releaseH264(Slot& s) {
+    if (!s.holdsH264)
+        return;
+    s.holdsH264 = false;
+    m_runningH264 = std::max(0, m_runningH264 - 1);
+    // Slots that waited only for the H.264 task try again.
+    for (int i = 0; i < int(m_slots.size()); ++i)
+        if (m_slots[size_t(i)].state == SlotState::Waiting)
+            takeNext(i);
+}
+
+void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
+    if (p->runId != m_runId || p->slot >= int(m_slots.size()))
+        return; // a result of an earlier run: its encoder is simply dropped
+    Slot& s = m_slots[size_t(p->slot)];
+    QueueNode* node = m_queue.findTask(p->taskId);
+    if (!node || m_userStoppedAll || m_phase != Phase::Active) {
+        if (node && node->rec.Progress == -2)
+            node->rec.Progress = -1;
+        releaseH264(s);
+        s.state = SlotState::Retired;
+        checkDone();
+        return;
+    }
+    MyRec& r = node->rec;
+    if (!p->ok) {
+        r.Progress = -4;
+        m_prepareErrors << p->errorLines;
+        m_outcomes[r.TaskID] = TaskOutcome::PrepareFailed;
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        Q_EMIT prepareErrorAdded(p->errorLines);
+        Q_EMIT taskEnded(r.TaskID, TaskOutcome::PrepareFailed);
+        releaseH264(s);
+        // The same slot goes on with the next task.
+        takeNext(p->slot);
+        checkDone();
+        updateState();
+        return;
+    }
+    applyTaskChanges(*r.OutFileSet, p->changes);
+    r.OutputFileName = p->outputFile;
+    r.TaskIndex = 0;
+    r.BakupTaskInex = r.TaskID;
+    if (r.ImageIndex == kNodeFile && p->output.mDisableVideo)
+        r.FileType = 0;
+    s.encoder = std::move(p->encoder);
+    s.encoder->setParent(nullptr);
+    media::Encoder* enc = s.encoder.get();
+    const int slotIndex = p->slot;
+    connect(enc, &media::Encoder::progress, this,
+            [this, slotIndex](const media::Progress& pr) { onProgress(slotIndex, pr); });
+    connect(enc, &media::Encoder::finished, this,
+            [this, slotIndex](const media::FinishInfo& info) { onFinished(slotIndex, info); });
+    enc->setHooks(overlayHooks(p->output));
+    if (previewFor)
+        if (media::PreviewSink sink = previewFor(r.TaskID, p->outputFile))
+            enc->setPreview(std::move(sink), 100000);
+    enc->setProgressInterval(1000);
+    enc->setLogLevel(media::LogLevel::Error);
+    s.state = SlotState::Encoding;
+    s.lastTickMs = 0;
+    if (auto started = enc->start(); !started.ok()) {
+        s.state = SlotState::Preparing; // onFinished takes it from here
+        onFinished(slotIndex, media::FinishInfo{media::FinishState::Failed, started.errorText(),
+                                                p->outputFile});
+        return;
+    }
+    if (m_paused)
+        enc->pause();
+    if (m_queue.nodeChanged)
+        m_queue.nodeChanged(node);
+    Q_EMIT taskStarted(r.TaskID);
+    updateState();
+}
+
+void ConversionRunner::onProgress(int slotIndex, const media::Progress& p) {
+    Slot& s = m_slots[size_t(slotIndex)];
+    if (s.state != SlotState::Encoding || p.totalUs <= 0)
+        return;
+    QueueNode* node = m_queue.findTask(s.taskId);
+    if (!node)
+        return;
+    MyRec& r = node->rec;
+    r.Progress = std::min(100.0, double(p.doneUs) * 100.0 / double(p.totalUs));
+    const int64_t now = nowMs();
+    if (r.TimeBegin == 0) {
+        r.TimeBegin = now;
+        r.CurSecond = 0;
+    } else {
+        // A gap of 3 s or more is a pause: it counts as one interval.
+        const int64_t gap = now - r.TimeBegin;
+        r.CurSecond += gap < 3000 ? gap : 1000;
+        r.TimeBegin = now;
+    }
+    r.elespTime = elapsedRemainingText(p.totalUs, p.doneUs, r.CurSecond / 1000);
+    r.OutputSize = texts::formatText(u"%.2fMB", {double(p.bytesWritten) / 1024.0 / 1024.0});
+    if (m_queue.nodeChanged)
+        m_queue.nodeChanged(node);
+    Q_EMIT taskChanged(r.TaskID);
+}
+
+void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) {
+    Slot& s = m_slots[size_t(slotIndex)];
+    if (s.state != SlotState::Encoding && s.state != SlotState::Preparing)
+        return;
+    QueueNode* node = m_queue.findTask(s.taskId);
+    TaskOutcome outcome = TaskOutcome::Done;
+    if (info.state == media::FinishState::Done) {
+        outcome = TaskOutcome::Done;
+    } else if (info.state == media::FinishState::Stopped && (s.userStop || m_userStoppedAll)) {
+        outcome = TaskOutcome::Stopped;
+    } else {
+        outcome = TaskOutcome::EncodeFailed;
+    }
+    if (node) {
+        MyRec& r = node->rec;
+        r.TaskIndex = -1;
+        if (outcome == TaskOutcome::Done) {
+            r.Progress = 100;
+            r.elespTime = elapsedRemainingText(1, 1, r.CurSecond / 1000);
+        } else if (outcome == TaskOutcome::EncodeFailed) {
+            // An encode that ended unfinished without a user stop is a failure the user sees.
+            r.Progress = -4;
+            const QString reason = info.errorText.isEmpty()
+                                       ? QStringLiteral("The conversion ended unfinished.")
+                                       : info.errorText;
+            m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node), reason);
+        }
+        m_outcomes[r.TaskID] = outcome;
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        Q_EMIT taskEnded(r.TaskID, outcome);
+    }
+    if (s.encoder) {
+        s.encoder->disconnect(this);
+        s.encoder.release()->deleteLater();
+    }
+    s.state = SlotState::Idle;
+    releaseH264(s);
+    if (s.state == SlotState::Idle)
+        takeNext(slotIndex);
+    checkDone();
+    updateState();
+}
+
+void ConversionRunner::checkDone() {
+    if (m_phase != Phase::Active)
+        return;
+    for (const Slot& s : m_slots)
+        if (s.state != SlotState::Retired)
+            return;
+    // Tasks nobody took (a stop-all) go back to ready.
+    m_queue.forEach([&](QueueNode& n) {
+        if (n.rec.Progress == -2)
+            n.rec.Progress = -1;
+        n.rec.TaskIndex = -1;
+    });
+    m_phase = Phase::Finished;
+    updateState();
+    Q_EMIT runFinished();
+}
+
+void ConversionRunner::pauseAll() {
+    if (m_phase != Phase::Active || m_paused)
+        return;
+    m_paused = true;
+    for (Slot& s : m_slots)
+        if (s.state == SlotState::Encoding)
+            s.encoder->pause();
+    updateState();
+}
+
+void ConversionRunner::resumeAll() {
+    if (!m_paused)
+        return;
+    m_paused = false;
+    for (Slot& s : m_slots)
+        if (s.state == SlotState::Encoding)
+            s.encoder->resume();
+    updateState();
+}
+
+void ConversionRunner::stopAll() {
+    if (m_phase != Phase::Active)
+        return;
+    m_userStoppedAll = true;
+    m_finishedLines.clear();
+    if (m_paused)
+        resumeAll();
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        Slot& s = m_slots[size_t(i)];
+        if (s.state == SlotState::Encoding)
+            s.encoder->stop(); // the finished event retires the slot
+        else if (s.state == SlotState::Waiting || s.state == SlotState::Idle)
+            s.state = SlotState::Retired;
+    }
+    checkDone();
+    updateState();
+}
+
+bool ConversionRunner::stopTask(int taskId) {
+    for (Slot& s : m_slots)
+        if (s.state == SlotState::Encoding && s.taskId == taskId) {
+            s.userStop = true;
+            if (QueueNode* node = m_queue.findTask(taskId)) {
+                node->rec.UseStoped = true;
+                addFinishedLine(taskName(*node), tx("Finished", "UserStop"));
+            }
+            s.encoder->stop();
+            return true;
+        }
+    return false;
+}
+
+void ConversionRunner::addFinishedLine(const QString& name, const QString& reason) {
+    m_finishedLines << finishedLine(int(m_finishedLines.size()), name, reason);
+}
+
+int ConversionRunner::overallPercent() const {
+    const std::vector<QueueNode*> tasks = m_queue.checkedTasks();
+    if (tasks.empty())
+        return 0;
+    int64_t sum = 0;
+    for (const QueueNode* n : tasks)
+        if (n->rec.Converted && n->rec.Progress > 0)
+            sum += std::llround(n->rec.Progress);
+    return int(sum / int64_t(tasks.size()));
+}
+
+void ConversionRunner::enterAfterDone() {
+    if (m_phase == Phase::Finished) {
+        m_phase = Phase::AfterDone;
+        updateState();
+    }
+}
+
+void ConversionRunner::reset() {
+    if (m_phase == Phase::Finished || m_phase == Phase::AfterDone) {
+        m_phase = Phase::Idle;
+        m_slots.clear();
+        updateState();
+    }
+}
+
+} // namespace queue

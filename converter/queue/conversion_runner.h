@@ -1,0 +1,155 @@
+#pragma once
+// The conversion run as a state machine: Idle → Preparing (until an encoder starts) →
+// Running ⇄ Paused → Finished (every encoder idle; the window shows the lists) → AfterDone
+// (the action after completion) → Idle.
+//
+// Each encoder slot takes the first ticked task that is not taken yet, has it prepared (options
+// built, output file checked, job opened) by the one preparation worker, starts it and, when it
+// ends for whatever reason, takes the next task itself. At most one H.264 task is prepared or
+// encoding at a time; a slot that finds only H.264 tasks while one runs waits and is woken when
+// that task leaves. Every task the run takes ends with an outcome.
+//
+// Threads: the runner lives on the main thread and never waits on an encoder. Preparations run
+// one at a time on the worker's thread, on a copy of the task taken on the main thread; the
+// worker creates the encoder there, prepares it, hands it to the main thread, and the result is
+// applied on the main thread. Encoder events arrive queued on the main thread.
+
+#include "converter/queue/encoder_options.h"
+#include "converter/queue/task_queue.h"
+#include "platform/media/encoder.h"
+
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace queue {
+
+enum class RunState { Idle, Preparing, Running, Paused, Finished, AfterDone };
+
+enum class TaskOutcome { NotTaken, Done, PrepareFailed, EncodeFailed, Stopped };
+
+// True when the task's input must go through an encoder script (burnt-in subtitles, the
+// external decoder, automatic bars or side crop, a Matroska file's own subtitles, WVP2 video).
+bool needsEncoderScript(const OutFileSet& task, int nodeKind, bool hideOwnSubtitles);
+
+// The queue line of a finished-list entry: "N. name -- reason".
+QString finishedLine(int lineCount, const QString& name, const QString& reason);
+
+// After the run: whether the completion text is shown and which action follows. A finished
+// list suppresses both; a user stop suppresses the text and every action but 0 and 1.
+struct AfterDoneDecision {
+    bool showCompletion = false;
+    int action = 0; // 0 none, 1 open folder, 2 exit, 3 shut down, 4 hibernate, 5 stand by
+};
+AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll);
+
+class PreparationWorker;
+
+class ConversionRunner : public QObject {
+    Q_OBJECT
+public:
+    // Makes an encoder; called on the worker's thread.
+    using EncoderFactory = std::function<std::unique_ptr<media::Encoder>()>;
+
+    ConversionRunner(TaskQueue& queue, EncoderFactory factory, QObject* parent = nullptr);
+    ~ConversionRunner() override;
+
+    struct StartOptions {
+        int encoders = 1;
+        OptionContext options;
+        bool hideOwnSubtitles = false;
+    };
+    // Starts a run over the ticked tasks; false when a run is under way or nothing is ticked.
+    bool start(const StartOptions& options);
+
+    void pauseAll();
+    void resumeAll();
+    bool isPaused() const { return m_paused; }
+    // The user stops the whole run: running encoders stop, waiting and preparing slots retire,
+    // the finished list is dropped.
+    void stopAll();
+    // The user stops one task: its encoder stops, the finished list gains its line; the slot
+    // goes on with the next task. False when the task is not encoding.
+    bool stopTask(int taskId);
+
+    RunState state() const;
+    bool isActive() const { return m_phase == Phase::Active; }
+    bool userStoppedAll() const { return m_userStoppedAll; }
+    int runningH264() const { return m_runningH264; }
+    int encodingCount() const;
+    int slotCount() const { return int(m_slots.size()); }
+    // The encoder of an encoding task, null when none (tests, the progress window).
+    media::Encoder* encoderOfTask(int taskId) const;
+
+    // Lines for the add-file window's error view and the finished list of this run.
+    const QStringList& prepareErrors() const { return m_prepareErrors; }
+    const QStringList& finishedLines() const { return m_finishedLines; }
+    // A line added from outside (a preview tab closed by the user).
+    void addFinishedLine(const QString& name, const QString& reason);
+    TaskOutcome outcomeOf(int taskId) const { return m_outcomes.value(taskId, TaskOutcome::NotTaken); }
+    const QMap<int, TaskOutcome>& outcomes() const { return m_outcomes; }
+    // Sum of the taken tasks' progress over 100 x the ticked tasks, 0..100.
+    int overallPercent() const;
+
+    // Receives each encoding task's preview frames when set (called when the task starts).
+    std::function<media::PreviewSink(int taskId, const QString& outputFile)> previewFor;
+
+    // Finished → AfterDone, and AfterDone → Idle, as the window carries out the end steps.
+    void enterAfterDone();
+    void reset();
+
+    // The result of one preparation, applied on the main thread (private to the runner).
+    struct Prepared;
+
+Q_SIGNALS:
+    void stateChanged(queue::RunState state);
+    void taskChanged(int taskId);
+    void taskStarted(int taskId);
+    void taskEnded(int taskId, queue::TaskOutcome outcome);
+    void prepareErrorAdded(const QString& lines);
+    // Finished was entered: every slot is idle.
+    void runFinished();
+
+private:
+    enum class Phase { Idle, Active, Finished, AfterDone };
+    enum class SlotState { Idle, Preparing, Waiting, Encoding, Retired };
+    struct Slot {
+        SlotState state = SlotState::Idle;
+        int taskId = -1;
+        bool holdsH264 = false;
+        bool userStop = false;
+        std::unique_ptr<media::Encoder> encoder;
+        int64_t lastTickMs = 0;
+    };
+
+    void takeNext(int slot);
+    void applyPrepared(const std::shared_ptr<Prepared>& result);
+    void onProgress(int slot, const media::Progress& p);
+    void onFinished(int slot, const media::FinishInfo& info);
+    void releaseH264(Slot& s);
+    void checkDone();
+    void updateState();
+    QString taskName(const QueueNode& node) const;
+
+    TaskQueue& m_queue;
+    std::unique_ptr<PreparationWorker> m_worker;
+    std::vector<Slot> m_slots;
+    Phase m_phase = Phase::Idle;
+    RunState m_lastState = RunState::Idle;
+    int m_runId = 0;
+    int m_runningH264 = 0;
+    bool m_paused = false;
+    bool m_userStoppedAll = false;
+    StartOptions m_options;
+    QStringList m_prepareErrors;
+    QStringList m_finishedLines;
+    QMap<int, TaskOutcome> m_outcomes;
+};
+
+} // namespace queue

@@ -1,0 +1,274 @@
+// The run's state machine under fake encoders: a table of runs (failures in preparation and in
+// encoding, stops, the H.264 limit, one and several encoders) driven event by event, ending
+// every time with every task accounted for and no encoder left running.
+
+#include "converter/queue/conversion_runner.h"
+#include "fake_encoder.h"
+#include "option_cases.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <mutex>
+
+using namespace queue;
+
+Q_DECLARE_METATYPE(queue::TaskOutcome)
+
+namespace {
+
+const QString kMpeg4 = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "800",
+                                            "44100", "mp3", "2", "128");
+const QString kH264 = optioncases::profile("mp4", "MP4", "320*240", "H264", "25", "600",
+                                           "44100", "aac", "2", "128");
+
+// Encoders made by the runner's worker, in order of creation; each answers prepare() with the
+// error its input name asks for ("badprep" in the name fails).
+struct FakeFactory {
+    std::mutex lock;
+    QList<testsupport::FakeEncoder*> made;
+
+    ConversionRunner::EncoderFactory factory() {
+        return [this]() -> std::unique_ptr<media::Encoder> {
+            auto e = std::make_unique<testsupport::FakeEncoder>();
+            std::lock_guard g(lock);
+            made << e.get();
+            return e;
+        };
+    }
+};
+
+// What happens to one task once it encodes: its end state.
+enum class Plan { Done, Fail, UserStop };
+
+struct Fixture {
+    QTemporaryDir dir;
+    TaskQueue queue;
+    NodeCounters counters;
+
+    QueueNode* add(const QString& name, bool h264, bool prepFails = false, bool script = false) {
+        const QString input = dir.filePath(name + ".mkv");
+        QFile f(input);
+        (void)f.open(QIODevice::WriteOnly);
+        MyRec templ;
+        templ.ImageIndex = kNodeFile;
+        templ.Caption = name;
+        templ.InputFileName = input;
+        MyRec rec = makeQueueNode(templ, counters);
+        rec.IsH264 = h264;
+        auto task = std::make_unique<OutFileSet>(optioncases::probedClip());
+        task->FileName = input;
+        task->ProfileStr = h264 ? kH264 : kMpeg4;
+        // An invalid forced format makes the option builder refuse the task.
+        if (prepFails)
+            task->IFP_ForceFormat = QStringLiteral("-bad format");
+        task->SubtitleEnabled = script;
+        task->OutputFileName = dir.filePath(name + (h264 ? ".mp4" : ".avi"));
+        rec.OutFileSet = std::move(task);
+        return queue.append(std::move(rec));
+    }
+    ConversionRunner::StartOptions options(int encoders) {
+        ConversionRunner::StartOptions o;
+        o.encoders = encoders;
+        o.options.outputFolder = dir.path() + '/';
+        return o;
+    }
+};
+
+// The fake encoder currently working on the task, waiting for the worker when needed.
+testsupport::FakeEncoder* encoderOf(ConversionRunner& runner, int taskId) {
+    for (int waited = 0; !runner.encoderOfTask(taskId) && waited < 5000; waited += 5)
+        QTest::qWait(5);
+    return static_cast<testsupport::FakeEncoder*>(runner.encoderOfTask(taskId));
+}
+
+} // namespace
+
+class TestRunner : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qRegisterMetaType<queue::TaskOutcome>(); }
+
+    // Each row: encoders, the tasks ("m" mpeg4, "h" H.264, "p" preparation fails, "s" needs a
+    // script), what each encoding task does, and the outcomes expected.
+    void runs_data() {
+        QTest::addColumn<int>("encoders");
+        QTest::addColumn<QString>("tasks");
+        QTest::addColumn<QString>("plans");    // per task that encodes, in start order: d f u
+        QTest::addColumn<QString>("outcomes"); // per task: D done, P prep failed, F failed, S stopped
+        QTest::newRow("one encoder, all done") << 1 << "mmm" << "ddd" << "DDD";
+        QTest::newRow("one encoder, bad file first goes on") << 1 << "pmm" << "dd" << "PDD";
+        QTest::newRow("script task fails its preparation") << 1 << "sm" << "d" << "PD";
+        QTest::newRow("encode failure marked, run goes on") << 1 << "mmm" << "dfd" << "DFD";
+        QTest::newRow("user stop of one task") << 2 << "mmm" << "udd" << "SDD";
+        QTest::newRow("two encoders mixed") << 2 << "mpmpm" << "ddd" << "DPDPD";
+        QTest::newRow("h264 one at a time") << 2 << "hhm" << "ddd" << "DDD";
+        QTest::newRow("h264 failed keeps the limit going") << 2 << "hh" << "fd" << "FD";
+        QTest::newRow("h264 prep failure releases the limit") << 2 << "hhh" << "dd" << "DPD";
+        QTest::newRow("three encoders, failures") << 3 << "mmpmm" << "dfdd" << "DFPDD";
+    }
+    void runs() {
+        QFETCH(int, encoders);
+        QFETCH(QString, tasks);
+        QFETCH(QString, plans);
+        QFETCH(QString, outcomes);
+        Fixture fx;
+        FakeFactory fakes;
+        std::vector<int> ids;
+        int i = 0;
+        for (QChar c : tasks)
+            ids.push_back(fx.add(QStringLiteral("t%1").arg(i++), c == 'h', c == 'p', c == 's')
+                              ->rec.TaskID);
+        // The "h264 prep failure" row: its middle task fails preparation.
+        if (QByteArray(QTest::currentDataTag()).startsWith("h264 prep"))
+            fx.queue.findTask(ids[1])->rec.OutFileSet->IFP_ForceFormat = "-bad";
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(encoders)));
+        QVERIFY(runner.state() == RunState::Preparing || runner.state() == RunState::Running);
+
+        int planIndex = 0;
+        QSet<int> ended;
+        while (finished.isEmpty()) {
+            // The H.264 limit holds at every step.
+            QVERIFY(runner.runningH264() <= 1);
+            int h264Encoding = 0;
+            int next = -1;
+            for (int id : ids) {
+                if (runner.encoderOfTask(id)) {
+                    h264Encoding += fx.queue.findTask(id)->rec.IsH264 ? 1 : 0;
+                    if (next < 0 && !ended.contains(id))
+                        next = id;
+                }
+            }
+            QVERIFY(h264Encoding <= 1);
+            if (next < 0) {
+                QTest::qWait(5);
+                continue;
+            }
+            testsupport::FakeEncoder* enc = encoderOf(runner, next);
+            QVERIFY(enc);
+            QVERIFY(enc->calls.contains("start"));
+            QVERIFY(planIndex < plans.size());
+            const QChar plan = plans[planIndex++];
+            enc->sendProgress(media::Progress{10, 1000000, 2000000, 1000, 1.0});
+            QCOMPARE(fx.queue.findTask(next)->rec.Progress, 50.0);
+            ended.insert(next);
+            if (plan == 'd') {
+                enc->sendFinished(media::FinishState::Done);
+            } else if (plan == 'f') {
+                enc->sendFinished(media::FinishState::Failed, "Invalid data found");
+            } else {
+                QVERIFY(runner.stopTask(next));
+                QVERIFY(enc->calls.contains("stop"));
+                enc->sendFinished(media::FinishState::Stopped);
+            }
+            QCoreApplication::processEvents();
+        }
+        if (planIndex != int(plans.size()))
+            qWarning() << runner.prepareErrors();
+        QCOMPARE(planIndex, int(plans.size()));
+        QCOMPARE(runner.state(), RunState::Finished);
+        QCOMPARE(runner.encodingCount(), 0);
+        QCOMPARE(runner.runningH264(), 0);
+        const QString letters = "?DPFS";
+        QString got;
+        for (int id : ids)
+            got += letters[int(runner.outcomeOf(id))];
+        QCOMPARE(got, outcomes);
+        // Failures of preparation are error lines; failed and stopped encodes are finished lines.
+        QCOMPARE(int(runner.prepareErrors().size()), int(outcomes.count('P')));
+        QCOMPARE(int(runner.finishedLines().size()), int(outcomes.count('F') + outcomes.count('S')));
+        for (const QString& line : runner.finishedLines())
+            QVERIFY(line.contains("Invalid data found") || line.contains("Users to stop"));
+        runner.enterAfterDone();
+        QCOMPARE(runner.state(), RunState::AfterDone);
+        runner.reset();
+        QCOMPARE(runner.state(), RunState::Idle);
+    }
+
+    void stopAllEndsEverything() {
+        Fixture fx;
+        FakeFactory fakes;
+        std::vector<int> ids;
+        for (int i = 0; i < 4; ++i)
+            ids.push_back(fx.add(QStringLiteral("s%1").arg(i), false)->rec.TaskID);
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(2)));
+        auto* a = encoderOf(runner, ids[0]);
+        auto* b = encoderOf(runner, ids[1]);
+        runner.pauseAll();
+        QCOMPARE(runner.state(), RunState::Paused);
+        QVERIFY(a->isPaused() && b->isPaused());
+        runner.stopAll();
+        QVERIFY(a->calls.contains("stop") && b->calls.contains("stop"));
+        QVERIFY(finished.isEmpty()); // the ends come from the encoders' events
+        a->sendFinished(media::FinishState::Stopped);
+        b->sendFinished(media::FinishState::Stopped);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(runner.outcomeOf(ids[0]), TaskOutcome::Stopped);
+        QCOMPARE(runner.outcomeOf(ids[2]), TaskOutcome::NotTaken);
+        QVERIFY(runner.finishedLines().isEmpty());
+        QVERIFY(runner.userStoppedAll());
+        QCOMPARE(fx.queue.findTask(ids[2])->rec.Progress, -1.0);
+        // The queue is usable again: a new run starts.
+        runner.reset();
+        QVERIFY(runner.start(fx.options(1)));
+        QVERIFY(encoderOf(runner, ids[0]));
+        encoderOf(runner, ids[0])->sendFinished(media::FinishState::Done);
+    }
+
+    void outputNamesAreSafe() {
+        Fixture fx;
+        FakeFactory fakes;
+        QueueNode* a = fx.add("a", false);
+        QueueNode* b = fx.add("b", false);
+        QueueNode* c = fx.add("c", false);
+        // b's output would overwrite a's; c's output is b's input.
+        b->rec.OutFileSet->OutputFileName = a->rec.OutFileSet->OutputFileName;
+        c->rec.OutFileSet->OutputFileName = b->rec.OutFileSet->FileName;
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(1)));
+        for (QueueNode* n : {a, b}) {
+            auto* e = encoderOf(runner, n->rec.TaskID);
+            e->sendFinished(media::FinishState::Done);
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(a->rec.OutputFileName, fx.dir.filePath("a.avi"));
+        QCOMPARE(b->rec.OutputFileName, fx.dir.filePath("a_1.avi"));
+        QCOMPARE(runner.outcomeOf(c->rec.TaskID), TaskOutcome::PrepareFailed);
+        QVERIFY(runner.prepareErrors().value(0).contains("also an input"));
+        QVERIFY(QFile::exists(b->rec.OutFileSet->FileName));
+    }
+
+    void afterDoneDecisions_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("finishedList");
+        QTest::addColumn<bool>("userStop");
+        QTest::addColumn<bool>("completion");
+        QTest::addColumn<int>("action");
+        QTest::newRow("open folder") << 1 << false << false << true << 1;
+        QTest::newRow("no action") << 0 << false << false << false << 0;
+        QTest::newRow("finished list suppresses") << 3 << true << false << false << 0;
+        QTest::newRow("stopped shut down") << 3 << false << true << false << 0;
+        QTest::newRow("stopped open folder") << 1 << false << true << false << 1;
+        QTest::newRow("stand by") << 5 << false << false << false << 5;
+    }
+    void afterDoneDecisions() {
+        QFETCH(int, mode);
+        QFETCH(bool, finishedList);
+        QFETCH(bool, userStop);
+        QFETCH(bool, completion);
+        QFETCH(int, action);
+        const AfterDoneDecision d = decideAfterDone(mode, finishedList, userStop);
+        QCOMPARE(d.showCompletion, completion);
+        QCOMPARE(d.action, action);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunner)
+#include "test_runner.moc"

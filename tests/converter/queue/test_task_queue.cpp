@@ -1,0 +1,248 @@
+// The queue's rules: ticks and check-all, column texts, renaming with its refusals, reordering,
+// removing by node kind, and the audio chooser with the options it gives.
+
+#include "converter/queue/queue_model.h"
+#include "converter/queue/task_queue.h"
+
+#include <QTest>
+
+using namespace queue;
+
+namespace {
+
+struct Q {
+    TaskQueue queue;
+    NodeCounters counters;
+
+    QueueNode* node(int kind, const QString& caption, QueueNode* parent = nullptr,
+                    bool merged = false, double lengthUs = 0) {
+        MyRec t;
+        t.ImageIndex = kind;
+        t.Caption = caption;
+        t.Merged = merged;
+        t.InputFileName = "/in/" + caption + ".mp4";
+        t.InputLength = lengthUs;
+        t.Length = lengthUs;
+        t.FileExt = ".mp4";
+        MyRec r = makeQueueNode(t, counters);
+        r.OutputFileName = "/out/" + caption + ".mp4";
+        if (kind != kNodeDvdDisc) {
+            r.OutFileSet = std::make_unique<OutFileSet>();
+            r.OutFileSet->FileName = r.InputFileName;
+        }
+        if (parent)
+            parent->rec.InputFileNameList << r.InputFileName;
+        return queue.append(std::move(r), parent);
+    }
+    QStringList captions() const {
+        QStringList out;
+        queue.forEach([&](QueueNode& n) {
+            out << QString(n.parent ? "  " : "") + n.rec.Caption;
+        });
+        return out;
+    }
+};
+
+} // namespace
+
+class TestTaskQueue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ticksAndCheckAll() {
+        Q q;
+        QueueNode* disc = q.node(kNodeDvdDisc, "disc");
+        QueueNode* title = q.node(kNodeDvdTitle, "title", disc);
+        QueueNode* chapter = q.node(kNodeDvdChapter, "chapter", disc);
+        QueueNode* a = q.node(kNodeFile, "a");
+        QVERIFY(q.queue.isCheckedAllRootNode()); // an unticked chapter does not count
+        QVERIFY(!chapter->isChecked() && title->isChecked() && !disc->hasCheckBox());
+        QVERIFY(q.queue.setChecked(*a, false, false));
+        QVERIFY(!q.queue.isCheckedAllRootNode());
+        QVERIFY(q.queue.anyChecked());
+        q.queue.setAllChecked(true);
+        QVERIFY(a->isChecked() && !chapter->isChecked());
+        // A task handed to an encoder keeps its tick during the run.
+        a->rec.Converted = true;
+        QVERIFY(!q.queue.setChecked(*a, false, true));
+        QVERIFY(q.queue.setChecked(*a, false, false));
+        q.queue.setAllChecked(false);
+        QVERIFY(!q.queue.anyChecked() || chapter->isChecked());
+        QCOMPARE(int(q.queue.checkedTasks().size()), 0);
+    }
+
+    void columnTexts() {
+        Q q;
+        q.node(kNodeFile, "first", nullptr, false, 65500000);
+        QueueNode* b = q.node(kNodeFile, "second", nullptr, false, 3723000000);
+        b->rec.OutFileSet->SubtitleEnabled = true;
+        b->rec.OutFileSet->SubtitleFile = "/in/second.srt";
+        QCOMPARE(q.queue.columnText(*b, 0), QString("2.second.mp4"));
+        QCOMPARE(q.queue.columnText(*b, 1), QString("1:02:03"));
+        QCOMPARE(q.queue.columnText(*b, 2), QString("second.mp4"));
+        QCOMPARE(q.queue.columnText(*b, 3), QString("Ready"));
+        b->rec.Progress = -2;
+        QCOMPARE(q.queue.columnText(*b, 3), QString("initializing..."));
+        b->rec.Progress = 40;
+        QCOMPARE(q.queue.columnText(*b, 3), QString());
+        QCOMPARE(q.queue.columnText(*b, 6), QString("second.srt"));
+        q.queue.setChecked(*b, false, false);
+        QCOMPARE(q.queue.columnText(*b, 2), QString("-"));
+        QCOMPARE(q.queue.columnText(*b, 4), QString("-"));
+        QVERIFY(q.queue.hintText(*b, 2).isEmpty());
+        QCOMPARE(q.queue.hintText(*b, 0), QString("/in/second.mp4"));
+        // The model shows the same texts and the tick.
+        QueueModel model(q.queue);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(0, 0).data().toString(), QString("1.first.mp4"));
+        QCOMPARE(model.index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(b->isChecked());
+    }
+
+    void rename_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << "new" << true << "";
+        QTest::newRow("japanese") << "変換後" << true << "";
+        QTest::newRow("colon") << "a:b" << false << "File name contains invalid characters";
+        QTest::newRow("slash") << "a/b" << false << "invalid characters";
+        QTest::newRow("empty") << "" << false << "invalid characters";
+        QTest::newRow("dot dot") << ".." << false << "invalid characters";
+        QTest::newRow("other entry") << "other" << false << "other.mp4 : The file has been in";
+        QTest::newRow("on disk") << "ondisk" << false << "has been in the list or existed";
+        QTest::newRow("same name") << "mine" << true << "";
+    }
+    void rename() {
+        QFETCH(QString, text);
+        QFETCH(bool, renamed);
+        QFETCH(QString, message);
+        Q q;
+        QueueNode* mine = q.node(kNodeFile, "mine");
+        q.node(kNodeFile, "other");
+        const RenameOutcome r = q.queue.renameOutput(
+            *mine, text, "/out/", [](const QString& p) { return p == "/out/ondisk.mp4"; });
+        QCOMPARE(r.renamed, renamed);
+        QVERIFY2(r.message.contains(message), qPrintable(r.message));
+        QCOMPARE(mine->rec.OutputFileName,
+                 renamed ? "/out/" + text + ".mp4" : QString("/out/mine.mp4"));
+        QCOMPARE(mine->rec.OutFileSet->OutputFileName.isEmpty(), !renamed || text == "mine");
+    }
+
+    void reorder_data() {
+        QTest::addColumn<QList<int>>("moving");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("above") << QList<int>{3} << 1 << int(DropPosition::Above) << "adbc";
+        QTest::newRow("on, from below") << QList<int>{3} << 1 << int(DropPosition::On) << "adbc";
+        QTest::newRow("on, from above") << QList<int>{0} << 2 << int(DropPosition::On) << "bcad";
+        QTest::newRow("below, two") << QList<int>{0, 1} << 3 << int(DropPosition::Below) << "cdab";
+        QTest::newRow("onto a child") << QList<int>{0} << -1 << int(DropPosition::On) << "abcd";
+    }
+    void reorder() {
+        QFETCH(QList<int>, moving);
+        QFETCH(int, target);
+        QFETCH(int, position);
+        QFETCH(QString, order);
+        Q q;
+        std::vector<QueueNode*> tops;
+        for (const char* c : {"a", "b", "c", "d"})
+            tops.push_back(q.node(kNodeFile, c));
+        QueueNode* child = q.node(kNodeFile, "x", tops[1], true);
+        std::vector<QueueNode*> sel;
+        for (int i : moving)
+            sel.push_back(tops[size_t(i)]);
+        q.queue.moveNodes(sel, target < 0 ? child : tops[size_t(target)], DropPosition(position));
+        QString got;
+        for (int i = 0; i < q.queue.topLevelCount(); ++i)
+            got += q.queue.topLevel(i)->rec.Caption;
+        QCOMPARE(got, order);
+    }
+
+    void remove_data() {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("only title takes its disc") << "t" << QStringList{"a", "g", "  m1", "  m2", "  m3", "h", "  n1", "  n2"};
+        QTest::newRow("one of three members") << "m1" << QStringList{"disc", "  t", "a", "g", "  m2", "  m3", "h", "  n1", "  n2"};
+        QTest::newRow("one of two members takes the group") << "n1" << QStringList{"disc", "  t", "a", "g", "  m1", "  m2", "  m3"};
+        QTest::newRow("a file") << "a" << QStringList{"disc", "  t", "g", "  m1", "  m2", "  m3", "h", "  n1", "  n2"};
+    }
+    void remove() {
+        QFETCH(QString, which);
+        QFETCH(QStringList, left);
+        Q q;
+        QueueNode* disc = q.node(kNodeDvdDisc, "disc");
+        q.node(kNodeDvdTitle, "t", disc);
+        q.node(kNodeFile, "a");
+        QueueNode* g = q.node(kNodeMergeGroup, "g", nullptr, false, 9);
+        for (const char* m : {"m1", "m2", "m3"})
+            q.node(kNodeFile, m, g, true, 3);
+        QueueNode* h = q.node(kNodeMergeGroup, "h");
+        for (const char* m : {"n1", "n2"})
+            q.node(kNodeFile, m, h, true, 1);
+        QueueNode* target = nullptr;
+        q.queue.forEach([&](QueueNode& n) {
+            if (n.rec.Caption == which)
+                target = &n;
+        });
+        q.queue.remove({target});
+        QCOMPARE(q.captions(), left);
+        if (which == "m1") {
+            QCOMPARE(g->rec.Length, 6.0);
+            QCOMPARE(g->rec.InputFileNameList.size(), 2);
+        }
+    }
+
+    void audioChooser() {
+        QCOMPARE(audioChooserItems({}), QStringList{"No Audio"});
+        QCOMPARE(audioChooserItems({"aac, 2ch [x1]"}), (QStringList{"aac, 2ch [x1]", "Disable audio"}));
+        QCOMPARE(audioChooserItems({"a, 2ch [x1]", "b, 6ch [x2]"}).size(), 4);
+        QCOMPARE(channelsOfTrackText("English, dts, 12ch [x1f]"), 12);
+        QCOMPARE(channelsOfTrackText(", aac, 2ch [x1]"), 2);
+        QCOMPARE(channelsOfTrackText("no channels"), -1);
+        QCOMPARE(streamOfTrackText("English, dts, 12ch [x1f]"), 0x1f);
+    }
+
+    void audioOptions_data() {
+        QTest::addColumn<int>("tracks");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<bool>("audioOnly");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("trackIndex");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("second track, video") << 2 << 1 << false << ".mp4" << " -map 0:v -map 0:a:1" << 2 << "";
+        QTest::newRow("second track, audio only") << 2 << 1 << true << ".mp3" << " -map 0:a:1" << 2 << "";
+        QTest::newRow("keep all, mka") << 2 << 2 << true << ".mka" << " -map 0" << -1 << "";
+        QTest::newRow("keep all, mp3 refused") << 2 << 2 << true << ".mp3" << "" << -1 << "does not support multiple audio";
+        QTest::newRow("disable") << 1 << 1 << false << ".mp4" << "-an" << -2 << "";
+        QTest::newRow("disable, audio only refused") << 1 << 1 << true << ".mp3" << "" << -1 << "disable the audio feature";
+        QTest::newRow("first of one") << 1 << 0 << false << ".mp4" << "" << -1 << "";
+    }
+    void audioOptions() {
+        QFETCH(int, tracks);
+        QFETCH(int, item);
+        QFETCH(bool, audioOnly);
+        QFETCH(QString, ext);
+        QFETCH(QString, options);
+        QFETCH(int, trackIndex);
+        QFETCH(QString, refusal);
+        QStringList list;
+        for (int i = 0; i < tracks; ++i)
+            list << QStringLiteral("aac, %1ch [x%2]").arg(i == 0 ? 2 : 10).arg(i + 1);
+        const AudioChoice c =
+            buildAudioMapOptions(audioChooserItems(list), item, audioOnly, ext, false);
+        QCOMPARE(c.extOptions, options);
+        QCOMPARE(c.audioTrackIndex, trackIndex);
+        QVERIFY2(refusal.isEmpty() ? c.refusal.isEmpty() : c.refusal.contains(refusal),
+                 qPrintable(c.refusal));
+        if (!refusal.isEmpty())
+            QCOMPARE(c.audioIndex, 0);
+        if (item == 1 && tracks == 2)
+            QCOMPARE(c.inputChannels, 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskQueue)
+#include "test_task_queue.moc"
