@@ -1,8 +1,12 @@
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/main_window_parts.h"
 
 #include "platform/skin/message_box.h"
 #include "slideshow/project/menu_rules.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
+#include "slideshow/storyboard/template.h"
 #include "texts/text_format.h"
 
 #include <QAction>
@@ -21,7 +25,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace project {
 
@@ -68,16 +71,6 @@ constexpr int kMinimumHeight = 555;
 
 } // namespace
 
-// The profile combo as the close sequence sees it.
-class MainWindow::ComboProfiles : public ProfileService {
-public:
-    explicit ComboProfiles(QComboBox*& combo) : m_combo(combo) {}
-    int selectedIndex() const override { return m_combo ? m_combo->currentIndex() : -1; }
-
-private:
-    QComboBox*& m_combo;
-};
-
 SkinPictures::SkinPictures(QString folder) : m_folder(std::move(folder)) {}
 
 QPixmap SkinPictures::picture(const QString& name) const {
@@ -101,6 +94,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     m_comboProfiles = std::make_unique<ComboProfiles>(m_profileCombo);
     if (!m_services.profiles)
         m_services.profiles = m_comboProfiles.get();
+    buildStoryboardModel();
     m_close = std::make_unique<CloseSequence>(
         m_session, m_paths,
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,
@@ -112,6 +106,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     loadSkinPictures();
     applyTexts();
     connectCommands();
+    connectStoryboardCommands();
     fillProfiles();
     m_cpuCount = processorCount();
     m_proxy = readProxySettings();
@@ -135,8 +130,6 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     move(placement.position);
     m_taskbar.setState(ProgressState::None);
 }
-
-MainWindow::~MainWindow() = default;
 
 QAction* MainWindow::addMenuAction(QMenu* menu, const char* name, const char* picture) {
     auto* action = menu->addAction(QString::fromLatin1(name));
@@ -180,15 +173,20 @@ void MainWindow::buildMenus() {
     addMenuAction(edit, "menuAddLRCFile")->setVisible(false);
     addMenuAction(edit, "popmenuLyricsMaker");
 
+    // The presets in menu order; each entry's data is its preset number (TemplateID), which
+    // is not the number in its name.
     QMenu* templates = menu("menuTemplate");
     auto* group = new QActionGroup(this);
-    for (int i = 0; i < int(fixed::kTemplatePresets.size()); ++i) {
-        const QByteArray name = "menuTemplate" + QByteArray::number(i);
-        QAction* action = addMenuAction(templates, name.constData(), "Menu16x16Model");
+    for (std::size_t i = 0; i < storyboard::kPresetMenu.size(); ++i) {
+        const storyboard::PresetMenuEntry& entry = storyboard::kPresetMenu[i];
+        QAction* action = addMenuAction(templates, entry.menuName, "Menu16x16Model");
         action->setCheckable(true);
-        action->setData(i);
-        action->setChecked(i == m_settings.templatePreset);
+        action->setData(entry.tag);
+        action->setChecked(entry.tag == m_templateId);
         group->addAction(action);
+        m_templateActions << action;
+        if (i == 1)
+            templates->addSeparator();
     }
 
     QMenu* actions = menu("menuActions");
@@ -250,16 +248,7 @@ void MainWindow::buildClient() {
     m_image3->setObjectName(QStringLiteral("Image3"));
     m_image3->setAlignment(Qt::AlignCenter);
 
-    m_musicList = new QTreeWidget(m_client);
-    m_musicList->setObjectName(QStringLiteral("vsttree1"));
-    m_musicList->setRootIsDecorated(false);
-    m_musicList->setColumnCount(5);
-    m_musicList->header()->setStretchLastSection(false);
-    m_musicList->setColumnWidth(1, 65);
-    m_musicList->setColumnWidth(2, 70);
-    m_musicList->setColumnWidth(3, 50);
-    m_musicList->setColumnWidth(4, 90);
-    m_musicList->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    buildStoryboard();
 
     m_panel2 = new QWidget(m_client);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
@@ -331,8 +320,20 @@ void MainWindow::buildClient() {
     m_status->setObjectName(QStringLiteral("Status1"));
     m_statusTemplate = new QLabel(this);
     m_statusTemplate->setObjectName(QStringLiteral("spSkinStatusPanelTemplate"));
+    m_statusTran = new QLabel(this);
+    m_statusTran->setObjectName(QStringLiteral("spSkinStatusPanelTran"));
+    m_statusVideo = new QLabel(this);
+    m_statusVideo->setObjectName(QStringLiteral("spSkinStatusPanelVideo"));
+    m_statusImage = new QLabel(this);
+    m_statusImage->setObjectName(QStringLiteral("spSkinStatusPanelImage"));
+    m_statusAudio = new QLabel(this);
+    m_statusAudio->setObjectName(QStringLiteral("spSkinStatusPanelAudio"));
+    // Left to right as the panels are laid out; the clip count stays hidden (no clips here).
     statusBar()->addWidget(m_status, 1);
-    statusBar()->addPermanentWidget(m_statusTemplate);
+    for (QLabel* panel :
+         {m_statusTemplate, m_statusTran, m_statusVideo, m_statusImage, m_statusAudio})
+        statusBar()->addPermanentWidget(panel);
+    m_statusVideo->hide();
 }
 
 void MainWindow::loadSkinPictures() {
@@ -403,6 +404,7 @@ void MainWindow::layoutClient() {
     m_image1->setGeometry(0, boardTop, width, boardHeight);
     m_panelShowImage->setGeometry(4, 4, width - 8, std::max(0, boardHeight - 8));
     m_musicList->setGeometry(0, boardTop + boardHeight, width, kMusicListHeight);
+    layoutStoryboard();
     m_panelFG->setGeometry(0, boardTop - 2, width + 1, boardHeight + kMusicListHeight + 2);
     m_image3->setGeometry(m_panelFG->rect());
     m_panel2->setGeometry(0, height - kPanel2Height, width, kPanel2Height);
@@ -423,6 +425,8 @@ void MainWindow::refreshStatus() {
     const bool empty = !m_services.storyboard || !m_services.storyboard->hasItems();
     m_panelFG->setVisible(empty);
     const bool pictures = m_services.storyboard && m_services.storyboard->pictureCount() > 0;
+    m_inputImageTime->setVisible(!empty);
+    m_inputAudioTime->setVisible(!empty);
     m_buttons.value(QStringLiteral("btnStartPreview"))->setEnabled(pictures);
     m_buttons.value(QStringLiteral("btnStartConvert"))->setEnabled(pictures);
     m_actions.value(QStringLiteral("menuStartConverter"))->setEnabled(pictures);
@@ -437,6 +441,7 @@ void MainWindow::refreshMenuState() {
     m_actions.value(QStringLiteral("menuSaveDoc"))->setEnabled(state.saveDocument);
     m_actions.value(QStringLiteral("menuSaveDoc1"))->setEnabled(state.saveCompleteDocument);
     m_actions.value(QStringLiteral("menuOpenFileLocation"))->setEnabled(state.openFileLocation);
+    refreshRemoveMenus();
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -6,7 +6,9 @@
 // service interfaces of services.h.
 //
 // The window's pieces are built in main_window.cpp (layout and lifecycle),
-// main_window_texts.cpp (interface texts) and main_window_commands.cpp (small commands).
+// main_window_texts.cpp (interface texts), main_window_commands.cpp (small commands) and
+// main_window_storyboard.cpp (the thumbnail board, the music list, the add, remove and clear
+// commands, the template presets and the status bar).
 //
 // Main thread only.
 
@@ -17,6 +19,7 @@
 #include "slideshow/project/services.h"
 #include "slideshow/project/session.h"
 #include "slideshow/project/settings.h"
+#include "slideshow/project/storyboard_dialogs.h"
 #include "slideshow/project/taskbar_progress.h"
 
 #include <QHash>
@@ -33,8 +36,17 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolButton;
-class QTreeWidget;
 class QTimer;
+
+namespace storyboard {
+class AddProgressPanel;
+class ImageListBoard;
+class Storyboard;
+class StoryboardListView;
+struct MusicTotals;
+struct PictureTotals;
+struct StatusTexts;
+} // namespace storyboard
 
 namespace project {
 
@@ -73,6 +85,9 @@ public:
         // When null, the window's own profile combo answers.
         ProfileService* profiles = nullptr;
         ProfileTableService* profileTable = nullptr;
+        // When null, the window's own storyboard answers for storyboard, and Qt's dialogs
+        // for dialogs.
+        StoryboardDialogs* dialogs = nullptr;
     };
 
     // settings: as Init read them. launcher: placement was computed already or is done here.
@@ -93,6 +108,12 @@ public:
     void setProgressWindow(QWidget* window) { m_progressWindow = window; }
 
     SessionState& session() { return m_session; }
+    // The storyboard the board and the music list show (the window's own, always present).
+    storyboard::Storyboard& storyboard() { return *m_storyboard; }
+    storyboard::ImageListBoard* imageBoard() const { return m_imageBoard; }
+    storyboard::StoryboardListView* musicList() const { return m_musicList; }
+    // TemplateID: the transition preset new pictures get and the template menu ticks.
+    int templateId() const { return m_templateId; }
     // Read once while the window is made: the processor count and the user's proxy.
     int cpuCount() const { return m_cpuCount; }
     const ProxySettings& proxy() const { return m_proxy; }
@@ -138,7 +159,8 @@ Q_SIGNALS:
     void closing();
     // A command whose work lies with the storyboard, documents, templates or making was chosen;
     // control is the name of its button or menu entry ("btnAddImageFile", "menuOpenDoc", ...,
-    // and "btnTemplate" also for the template status panels).
+    // and "btnTemplate" also for the template status panels). Emitted before the window runs
+    // its own part of the command (the storyboard and template commands), so others can follow.
     void commandRequested(const QString& control);
 
 protected:
@@ -167,6 +189,33 @@ private:
     void popupOpenFileLocationClick();
     void menuOpenOutputFolderClick();
     void menuEaseHelpClick();
+
+    // main_window_storyboard.cpp
+    class BoardHost;
+    class BoardService;
+    void buildStoryboardModel();
+    void buildStoryboard();
+    void setMusicColumnCaptions(const QStringList& captions);
+    void connectStoryboardCommands();
+    void layoutStoryboard();
+    void addImageFileClick();
+    void addAudioFileClick();
+    void removeSelectedClick();
+    void replaceSelectedClick();
+    void showBoardMenu(const QPoint& globalPos);
+    void showMusicMenu(const QPoint& globalPos);
+    void refreshRemoveMenus();
+    void templateClick();
+    void menuTemplateClick(int tag);
+    void updateTemplateChecked(int tag, bool saved);
+    void askSaveDocument();
+    void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
+    void onStatusChanged(const storyboard::StatusTexts& texts,
+                         const storyboard::PictureTotals& pictures,
+                         const storyboard::MusicTotals& music);
+    StoryboardDialogs& dialogs();
+    QString rememberedFolder(const char* key) const;
+    void rememberFolder(const char* key, const QString& firstFile);
 
     class ComboProfiles;
 
@@ -202,7 +251,20 @@ private:
     QLabel* m_image3 = nullptr;     // start-up picture over the empty storyboard
     QWidget* m_panelShowImage = nullptr;
     QWidget* m_panelFG = nullptr;
-    QTreeWidget* m_musicList = nullptr; // vsttree1
+    std::unique_ptr<BoardHost> m_boardHost;
+    std::unique_ptr<storyboard::Storyboard> m_storyboard;
+    std::unique_ptr<BoardService> m_boardService;
+    QtStoryboardDialogs m_qtDialogs;
+    int m_templateId = 0;
+    bool m_applyTemplateTimes = false; // ApplyTemplateTimes: from the chooser's OK to its end
+    QString m_curTemplateName;
+    QString m_curTemplateCaption;
+    QVector<QAction*> m_templateActions; // the template menu's presets in menu order
+    storyboard::ImageListBoard* m_imageBoard = nullptr;
+    storyboard::AddProgressPanel* m_addProgress = nullptr; // PanelProgress
+    QMenu* m_removeMenu = nullptr;                         // spSkinPopupMenuRemove
+    QMenu* m_popupMenu = nullptr;                          // spSkinPopupMenu1
+    storyboard::StoryboardListView* m_musicList = nullptr; // vsttree1
     QWidget* m_panel2 = nullptr;
     QLabel* m_image2 = nullptr;
     QLabel* m_imageHelp = nullptr;
@@ -210,6 +272,12 @@ private:
     QLabel* m_outputFolder = nullptr;    // edtOutput (hidden): the output folder
     QLabel* m_status = nullptr;          // Status1
     QLabel* m_statusTemplate = nullptr;  // spSkinStatusPanelTemplate
+    QLabel* m_statusTran = nullptr;      // spSkinStatusPanelTran: the preset's caption
+    QLabel* m_statusVideo = nullptr;     // spSkinStatusPanelVideo (hidden: no clips here)
+    QLabel* m_statusImage = nullptr;     // spSkinStatusPanelImage
+    QLabel* m_statusAudio = nullptr;     // spSkinStatusPanelAudio
+    QLabel* m_inputImageTime = nullptr;  // lblInputImageTime
+    QLabel* m_inputAudioTime = nullptr;  // lblInputAudioTime
     QWidget* m_imagePreview = nullptr;   // ImagePreview with the picture buttons (hidden)
     QLabel* m_savingLabel = nullptr;     // lblSaving
     QProgressBar* m_saveGauge = nullptr; // SkinGaugeSaveFile

@@ -82,16 +82,10 @@ void MainWindow::connectCommands() {
             showShareDialog(QString::fromUtf8(fixed::kAppTitle) + QStringLiteral(" - 共有"),
                             QStringLiteral("Share"), QStringLiteral("Showed"), 0);
         });
-    m_statusTemplate->installEventFilter(
-        new ClickFilter(this, [this] { Q_EMIT commandRequested(QStringLiteral("btnTemplate")); }));
-    for (QAction* action : std::as_const(m_actions)) {
-        if (action->objectName().startsWith(QLatin1String("menuTemplate")) &&
-            action->data().isValid()) {
-            connect(action, &QAction::triggered, this, [this, action] {
-                saveOptionsToIni(QStringLiteral("Template"), action->data().toString());
-            });
-        }
-    }
+    // Both template status panels run the template button.
+    for (QLabel* panel : {m_statusTemplate, m_statusTran})
+        panel->installEventFilter(new ClickFilter(
+            this, [this] { m_buttons.value(QStringLiteral("btnTemplate"))->click(); }));
 }
 
 void MainWindow::menuHelpContentClick() {

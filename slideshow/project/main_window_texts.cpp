@@ -2,12 +2,12 @@
 
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace project {
 
@@ -123,8 +123,8 @@ void MainWindow::applyTexts() {
     for (const char* key : {"Columns10", "Columns11", "Columns12", "Columns13"})
         columns << uiText(u"List", QString::fromLatin1(key));
     columns << QString::fromUtf8(fixed::kMusicOperationColumn);
-    m_musicList->setHeaderLabels(columns);
-    m_musicList->setToolTip(uiText(u"List", u"DrapHint"));
+    setMusicColumnCaptions(columns);
+    m_storyboard->music().setDragHint(uiText(u"List", u"DrapHint"));
     m_status->setText(uiText(u"Status", u"Ready"));
     const std::pair<const char*, const char*> labels[] = {{"lblProfile", "Formats"},
                                                           {"lblOutputForder", "OutputFolder"}};

@@ -6,6 +6,12 @@
 // All calls come from the main thread.
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
 
 namespace project {
 
@@ -35,6 +41,32 @@ public:
     // The board's selected file, else the focused music item's file; empty when none.
     virtual QString selectedFile() const = 0;
     bool hasItems() const { return pictureCount() > 0 || musicCount() > 0; }
+};
+
+// The dialogs of the storyboard commands: file choosers and the template chooser. The program
+// shows real dialogs (QtStoryboardDialogs); tests answer them. parent owns the dialog.
+class StoryboardDialogs {
+public:
+    virtual ~StoryboardDialogs() = default;
+    // Files chosen in an open dialog with the given title, first folder and Qt name filter
+    // (";;"-separated); empty when the dialog was cancelled.
+    virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter, bool multiple) = 0;
+
+    struct TemplateEntry {
+        QString caption;
+        int tag = 0;
+    };
+    struct TemplateChoice {
+        int tag = 0;
+        bool applyTimes = false;
+    };
+    // The template chooser over entries (menu order) with currentTag selected; nothing when it
+    // was cancelled.
+    virtual std::optional<TemplateChoice> chooseTemplate(QWidget* parent,
+                                                         const std::vector<TemplateEntry>& entries,
+                                                         int currentTag, bool applyTimes,
+                                                         const QString& programFolder) = 0;
 };
 
 // The encoder of the video being made.

@@ -47,6 +47,21 @@ struct Profiles : ProfileTableService {
     QString profileString(int row) const override { return QString("P%1&mp4@640*480").arg(row); }
 };
 
+// The file choosers answer with files (empty: cancelled); the template chooser cancels.
+struct Dialogs : StoryboardDialogs {
+    QStringList files;
+    QStringList titles;
+    QStringList openFiles(QWidget*, const QString& title, const QString&, const QString&,
+                          bool) override {
+        titles << title;
+        return files;
+    }
+    std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
+                                                 bool, const QString&) override {
+        return std::nullopt;
+    }
+};
+
 struct Harness {
     QTemporaryDir dir;
     AppPaths paths;
@@ -57,6 +72,7 @@ struct Harness {
     Board board;
     NullEncoderService encoder;
     Profiles profileTable;
+    Dialogs dialogs;
     std::unique_ptr<MainWindow> window;
 
     explicit Harness(const QString& programDir = QStringLiteral(SUITE_DIST_DIR "/"),
@@ -69,7 +85,7 @@ struct Harness {
         settings.homePage = "https://www.brenvik.example/fotavia/";
         window = std::make_unique<MainWindow>(
             paths, settings, launcher,
-            MainWindow::Services{&documents, &board, &encoder, nullptr, &profileTable});
+            MainWindow::Services{&documents, &board, &encoder, nullptr, &profileTable, &dialogs});
     }
     QAction* action(const char* name) const {
         return window->findChild<QAction*>(QString::fromLatin1(name));
@@ -243,10 +259,11 @@ void MainWindowTest::commandsAnnounced() {
     QTest::mouseClick(h.window->findChild<QLabel*>("spSkinStatusPanelTemplate"), Qt::LeftButton);
     QCOMPARE(spy.size(), 3);
     QCOMPARE(spy[0][0].toString(), QString("btnAddImageFile"));
+    QCOMPARE(h.dialogs.titles.size(), 1);
     QCOMPARE(spy[1][0].toString(), QString("menuOpenDoc"));
     QCOMPARE(spy[2][0].toString(), QString("btnTemplate"));
     // Choosing a template preset stores it at once.
-    h.action("menuTemplate4")->trigger();
+    h.action("menuTemplate2")->trigger(); // the third preset in menu order, TemplateID 4
     QCOMPARE(ini::IniFile(h.paths.settingsFile()).readInt("options", "Template", -1), 4);
     auto* flip = h.window->findChild<QToolButton*>("btnVertFlip");
     QVERIFY(!flip->icon().isNull());

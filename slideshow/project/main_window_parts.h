@@ -1,0 +1,79 @@
+#pragma once
+
+// The main window's nested helpers, complete where the window's members are made and destroyed
+// (main_window.cpp and main_window_storyboard.cpp).
+
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace project {
+
+// The profile combo as the close sequence sees it.
+class MainWindow::ComboProfiles : public ProfileService {
+public:
+    explicit ComboProfiles(QComboBox*& combo) : m_combo(combo) {}
+    int selectedIndex() const override { return m_combo ? m_combo->currentIndex() : -1; }
+
+private:
+    QComboBox*& m_combo;
+};
+
+// What the storyboard asks of the window.
+class MainWindow::BoardHost : public storyboard::StoryboardHost {
+public:
+    explicit BoardHost(MainWindow& window) : m_window(window) {}
+    QWidget* dialogParent() const override { return &m_window; }
+    QString messageCaption() const override { return QString::fromUtf8(fixed::kAppTitle); }
+    QString text(QStringView section, QStringView key, const QString& english) const override {
+        // Keys the language table does not know keep the storyboard's own wording.
+        if (UiTexts::englishDefault(section, key).isEmpty())
+            return english;
+        return uiText(section, key);
+    }
+    bool isConverting() const override {
+        return m_window.m_services.encoder && m_window.m_services.encoder->isConverting();
+    }
+    void setDocumentModified() override { m_window.m_session.documentModified = true; }
+    void askSaveDocument() override { m_window.askSaveDocument(); }
+    void setStatusText(const QString& text) override { m_window.m_status->setText(text); }
+    void log(const QString& line) override { qInfo("fotavia: %s", qUtf8Printable(line)); }
+    void listsChanged(bool hasPictures, bool hasMusic, bool opening) override {
+        m_window.onListsChanged(hasPictures, hasMusic, opening);
+    }
+    void statusChanged(const storyboard::StatusTexts& texts,
+                       const storyboard::PictureTotals& pictures,
+                       const storyboard::MusicTotals& music) override {
+        m_window.onStatusChanged(texts, pictures, music);
+    }
+
+private:
+    MainWindow& m_window;
+};
+
+// The window's storyboard as the close sequence and the menus see it.
+class MainWindow::BoardService : public StoryboardService {
+public:
+    explicit BoardService(MainWindow& window) : m_window(window) {}
+    int pictureCount() const override { return m_window.m_storyboard->pictures().count(); }
+    int musicCount() const override { return m_window.m_storyboard->music().count(); }
+    QString selectedFile() const override {
+        const QString picture = m_window.m_storyboard->selectedPictureFile();
+        if (!picture.isEmpty() || !m_window.m_musicList)
+            return picture;
+        const QModelIndex focused = m_window.m_musicList->currentIndex();
+        const storyboard::StoryboardList& music = m_window.m_storyboard->music();
+        if (!focused.isValid() || focused.row() >= music.count())
+            return {};
+        return music.at(focused.row()).ImageFileName;
+    }
+
+private:
+    MainWindow& m_window;
+};
+
+} // namespace project
