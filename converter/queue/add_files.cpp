@@ -97,9 +97,9 @@ AddOutcome addFileToList(TaskQueue& queue, const QString& path, AddContext& cont
     templ.ImageIndex = kNodeFile;
     templ.TitleIndex = -1;
     const QFileInfo info(path);
-    task.OutputFileName = getUniqueOutputFileName(
-        context.outputFolder + info.completeBaseName() + templ.FileExt, queue,
-        context.outputFolder, existsOnDisk);
+    task.OutputFileName =
+        getUniqueOutputFileName(context.outputFolder + info.completeBaseName() + templ.FileExt,
+                                queue, context.outputFolder, existsOnDisk);
     NodeCounters local;
     MyRec rec = makeQueueNode(templ, context.counters ? *context.counters : local);
     rec.OutputFileName = task.OutputFileName;
@@ -122,9 +122,9 @@ AddOutcome addFileToList(TaskQueue& queue, const QString& path, AddContext& cont
     return outcome;
 }
 
-BatchOutcome addPathsToList(
-    TaskQueue& queue, const QStringList& paths, AddContext& context, bool subFolders,
-    const std::function<void(const QString& name, int done, int total)>& progress) {
+BatchOutcome
+addPathsToList(TaskQueue& queue, const QStringList& paths, AddContext& context, bool subFolders,
+               const std::function<void(const QString& name, int done, int total)>& progress) {
     BatchOutcome batch;
     QStringList files;
     for (const QString& p : paths) {

@@ -59,9 +59,8 @@ struct BatchOutcome {
     QueueNode* lastAdded = nullptr;
     int added = 0;
 };
-BatchOutcome addPathsToList(TaskQueue& queue, const QStringList& paths, AddContext& context,
-                            bool subFolders,
-                            const std::function<void(const QString& name, int done, int total)>&
-                                progress = {});
+BatchOutcome
+addPathsToList(TaskQueue& queue, const QStringList& paths, AddContext& context, bool subFolders,
+               const std::function<void(const QString& name, int done, int total)>& progress = {});
 
 } // namespace queue

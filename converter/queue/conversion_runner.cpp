@@ -186,8 +186,9 @@ private:
                 return fail(QStringLiteral("Cannot convert, error: "),
                             QStringLiteral("the run has ended."));
             if (m_inputs.contains(samePathKey(path)))
-                return fail(QStringLiteral("Cannot convert, error: "),
-                            QStringLiteral("the output %1 is also an input of this run.").arg(path));
+                return fail(
+                    QStringLiteral("Cannot convert, error: "),
+                    QStringLiteral("the output %1 is also an input of this run.").arg(path));
             path = uniqueOutputName(path, ext, [this](const QString& p) {
                 return m_claimed.contains(samePathKey(p)) || m_inputs.contains(samePathKey(p));
             });

@@ -92,7 +92,9 @@ public:
     const QStringList& finishedLines() const { return m_finishedLines; }
     // A line added from outside (a preview tab closed by the user).
     void addFinishedLine(const QString& name, const QString& reason);
-    TaskOutcome outcomeOf(int taskId) const { return m_outcomes.value(taskId, TaskOutcome::NotTaken); }
+    TaskOutcome outcomeOf(int taskId) const {
+        return m_outcomes.value(taskId, TaskOutcome::NotTaken);
+    }
     const QMap<int, TaskOutcome>& outcomes() const { return m_outcomes; }
     // Sum of the taken tasks' progress over 100 x the ticked tasks, 0..100.
     int overallPercent() const;

@@ -5,7 +5,8 @@
 
 namespace queue {
 
-QueueModel::QueueModel(TaskQueue& queue, QObject* parent) : QAbstractItemModel(parent), m_queue(queue) {
+QueueModel::QueueModel(TaskQueue& queue, QObject* parent)
+    : QAbstractItemModel(parent), m_queue(queue) {
     m_queue.structure = [this](bool before) {
         if (before)
             beginResetModel();

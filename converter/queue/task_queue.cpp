@@ -29,8 +29,7 @@ bool isMember(const QueueNode& n) {
 
 // Nodes whose tick the check-all box governs.
 bool countsForCheckAll(const QueueNode& n) {
-    return !n.rec.Merged && n.rec.ImageIndex != kNodeDvdDisc &&
-           n.rec.ImageIndex != kNodeDvdChapter;
+    return !n.rec.Merged && n.rec.ImageIndex != kNodeDvdDisc && n.rec.ImageIndex != kNodeDvdChapter;
 }
 
 void visitTree(const std::vector<std::unique_ptr<QueueNode>>& list,
@@ -211,8 +210,7 @@ QString TaskQueue::hintText(const QueueNode& node, int column) const {
     if (column == int(QueueColumn::Output)) {
         if (!node.isChecked())
             return {};
-        return r.OutputFileName + u'\r' +
-               texts::formatText(u"( %s )", {tx("Hint", "List1")});
+        return r.OutputFileName + u'\r' + texts::formatText(u"( %s )", {tx("Hint", "List1")});
     }
     if (column == int(QueueColumn::Subtitle))
         return r.OutFileSet ? r.OutFileSet->SubtitleFile : QString();
@@ -448,9 +446,9 @@ AudioChoice buildAudioMapOptions(const QStringList& items, int k, bool audioOnly
     if (k != 0) {
         c.audioTrackIndex = stream;
         if (!subtitleBurnt)
-            c.extOptions = audioOnlyProfile ? QStringLiteral(" -map 0:a:") + QString::number(k)
-                                            : QStringLiteral(" -map 0:v -map 0:a:") +
-                                                  QString::number(k);
+            c.extOptions = audioOnlyProfile
+                               ? QStringLiteral(" -map 0:a:") + QString::number(k)
+                               : QStringLiteral(" -map 0:v -map 0:a:") + QString::number(k);
     }
     return c;
 }

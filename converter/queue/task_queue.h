@@ -56,7 +56,7 @@ struct RenameOutcome {
 
 // The outcome of an audio-track choice for a file task.
 struct AudioChoice {
-    QString extOptions;      // the task's new MyExtOptions
+    QString extOptions;       // the task's new MyExtOptions
     int audioTrackIndex = -1; // -1 default, -2 no audio, else the stream number
     int inputChannels = -1;   // new IFP_InputChannels, -1 unchanged
     int audioIndex = 0;       // the item the chooser ends on
@@ -112,8 +112,7 @@ public:
     // Renames the output of the node to newText + its extension in outputFolder; refuses
     // invalid names (the nine characters, empty, "." or "..") and names taken by another node
     // or by an existing file (exists decides).
-    RenameOutcome renameOutput(QueueNode& node, const QString& newText,
-                               const QString& outputFolder,
+    RenameOutcome renameOutput(QueueNode& node, const QString& newText, const QString& outputFolder,
                                const std::function<bool(const QString&)>& exists);
 
     // Reordering: moves the top-level nodes of `moving` (in tree order) relative to a

@@ -182,8 +182,9 @@ void MainWindow::connectStoryboardCommands() {
 
     connect(m_imageBoard, &storyboard::ImageListBoard::contextMenuRequested, this,
             &MainWindow::showBoardMenu);
-    connect(m_musicList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { showMusicMenu(m_musicList->viewport()->mapToGlobal(pos)); });
+    connect(m_musicList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        showMusicMenu(m_musicList->viewport()->mapToGlobal(pos));
+    });
     connect(m_musicList, &storyboard::StoryboardListView::deleteClicked, this,
             [this](int row) { m_storyboard->deleteMusicByIcon(row); });
     connect(m_musicList, &storyboard::StoryboardListView::dropped, this, [this] {
@@ -200,8 +201,8 @@ void MainWindow::addImageFileClick() {
     if (m_storyboard->opening() || m_storyboard->board().loading())
         return;
     QToolButton* button = m_buttons.value(QStringLiteral("btnAddImageFile"));
-    const QStringList files = dialogs().openFiles(this, button->text(), rememberedFolder("IOD"),
-                                                  pictureFilter(), true);
+    const QStringList files =
+        dialogs().openFiles(this, button->text(), rememberedFolder("IOD"), pictureFilter(), true);
     if (files.isEmpty())
         return;
     rememberFolder("IOD", files.first());
@@ -210,8 +211,8 @@ void MainWindow::addImageFileClick() {
 
 void MainWindow::addAudioFileClick() {
     QToolButton* button = m_buttons.value(QStringLiteral("btnAddAudioFile"));
-    const QStringList files = dialogs().openFiles(this, button->text(), rememberedFolder("AOD"),
-                                                  musicFilter(), true);
+    const QStringList files =
+        dialogs().openFiles(this, button->text(), rememberedFolder("AOD"), musicFilter(), true);
     if (files.isEmpty()) {
         m_storyboard->updateStatus();
         return;
@@ -238,10 +239,9 @@ void MainWindow::refreshRemoveMenus() {
 void MainWindow::removeSelectedClick() {
     refreshRemoveMenus();
     m_removeMenu->clear();
-    for (const char* name :
-         std::initializer_list<const char*>{"menuRemoveSelectedImage", "menuRemoveSelectedAudio",
-                                            nullptr, "menuClearAllImages", "menuClearAllAudios",
-                                            "menuClearAll"}) {
+    for (const char* name : std::initializer_list<const char*>{
+             "menuRemoveSelectedImage", "menuRemoveSelectedAudio", nullptr, "menuClearAllImages",
+             "menuClearAllAudios", "menuClearAll"}) {
         if (!name)
             m_removeMenu->addSeparator();
         else
@@ -256,7 +256,8 @@ void MainWindow::showBoardMenu(const QPoint& globalPos) {
     m_popupMenu->clear();
     const bool idle = !m_boardHost->isConverting();
     const bool selected = !m_storyboard->selectedPictureFile().isEmpty();
-    const bool padx = m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
+    const bool padx =
+        m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
     if (QAction* a = m_actions.value(QStringLiteral("menuRemoveSelectedImage")); a->isEnabled())
         m_popupMenu->addAction(a);
     QAction* replace = m_popupMenu->addAction(QStringLiteral("画像を切り替え"), this,
@@ -280,7 +281,8 @@ void MainWindow::showMusicMenu(const QPoint& globalPos) {
     m_musicList->setFocus();
     m_popupMenu->clear();
     const bool idle = !m_boardHost->isConverting();
-    const bool padx = m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
+    const bool padx =
+        m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
     if (QAction* a = m_actions.value(QStringLiteral("menuRemoveSelectedAudio")); a->isEnabled())
         m_popupMenu->addAction(a);
     QAction* add = m_popupMenu->addAction(uiText(u"Menu", u"AddAudioFile"), this,
@@ -299,9 +301,8 @@ void MainWindow::replaceSelectedClick() {
     const std::vector<int> selected = m_storyboard->board().highlighted();
     if (selected.empty())
         return;
-    const QStringList files =
-        dialogs().openFiles(this, QStringLiteral("画像を切り替え"), rememberedFolder("IOD"),
-                            pictureFilter(), false);
+    const QStringList files = dialogs().openFiles(this, QStringLiteral("画像を切り替え"),
+                                                  rememberedFolder("IOD"), pictureFilter(), false);
     if (!files.isEmpty())
         m_storyboard->replaceItemFile(selected.front(), files.first());
 }
@@ -314,9 +315,8 @@ void MainWindow::templateClick() {
         entries.push_back({action->text(), action->data().toInt()});
     const std::optional<StoryboardDialogs::TemplateChoice> choice =
         dialogs().chooseTemplate(this, entries, m_templateId, false, m_paths.programDir);
-    const storyboard::ChooserOutcome outcome =
-        storyboard::chooserOutcome(choice.has_value(), oldId, choice ? choice->tag : oldId,
-                                   choice && choice->applyTimes);
+    const storyboard::ChooserOutcome outcome = storyboard::chooserOutcome(
+        choice.has_value(), oldId, choice ? choice->tag : oldId, choice && choice->applyTimes);
     if (outcome.documentModified)
         m_session.documentModified = true;
     if (outcome.clearDecorationTemplate) {

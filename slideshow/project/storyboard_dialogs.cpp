@@ -18,8 +18,7 @@ QStringList QtStoryboardDialogs::openFiles(QWidget* parent, const QString& title
 
 std::optional<StoryboardDialogs::TemplateChoice>
 QtStoryboardDialogs::chooseTemplate(QWidget* parent, const std::vector<TemplateEntry>& entries,
-                                    int currentTag, bool applyTimes,
-                                    const QString& programFolder) {
+                                    int currentTag, bool applyTimes, const QString& programFolder) {
     QList<storyboard::ChooserEntry> list;
     for (const TemplateEntry& e : entries)
         list << storyboard::ChooserEntry{e.caption, e.tag};
@@ -60,9 +59,9 @@ QString musicFilter() {
     const QString audio = patterns({"aac", "ac3", "ape", "dts", "flac", "m4a", "mka", "mp2", "mp3",
                                     "mpa", "mpc", "ofr", "ogg", "ra", "tta", "wav", "wma"});
     const QString video =
-        patterns({"mp4", "avi", "mkv", "rmvb", "rm", "mov", "flv", "f4v", "m4v", "webm", "wmv",
-                  "mpeg", "mpg", "asf", "vob", "ts", "swf", "m2v", "mts", "m2ts", "mod", "tod",
-                  "3gp", "3g2", "dat"});
+        patterns({"mp4",  "avi",  "mkv",  "rmvb", "rm",  "mov", "flv", "f4v", "m4v",
+                  "webm", "wmv",  "mpeg", "mpg",  "asf", "vob", "ts",  "swf", "m2v",
+                  "mts",  "m2ts", "mod",  "tod",  "3gp", "3g2", "dat"});
     return QStringList{
         QStringLiteral("%1 (%2)").arg(uiText(u"Main", u"AudioFiles"), audio),
         QStringLiteral("%1 (%2)").arg(uiText(u"Main", u"VideoFiles"), video),

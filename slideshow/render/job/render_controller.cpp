@@ -49,11 +49,10 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     // Disk room of the output folder, as the user wrote it.
     if (m_hooks.outputFolder && m_hooks.neededMb) {
         const QString folder = m_hooks.outputFolder();
-        const core::Status room =
-            checkDiskRoom(folder, m_hooks.neededMb(m_inputs.pictures),
-                          m_hooks.freeMb ? m_hooks.freeMb : defaultFreeSpaceQuery(),
-                          m_hooks.diskRoomText.isEmpty() ? defaultDiskRoomText()
-                                                         : m_hooks.diskRoomText);
+        const core::Status room = checkDiskRoom(
+            folder, m_hooks.neededMb(m_inputs.pictures),
+            m_hooks.freeMb ? m_hooks.freeMb : defaultFreeSpaceQuery(),
+            m_hooks.diskRoomText.isEmpty() ? defaultDiskRoomText() : m_hooks.diskRoomText);
         if (!room) {
             message(skin::MessageKind::Warning, room.errorText());
             if (m_hooks.onDiskShort)

@@ -49,8 +49,8 @@ core::Status removeFileOrLink(const QString& path) {
     // unlink() removes a link itself, never its target, and never recurses.
     const QByteArray native = QFile::encodeName(path);
     if (::unlink(native.constData()) != 0)
-        return core::fail(
-            QStringLiteral("%1 could not be removed: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return core::fail(QStringLiteral("%1 could not be removed: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     return {};
 }
 

@@ -19,10 +19,10 @@ Q_DECLARE_METATYPE(queue::TaskOutcome)
 
 namespace {
 
-const QString kMpeg4 = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "800",
-                                            "44100", "mp3", "2", "128");
-const QString kH264 = optioncases::profile("mp4", "MP4", "320*240", "H264", "25", "600",
-                                           "44100", "aac", "2", "128");
+const QString kMpeg4 =
+    optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "800", "44100", "mp3", "2", "128");
+const QString kH264 =
+    optioncases::profile("mp4", "MP4", "320*240", "H264", "25", "600", "44100", "aac", "2", "128");
 
 // Encoders made by the runner's worker, in order of creation; each answers prepare() with the
 // error its input name asks for ("badprep" in the name fails).
@@ -96,18 +96,39 @@ private Q_SLOTS:
     void runs_data() {
         QTest::addColumn<int>("encoders");
         QTest::addColumn<QString>("tasks");
-        QTest::addColumn<QString>("plans");    // per task that encodes, in start order: d f u
-        QTest::addColumn<QString>("outcomes"); // per task: D done, P prep failed, F failed, S stopped
-        QTest::newRow("one encoder, all done") << 1 << "mmm" << "ddd" << "DDD";
-        QTest::newRow("one encoder, bad file first goes on") << 1 << "pmm" << "dd" << "PDD";
-        QTest::newRow("script task fails its preparation") << 1 << "sm" << "d" << "PD";
-        QTest::newRow("encode failure marked, run goes on") << 1 << "mmm" << "dfd" << "DFD";
-        QTest::newRow("user stop of one task") << 2 << "mmm" << "udd" << "SDD";
-        QTest::newRow("two encoders mixed") << 2 << "mpmpm" << "ddd" << "DPDPD";
-        QTest::newRow("h264 one at a time") << 2 << "hhm" << "ddd" << "DDD";
-        QTest::newRow("h264 failed keeps the limit going") << 2 << "hh" << "fd" << "FD";
-        QTest::newRow("h264 prep failure releases the limit") << 2 << "hhh" << "dd" << "DPD";
-        QTest::newRow("three encoders, failures") << 3 << "mmpmm" << "dfdd" << "DFPDD";
+        QTest::addColumn<QString>("plans"); // per task that encodes, in start order: d f u
+        QTest::addColumn<QString>(
+            "outcomes"); // per task: D done, P prep failed, F failed, S stopped
+        QTest::newRow("one encoder, all done") << 1 << "mmm"
+                                               << "ddd"
+                                               << "DDD";
+        QTest::newRow("one encoder, bad file first goes on") << 1 << "pmm"
+                                                             << "dd"
+                                                             << "PDD";
+        QTest::newRow("script task fails its preparation") << 1 << "sm"
+                                                           << "d"
+                                                           << "PD";
+        QTest::newRow("encode failure marked, run goes on") << 1 << "mmm"
+                                                            << "dfd"
+                                                            << "DFD";
+        QTest::newRow("user stop of one task") << 2 << "mmm"
+                                               << "udd"
+                                               << "SDD";
+        QTest::newRow("two encoders mixed") << 2 << "mpmpm"
+                                            << "ddd"
+                                            << "DPDPD";
+        QTest::newRow("h264 one at a time") << 2 << "hhm"
+                                            << "ddd"
+                                            << "DDD";
+        QTest::newRow("h264 failed keeps the limit going") << 2 << "hh"
+                                                           << "fd"
+                                                           << "FD";
+        QTest::newRow("h264 prep failure releases the limit") << 2 << "hhh"
+                                                              << "dd"
+                                                              << "DPD";
+        QTest::newRow("three encoders, failures") << 3 << "mmpmm"
+                                                  << "dfdd"
+                                                  << "DFPDD";
     }
     void runs() {
         QFETCH(int, encoders);
@@ -119,8 +140,8 @@ private Q_SLOTS:
         std::vector<int> ids;
         int i = 0;
         for (QChar c : tasks)
-            ids.push_back(fx.add(QStringLiteral("t%1").arg(i++), c == 'h', c == 'p', c == 's')
-                              ->rec.TaskID);
+            ids.push_back(
+                fx.add(QStringLiteral("t%1").arg(i++), c == 'h', c == 'p', c == 's')->rec.TaskID);
         // The "h264 prep failure" row: its middle task fails preparation.
         if (QByteArray(QTest::currentDataTag()).startsWith("h264 prep"))
             fx.queue.findTask(ids[1])->rec.OutFileSet->IFP_ForceFormat = "-bad";
@@ -180,7 +201,8 @@ private Q_SLOTS:
         QCOMPARE(got, outcomes);
         // Failures of preparation are error lines; failed and stopped encodes are finished lines.
         QCOMPARE(int(runner.prepareErrors().size()), int(outcomes.count('P')));
-        QCOMPARE(int(runner.finishedLines().size()), int(outcomes.count('F') + outcomes.count('S')));
+        QCOMPARE(int(runner.finishedLines().size()),
+                 int(outcomes.count('F') + outcomes.count('S')));
         for (const QString& line : runner.finishedLines())
             QVERIFY(line.contains("Invalid data found") || line.contains("Users to stop"));
         runner.enterAfterDone();

@@ -36,9 +36,7 @@ struct Q {
     }
     QStringList captions() const {
         QStringList out;
-        queue.forEach([&](QueueNode& n) {
-            out << QString(n.parent ? "  " : "") + n.rec.Caption;
-        });
+        queue.forEach([&](QueueNode& n) { out << QString(n.parent ? "  " : "") + n.rec.Caption; });
         return out;
     }
 };
@@ -163,10 +161,14 @@ private Q_SLOTS:
     void remove_data() {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("only title takes its disc") << "t" << QStringList{"a", "g", "  m1", "  m2", "  m3", "h", "  n1", "  n2"};
-        QTest::newRow("one of three members") << "m1" << QStringList{"disc", "  t", "a", "g", "  m2", "  m3", "h", "  n1", "  n2"};
-        QTest::newRow("one of two members takes the group") << "n1" << QStringList{"disc", "  t", "a", "g", "  m1", "  m2", "  m3"};
-        QTest::newRow("a file") << "a" << QStringList{"disc", "  t", "g", "  m1", "  m2", "  m3", "h", "  n1", "  n2"};
+        QTest::newRow("only title takes its disc")
+            << "t" << QStringList{"a", "g", "  m1", "  m2", "  m3", "h", "  n1", "  n2"};
+        QTest::newRow("one of three members")
+            << "m1" << QStringList{"disc", "  t", "a", "g", "  m2", "  m3", "h", "  n1", "  n2"};
+        QTest::newRow("one of two members takes the group")
+            << "n1" << QStringList{"disc", "  t", "a", "g", "  m1", "  m2", "  m3"};
+        QTest::newRow("a file") << "a" << QStringList{"disc", "  t", "g",    "  m1", "  m2",
+                                                      "  m3", "h",   "  n1", "  n2"};
     }
     void remove() {
         QFETCH(QString, which);
@@ -196,7 +198,8 @@ private Q_SLOTS:
 
     void audioChooser() {
         QCOMPARE(audioChooserItems({}), QStringList{"No Audio"});
-        QCOMPARE(audioChooserItems({"aac, 2ch [x1]"}), (QStringList{"aac, 2ch [x1]", "Disable audio"}));
+        QCOMPARE(audioChooserItems({"aac, 2ch [x1]"}),
+                 (QStringList{"aac, 2ch [x1]", "Disable audio"}));
         QCOMPARE(audioChooserItems({"a, 2ch [x1]", "b, 6ch [x2]"}).size(), 4);
         QCOMPARE(channelsOfTrackText("English, dts, 12ch [x1f]"), 12);
         QCOMPARE(channelsOfTrackText(", aac, 2ch [x1]"), 2);
@@ -212,13 +215,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("options");
         QTest::addColumn<int>("trackIndex");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("second track, video") << 2 << 1 << false << ".mp4" << " -map 0:v -map 0:a:1" << 2 << "";
-        QTest::newRow("second track, audio only") << 2 << 1 << true << ".mp3" << " -map 0:a:1" << 2 << "";
-        QTest::newRow("keep all, mka") << 2 << 2 << true << ".mka" << " -map 0" << -1 << "";
-        QTest::newRow("keep all, mp3 refused") << 2 << 2 << true << ".mp3" << "" << -1 << "does not support multiple audio";
-        QTest::newRow("disable") << 1 << 1 << false << ".mp4" << "-an" << -2 << "";
-        QTest::newRow("disable, audio only refused") << 1 << 1 << true << ".mp3" << "" << -1 << "disable the audio feature";
-        QTest::newRow("first of one") << 1 << 0 << false << ".mp4" << "" << -1 << "";
+        QTest::newRow("second track, video") << 2 << 1 << false << ".mp4"
+                                             << " -map 0:v -map 0:a:1" << 2 << "";
+        QTest::newRow("second track, audio only") << 2 << 1 << true << ".mp3"
+                                                  << " -map 0:a:1" << 2 << "";
+        QTest::newRow("keep all, mka") << 2 << 2 << true << ".mka"
+                                       << " -map 0" << -1 << "";
+        QTest::newRow("keep all, mp3 refused") << 2 << 2 << true << ".mp3"
+                                               << "" << -1 << "does not support multiple audio";
+        QTest::newRow("disable") << 1 << 1 << false << ".mp4"
+                                 << "-an" << -2 << "";
+        QTest::newRow("disable, audio only refused") << 1 << 1 << true << ".mp3"
+                                                     << "" << -1 << "disable the audio feature";
+        QTest::newRow("first of one") << 1 << 0 << false << ".mp4"
+                                      << "" << -1 << "";
     }
     void audioOptions() {
         QFETCH(int, tracks);
