@@ -62,10 +62,12 @@ peak_kb=$(echo "$ours_line" | awk '{print $6}')
 
 echo "floor: ffmpeg encoding $frames frames with the same settings..."
 t0=$(now_ms)
-"${ff[@]}" -stream_loop -1 -f rawvideo -s 1920x1080 -pix_fmt yuv420p -r 30 -i "$work/floor.yuv" \
+# The floor's own peak memory is printed for comparison: most of ours is the encoder's.
+/usr/bin/time -f "%M" -o "$work/floor.rss" \
+    "${ff[@]}" -stream_loop -1 -f rawvideo -s 1920x1080 -pix_fmt yuv420p -r 30 -i "$work/floor.yuv" \
     -stream_loop -1 -i "$work/music.wav" -frames:v "$frames" "${enc[@]}" "$work/floor.mp4"
 floor_ms=$(($(now_ms) - t0))
-echo "  ${floor_ms} ms"
+echo "  ${floor_ms} ms, peak $(($(cat "$work/floor.rss") / 1024)) MB"
 
 peer_ms=0
 if [[ -z ${SKIP_PEER:-} ]]; then

@@ -74,8 +74,19 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
     return d;
 }
 
-// ---------------------------------------------------------------------------------------------
-// The preparation worker: one thread, one request at a time, in the order asked.
+// The preparation workers: one thread per encoder, each taking its encoder's requests in the
+// order asked. Preparations run one at a time across all workers (they read and claim output
+// names, and open files), under the run's shared lock.
+
+// What the workers of one run share: the inputs no output may replace and the outputs claimed
+// so far, and the lock that lets one preparation run at a time.
+struct RunClaims {
+    std::mutex prepareLock; // held for a whole preparation
+    std::mutex lock;        // guards the fields below
+    int runId = 0;
+    QSet<QString> inputs;
+    QSet<QString> claimed;
+};
 
 struct PrepareRequest {
     int runId = 0;
@@ -106,8 +117,9 @@ class PreparationWorker {
 public:
     using Deliver = std::function<void(std::shared_ptr<ConversionRunner::Prepared>)>;
 
-    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver)
-        : m_factory(std::move(factory)), m_deliver(std::move(deliver)),
+    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver,
+                      std::shared_ptr<RunClaims> claims)
+        : m_factory(std::move(factory)), m_deliver(std::move(deliver)), m_claims(std::move(claims)),
           m_main(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
                                               : QThread::currentThread()) {
         m_thread = std::thread([this] { loop(); });
@@ -121,13 +133,6 @@ public:
         m_thread.join();
     }
 
-    // A new run: the inputs no output may replace; the outputs claimed so far are forgotten.
-    void newRun(int runId, QSet<QString> inputs) {
-        std::lock_guard lock(m_mutex);
-        m_runId = runId;
-        m_inputs = std::move(inputs);
-        m_claimed.clear();
-    }
     void post(PrepareRequest request) {
         {
             std::lock_guard lock(m_mutex);
@@ -148,7 +153,12 @@ private:
                 r = std::move(m_requests.front());
                 m_requests.pop_front();
             }
-            m_deliver(prepare(r));
+            std::shared_ptr<ConversionRunner::Prepared> result;
+            {
+                std::lock_guard one(m_claims->prepareLock);
+                result = prepare(r);
+            }
+            m_deliver(std::move(result));
         }
     }
 
@@ -181,18 +191,19 @@ private:
         QString path = out->output.FileName;
         const QString ext = u'.' + QFileInfo(path).suffix();
         {
-            std::lock_guard lock(m_mutex);
-            if (m_runId != r.runId)
+            RunClaims& c = *m_claims;
+            std::lock_guard lock(c.lock);
+            if (c.runId != r.runId)
                 return fail(QStringLiteral("Cannot convert, error: "),
                             QStringLiteral("the run has ended."));
-            if (m_inputs.contains(samePathKey(path)))
+            if (c.inputs.contains(samePathKey(path)))
                 return fail(
                     QStringLiteral("Cannot convert, error: "),
                     QStringLiteral("the output %1 is also an input of this run.").arg(path));
-            path = uniqueOutputName(path, ext, [this](const QString& p) {
-                return m_claimed.contains(samePathKey(p)) || m_inputs.contains(samePathKey(p));
+            path = uniqueOutputName(path, ext, [&c](const QString& p) {
+                return c.claimed.contains(samePathKey(p)) || c.inputs.contains(samePathKey(p));
             });
-            m_claimed.insert(samePathKey(path));
+            c.claimed.insert(samePathKey(path));
         }
         const auto file = prepareOutputFile(path, ext, true);
         if (!file.ok())
@@ -227,15 +238,13 @@ private:
 
     ConversionRunner::EncoderFactory m_factory;
     Deliver m_deliver;
+    std::shared_ptr<RunClaims> m_claims;
     QThread* m_main;
     std::thread m_thread;
-    std::mutex m_mutex;
+    std::mutex m_mutex; // guards the requests and m_quit
     std::condition_variable m_wake;
     std::deque<PrepareRequest> m_requests;
     bool m_quit = false;
-    int m_runId = 0;
-    QSet<QString> m_inputs;
-    QSet<QString> m_claimed;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -244,18 +253,14 @@ ConversionRunner::ConversionRunner(TaskQueue& queue, EncoderFactory factory, QOb
     : QObject(parent), m_queue(queue) {
     qRegisterMetaType<media::Progress>();
     qRegisterMetaType<media::FinishInfo>();
-    m_worker = std::make_unique<PreparationWorker>(
-        std::move(factory), [this](std::shared_ptr<Prepared> result) {
-            // Queued to the main thread; dropped when the runner is gone.
-            QMetaObject::invokeMethod(
-                this, [this, result] { applyPrepared(result); }, Qt::QueuedConnection);
-        });
+    m_factory = std::move(factory);
+    m_claims = std::make_shared<RunClaims>();
 }
 
 ConversionRunner::~ConversionRunner() {
-    // The worker ends first, so no result arrives for a runner that is gone; encoders still
+    // The workers end first, so no result arrives for a runner that is gone; encoders still
     // running are stopped by their own destructors.
-    m_worker.reset();
+    m_workers.clear();
     for (Slot& s : m_slots)
         if (s.encoder) {
             s.encoder->disconnect(this);
@@ -331,7 +336,26 @@ bool ConversionRunner::start(const StartOptions& options) {
             inputs.insert(samePathKey(f));
         m_outcomes.insert(n->rec.TaskID, TaskOutcome::NotTaken);
     }
-    m_worker->newRun(m_runId, inputs);
+    {
+        std::lock_guard lock(m_claims->lock);
+        m_claims->runId = m_runId;
+        m_claims->inputs = inputs;
+        m_claims->claimed.clear();
+    }
+    // One preparation worker per encoder. No preparation is pending between runs: a slot
+    // retires only when its last preparation has come back.
+    if (int(m_workers.size()) != m_options.encoders) {
+        m_workers.clear();
+        for (int i = 0; i < m_options.encoders; ++i)
+            m_workers.push_back(std::make_unique<PreparationWorker>(
+                m_factory,
+                [this](std::shared_ptr<Prepared> result) {
+                    // Queued to the main thread; dropped when the runner is gone.
+                    QMetaObject::invokeMethod(
+                        this, [this, result] { applyPrepared(result); }, Qt::QueuedConnection);
+                },
+                m_claims));
+    }
     m_slots.clear();
     m_slots.resize(size_t(m_options.encoders));
     m_phase = Phase::Active;
@@ -399,7 +423,7 @@ void ConversionRunner::takeNext(int slotIndex) {
     req.task = *r.OutFileSet; // the worker's own copy
     req.options = m_options.options;
     req.hideOwnSubtitles = m_options.hideOwnSubtitles;
-    m_worker->post(std::move(req));
+    m_workers[size_t(slotIndex)]->post(std::move(req));
 }
 
 void ConversionRunner::releaseH264(Slot& s) {
@@ -456,14 +480,27 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
             [this, slotIndex](const media::Progress& pr) { onProgress(slotIndex, pr); });
     connect(enc, &media::Encoder::finished, this,
             [this, slotIndex](const media::FinishInfo& info) { onFinished(slotIndex, info); });
+    // The engine ends an input that breaks off (a read error, a cut file) as if it were the
+    // end; its warnings tell why. The first one is kept, a read error in preference.
+    connect(enc, &media::Encoder::logLine, this, [this, slotIndex](int level, const QString& line) {
+        Slot& sl = m_slots[size_t(slotIndex)];
+        if (level > int(media::LogLevel::Warning) || line.isEmpty())
+            return;
+        if (sl.readError.isEmpty() || (line.contains(QLatin1String("read error")) &&
+                                       !sl.readError.contains(QLatin1String("read error"))))
+            sl.readError = line;
+    });
     enc->setHooks(overlayHooks(p->output));
     if (previewFor)
         if (media::PreviewSink sink = previewFor(r.TaskID, p->outputFile))
             enc->setPreview(std::move(sink), 100000);
     enc->setProgressInterval(1000);
-    enc->setLogLevel(media::LogLevel::Error);
+    enc->setLogLevel(media::LogLevel::Warning);
     s.state = SlotState::Encoding;
     s.lastTickMs = 0;
+    s.doneUs = 0;
+    s.totalUs = 0;
+    s.readError.clear();
     if (auto started = enc->start(); !started.ok()) {
         s.state = SlotState::Preparing; // onFinished takes it from here
         onFinished(slotIndex, media::FinishInfo{media::FinishState::Failed, started.errorText(),
@@ -486,6 +523,8 @@ void ConversionRunner::onProgress(int slotIndex, const media::Progress& p) {
     if (!node)
         return;
     MyRec& r = node->rec;
+    s.doneUs = p.doneUs;
+    s.totalUs = p.totalUs;
     r.Progress = std::min(100.0, double(p.doneUs) * 100.0 / double(p.totalUs));
     const int64_t now = nowMs();
     if (r.TimeBegin == 0) {
@@ -510,8 +549,15 @@ void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) 
         return;
     QueueNode* node = m_queue.findTask(s.taskId);
     TaskOutcome outcome = TaskOutcome::Done;
+    QString errorText = info.errorText;
     if (info.state == media::FinishState::Done) {
-        outcome = TaskOutcome::Done;
+        // An output well short of the input's length, after the engine warned about the input's
+        // data, is not a whole conversion.
+        const bool cutShort =
+            !s.readError.isEmpty() && s.totalUs > 0 && double(s.doneUs) < 0.9 * double(s.totalUs);
+        outcome = cutShort ? TaskOutcome::EncodeFailed : TaskOutcome::Done;
+        if (cutShort)
+            errorText = s.readError;
     } else if (info.state == media::FinishState::Stopped && (s.userStop || m_userStoppedAll)) {
         outcome = TaskOutcome::Stopped;
     } else {
@@ -526,9 +572,9 @@ void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) 
         } else if (outcome == TaskOutcome::EncodeFailed) {
             // An encode that ended unfinished without a user stop is a failure the user sees.
             r.Progress = -4;
-            const QString reason = info.errorText.isEmpty()
+            const QString reason = errorText.isEmpty()
                                        ? QStringLiteral("The conversion ended unfinished.")
-                                       : info.errorText;
+                                       : errorText;
             m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node), reason);
         }
         m_outcomes[r.TaskID] = outcome;
@@ -603,13 +649,16 @@ void ConversionRunner::stopAll() {
     updateState();
 }
 
-bool ConversionRunner::stopTask(int taskId) {
+bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
     for (Slot& s : m_slots)
         if (s.state == SlotState::Encoding && s.taskId == taskId) {
+            if (s.userStop)
+                return true; // asked already: one line per task
             s.userStop = true;
             if (QueueNode* node = m_queue.findTask(taskId)) {
                 node->rec.UseStoped = true;
-                addFinishedLine(taskName(*node), tx("Finished", "UserStop"));
+                addFinishedLine(lineName.isEmpty() ? taskName(*node) : lineName,
+                                tx("Finished", "UserStop"));
             }
             s.encoder->stop();
             return true;

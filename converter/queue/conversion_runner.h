@@ -4,15 +4,16 @@
 // (the action after completion) → Idle.
 //
 // Each encoder slot takes the first ticked task that is not taken yet, has it prepared (options
-// built, output file checked, job opened) by the one preparation worker, starts it and, when it
+// built, output file checked, job opened) by its preparation worker, starts it and, when it
 // ends for whatever reason, takes the next task itself. At most one H.264 task is prepared or
 // encoding at a time; a slot that finds only H.264 tasks while one runs waits and is woken when
 // that task leaves. Every task the run takes ends with an outcome.
 //
-// Threads: the runner lives on the main thread and never waits on an encoder. Preparations run
-// one at a time on the worker's thread, on a copy of the task taken on the main thread; the
-// worker creates the encoder there, prepares it, hands it to the main thread, and the result is
-// applied on the main thread. Encoder events arrive queued on the main thread.
+// Threads: the runner lives on the main thread and never waits on an encoder. Each encoder has
+// its own preparation worker; preparations run one at a time across the workers, each on a
+// copy of the task taken on the main thread; the worker creates the encoder there, prepares
+// it, hands it to the main thread, and the result is applied on the main thread. Encoder
+// events arrive queued on the main thread.
 
 #include "converter/queue/encoder_options.h"
 #include "converter/queue/task_queue.h"
@@ -50,6 +51,7 @@ struct AfterDoneDecision {
 AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll);
 
 class PreparationWorker;
+struct RunClaims;
 
 class ConversionRunner : public QObject {
     Q_OBJECT
@@ -74,9 +76,10 @@ public:
     // The user stops the whole run: running encoders stop, waiting and preparing slots retire,
     // the finished list is dropped.
     void stopAll();
-    // The user stops one task: its encoder stops, the finished list gains its line; the slot
-    // goes on with the next task. False when the task is not encoding.
-    bool stopTask(int taskId);
+    // The user stops one task: its encoder stops, the finished list gains its line (naming the
+    // task by lineName when given, else by its caption); the slot goes on with the next task.
+    // False when the task is not encoding.
+    bool stopTask(int taskId, const QString& lineName = {});
 
     RunState state() const;
     bool isActive() const { return m_phase == Phase::Active; }
@@ -128,6 +131,11 @@ private:
         bool userStop = false;
         std::unique_ptr<media::Encoder> encoder;
         int64_t lastTickMs = 0;
+        // The last progress of the encoding task, and the engine's first warning about its
+        // input (a read error, undecodable data).
+        int64_t doneUs = 0;
+        int64_t totalUs = 0;
+        QString readError;
     };
 
     void takeNext(int slot);
@@ -140,7 +148,9 @@ private:
     QString taskName(const QueueNode& node) const;
 
     TaskQueue& m_queue;
-    std::unique_ptr<PreparationWorker> m_worker;
+    EncoderFactory m_factory;
+    std::shared_ptr<RunClaims> m_claims;
+    std::vector<std::unique_ptr<PreparationWorker>> m_workers; // one per encoder
     std::vector<Slot> m_slots;
     Phase m_phase = Phase::Idle;
     RunState m_lastState = RunState::Idle;

@@ -9,6 +9,7 @@ struct QueueFacts {
     int nodeCount = 0;
     bool converting = false;
     bool encoderWorking = false;
+    bool anyChecked = true; // some node is ticked
 };
 
 inline bool addEnabled(bool e, const QueueFacts&) {
@@ -18,7 +19,7 @@ inline bool editEnabled(bool e, const QueueFacts& q) {
     return e && q.selectedCount == 1 && !q.converting;
 }
 inline bool startEnabled(bool e, const QueueFacts& q) {
-    return e && !q.converting;
+    return e && !q.converting && q.anyChecked;
 }
 inline bool stopAllEnabled(bool e, const QueueFacts&) {
     return e;

@@ -1,6 +1,9 @@
 #include "converter/queue/main_window.h"
 
 #include "converter/queue/profile.h"
+#include "converter/queue/progress_window.h"
+#include "converter/queue/queue_model.h"
+#include "converter/queue/small_windows.h"
 #include "converter/queue/temp_folder.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
@@ -25,7 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include <sys/statfs.h>
@@ -66,10 +69,42 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     for (QAction* a : m_addFileActions)
         a->setVisible(false);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    buildRun();
+    setAcceptDrops(true);
+    connect(this, &MainWindow::filesDropped, this,
+            [this](const QStringList& paths) { addPaths(paths, false); });
+    connect(this, &MainWindow::startRequested, this, &MainWindow::startConversion);
+    connect(m_removeAction, &QAction::triggered, this, &MainWindow::removeSelected);
+    connect(m_clearAction, &QAction::triggered, this, &MainWindow::clearQueue);
+    connect(m_btnRemove, &skin::PictureButton::clicked, this, &MainWindow::removeSelected);
+    connect(m_pauseAction, &QAction::triggered, this, &MainWindow::pauseResume);
+    connect(m_btnPauseResume, &skin::PictureButton::clicked, this, &MainWindow::pauseResume);
+    connect(m_stopAllAction, &QAction::triggered, this, [this] { stopAll(); });
+    connect(m_btnStop, &skin::PictureButton::clicked, this, [this] { stopAll(); });
+    connect(m_stopSelAction, &QAction::triggered, this, &MainWindow::stopSelected);
+    connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_addFileActions[0], &QAction::triggered, this, [this] {
+        const QStringList files = QFileDialog::getOpenFileNames(this, tx("Main", "AddDialogTitle"),
+                                                                m_state.settings.outputFolder);
+        if (!files.isEmpty())
+            addPaths(files, false);
+    });
+    for (int sub = 0; sub < 2; ++sub)
+        connect(m_addFileActions[1 + sub], &QAction::triggered, this, [this, sub] {
+            const QString folder = QFileDialog::getExistingDirectory(
+                this,
+                tx("Main", sub ? "SelectDirectoryDialogTitle1" : "SelectDirectoryDialogTitle"));
+            if (!folder.isEmpty())
+                addPaths({folder}, sub == 1);
+        });
     updateEnables(true);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The runner's encoders end before the queue they report into.
+    m_runner.reset();
+    delete m_progress;
+}
 
 QVector<QPixmap> MainWindow::pictureRow(std::initializer_list<const char*> names) const {
     QVector<QPixmap> row;
@@ -170,8 +205,7 @@ void MainWindow::buildPanels() {
         m_addMenu->popup(m_btnAddDown->mapToGlobal(QPoint(0, m_btnAddDown->height())));
     });
 
-    m_queue = new QTreeWidget(central);
-    m_queue->setGeometry(0, 58, 600, 262);
+    buildQueueView(central);
 
     // The preview panel beside the queue: the player's picture and the real-time preview box.
     m_previewGroup = new QGroupBox(central);
@@ -187,16 +221,6 @@ void MainWindow::buildPanels() {
     m_realtimePreviewCaption->setWordWrap(true);
     m_realtimePreviewCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_chkRealtimePreview->setChecked(true);
-    m_queue->setColumnCount(7);
-    m_queue->setRootIsDecorated(true);
-    m_queue->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_queue->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_queue->setAcceptDrops(true);
-    m_queue->viewport()->setAcceptDrops(true);
-    m_queue->viewport()->installEventFilter(this);
-    connect(m_queue, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_contextMenu->popup(m_queue->viewport()->mapToGlobal(p)); });
-    connect(m_queue, &QTreeWidget::itemSelectionChanged, this, [this] { updateEnables(true); });
 
     auto* panel = new QLabel(central); // background picture of the lower panel
     panel->setObjectName(QStringLiteral("Image1"));
@@ -240,6 +264,7 @@ void MainWindow::buildPanels() {
         profileGroupChanged(group);
         Q_EMIT profileChosen(group, profileIndex());
     });
+    connect(m_cbxAudio, &QComboBox::activated, this, &MainWindow::chooseAudio);
     connect(m_cbxProfile2, &QComboBox::activated, this,
             [this](int profile) { Q_EMIT profileChosen(profileGroupIndex(), profile); });
 }
@@ -328,7 +353,7 @@ void MainWindow::updateLanguage() {
     for (const char* key : columns)
         headers << tx("Main", key);
     headers[0] = QString(11, u' ') + headers[0];
-    m_queue->setHeaderLabels(headers);
+    m_model->setHeaders(headers);
     m_btnAdd->setToolTip(tx("Hint", "AddFilesHint"));
     m_btnEdit->setToolTip(tx("Hint", "EditHint"));
     m_btnOptions->setToolTip(tx("Hint", "OptionsHint"));
@@ -396,10 +421,7 @@ bool MainWindow::pathExists() {
 }
 
 void MainWindow::updateEnables(bool e) {
-    QueueFacts q;
-    q.selectedCount = int(m_queue->selectedItems().size());
-    q.nodeCount = m_queue->topLevelItemCount();
-    q.converting = m_state.Converting;
+    const QueueFacts q = queueFacts();
     m_btnAdd->setEnabled(addEnabled(e, q));
     m_btnAddDown->setEnabled(addEnabled(e, q));
     const bool edit = editEnabled(e, q);
@@ -485,7 +507,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 drag->acceptProposedAction();
                 return true;
             }
-        } else if (event->type() == QEvent::Drop) {
+        } else if (event->type() == QEvent::Drop &&
+                   static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+            // Files; a drag inside the queue (reordering) goes on to the view.
             auto* drop = static_cast<QDropEvent*>(event);
             if (takeDrop(*drop->mimeData()))
                 drop->acceptProposedAction();
@@ -493,6 +517,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && !m_state.Converting)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls() && !m_state.Converting)
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!m_state.Converting && takeDrop(*event->mimeData()))
+        event->acceptProposedAction();
 }
 
 bool MainWindow::takeDrop(const QMimeData& data) {

@@ -1,23 +1,32 @@
 #pragma once
 // Transvia's main window: menus, picture buttons, the two profile choosers, the queue list, the
-// output folder and the launcher hand-shake. Its rules live in ProgramState, the enable rules
-// and the profile functions; the window binds controls to them.
+// output folder and the launcher hand-shake, the adding of files and the conversion run. Its
+// rules live in ProgramState, TaskQueue, the enable rules, the profile functions and the
+// ConversionRunner; the window binds controls to them. The queue's commands are in
+// main_window_queue.cpp, the run's in main_window_run.cpp.
 //
 // Main thread only.
 
+#include "converter/queue/conversion_runner.h"
 #include "converter/queue/enable_rules.h"
 #include "converter/queue/program_state.h"
+#include "converter/queue/task_queue.h"
+#include "converter/queue/taskbar_progress.h"
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QVector>
+
+#include <memory>
 
 class QAction;
 class QMimeData;
 class QComboBox;
 class QLineEdit;
 class QMenu;
-class QTreeWidget;
+class QTimer;
+class QTreeView;
 class QGroupBox;
 class QLabel;
 class QCheckBox;
@@ -28,6 +37,11 @@ class PictureButton;
 }
 
 namespace queue {
+
+class AddFileWindow;
+class FinishedWindow;
+class ProgressWindow;
+class QueueModel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -65,17 +79,57 @@ public:
     // Re-applies the enable rules after the queue or the run changed.
     void updateEnables(bool e = true);
 
+    // The queue and its view.
+    TaskQueue& tasks() { return m_tasks; }
+    QueueModel* model() const { return m_model; }
+    QTreeView* queueView() const { return m_queue; }
+    std::vector<QueueNode*> selectedNodes() const;
+    void selectNode(QueueNode* node);
+
+    // Adds files and folders as one batch with the add-files window (the menu commands and
+    // drops); folders add their sub-folders' files when subFolders. Ignored during a run.
+    void addPaths(const QStringList& paths, bool subFolders = false);
+    void removeSelected();
+    void clearQueue();
+    // The check-all box as a user click sets it.
+    void setAllChecked(bool checked);
+    // The audio chooser's item for the selected file tasks.
+    void chooseAudio(int item);
+    // Renames the output of the node (the in-place editor of the output column).
+    bool renameOutput(QueueNode* node, const QString& newText);
+
+    // The run: the start command with its checks, pause/resume, stop all (with its question;
+    // true when stopped), stop selected.
+    void startConversion();
+    void pauseResume();
+    bool stopAll();
+    void stopSelected();
+    ConversionRunner& runner() { return *m_runner; }
+    ProgressWindow* progressWindow() const;
+    TaskbarProgress& taskbar() { return m_taskbar; }
+    // The encoders of the following runs come from factory (tests); the real one by default.
+    void setEncoderFactory(ConversionRunner::EncoderFactory factory);
+    // The finished list of the current run, null when none.
+    QStringList finishedLinesOfRun() const;
+
 Q_SIGNALS:
     // Files or folders dropped on the queue, as local paths.
     void filesDropped(const QStringList& paths);
     // The user chose another profile.
     void profileChosen(int group, int profile);
     void startRequested();
+    // The end of a run was handled: after the finished list or the completion text, with the
+    // action carried out (0 when none).
+    void runEnded(int afterDoneAction);
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Files dropped anywhere on the window are added, as on the queue.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -90,6 +144,21 @@ private:
     void openProductPage();
     void openHelp();
     void setAfterDone(int mode);
+    void showAbout();
+    void buildQueueView(QWidget* central);
+    void focusChanged();
+    void showAudioTracks(QueueNode* node);
+    QueueFacts queueFacts() const;
+    // The run's steps (main_window_run.cpp).
+    void buildRun();
+    bool confirmStart();
+    void runStateChanged(RunState state);
+    void runTaskEnded(int taskId, TaskOutcome outcome);
+    void runFinished();
+    void timerStartConvert();
+    void timerFinished();
+    void timerAfterDone();
+    void updateTaskbar();
     QVector<QPixmap> pictureRow(std::initializer_list<const char*> names) const;
 
     ProgramState m_state;
@@ -133,7 +202,20 @@ private:
     skin::PictureButton* m_btnStart = nullptr;
     skin::PictureButton* m_btnPauseResume = nullptr;
     skin::PictureButton* m_btnStop = nullptr;
-    QTreeWidget* m_queue = nullptr;
+    QTreeView* m_queue = nullptr;
+    QCheckBox* m_chkAll = nullptr;
+    QLabel* m_emptyQueue = nullptr;
+    TaskQueue m_tasks;
+    QueueModel* m_model = nullptr;
+    std::unique_ptr<ConversionRunner> m_runner;
+    std::function<void(ConversionRunner::EncoderFactory)> m_factory; // sets the run's factory
+    QPointer<ProgressWindow> m_progress;
+    std::unique_ptr<AddFileWindow> m_runErrors;
+    TaskbarProgress m_taskbar;
+    QTimer* m_timerStartConvert = nullptr;
+    QTimer* m_timerFinished = nullptr;
+    QTimer* m_timerAfterDone = nullptr;
+    bool m_runEndShownFinished = false;
     QLabel* m_profileLabel = nullptr;
     QComboBox* m_cbxProfile1 = nullptr;
     QComboBox* m_cbxProfile2 = nullptr;

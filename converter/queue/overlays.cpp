@@ -1,9 +1,11 @@
 #include "converter/queue/overlays.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace queue {
@@ -14,7 +16,8 @@ void alphaBlendBitmap(QImage& dest, const QImage& source, int x, quint32 transpa
         return;
     if (dest.depth() != 32)
         dest = dest.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage src = source.depth() == 32 ? source : source.convertToFormat(QImage::Format_ARGB32);
+    const QImage src =
+        source.depth() == 32 ? source : source.convertToFormat(QImage::Format_ARGB32);
     alpha = std::clamp(alpha, 0, 255);
     const int tr = int(transparentColor & 0xFF);
     const int tg = int((transparentColor >> 8) & 0xFF);
@@ -37,8 +40,40 @@ void alphaBlendBitmap(QImage& dest, const QImage& source, int x, quint32 transpa
     }
 }
 
-OverlaySpec overlaySpecOf(const OutputOptions& o) {
-    OverlaySpec s;
+QImage renderOverlayText(const QString& text, const OverlayFont& font, QPoint& offset) {
+    offset = {};
+    if (text.isEmpty())
+        return {};
+    QFont f(font.name);
+    // Points at the 96 dots per inch the sizes were chosen for.
+    f.setPixelSize(std::max(1, int(std::lround(font.size * 96.0 / 72.0))));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    const QFontMetrics m(f);
+    // Room on every side for overhangs (italics, bearings, the underline).
+    const int pad = std::max(2, m.height() / 2);
+    const QRect box = m.boundingRect(text);
+    const int width = std::max(m.horizontalAdvance(text), box.right() + 1) + 2 * pad;
+    const int height = m.height() + 2 * pad;
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(f);
+    const quint32 c = font.color;
+    p.setPen(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+    // The text's top-left corner is the top of its cell, the baseline one ascent below.
+    p.drawText(QPoint(pad, pad + m.ascent()), text);
+    p.end();
+    offset = QPoint(-pad, -pad);
+    return img;
+}
+
+OverlayPlan overlayPlanOf(const OutputOptions& o) {
+    OverlayPlan s;
     s.imageEnabled = o.AddImgEnabled && !o.FBitmapImg.isNull();
     s.image = o.FBitmapImg;
     s.imageLeft = o.AddImageLeft;
@@ -55,50 +90,101 @@ OverlaySpec overlaySpecOf(const OutputOptions& o) {
     s.textStartUs = o.AddTextStartTime;
     s.textEndUs = o.AddTextEndTime;
     s.channelChoice = o.AudioFilterChennls;
+    if (s.textEnabled)
+        s.textImage = renderOverlayText(s.text, s.font, s.textImageOffset);
     return s;
 }
 
-void drawOverlays(QImage& frame, int64_t timeUs, const OverlaySpec& spec) {
-    if (spec.imageEnabled && spec.imageStartUs < timeUs && timeUs < spec.imageEndUs)
-        alphaBlendBitmap(frame, spec.image, spec.imageLeft, spec.transparentColor, spec.alpha,
-                         spec.imageTop);
-    if (spec.textEnabled && spec.textStartUs < timeUs && timeUs < spec.textEndUs) {
+bool overlaysActiveAt(const OverlayPlan& plan, int64_t timeUs) {
+    return (plan.imageEnabled && plan.imageStartUs < timeUs && timeUs < plan.imageEndUs) ||
+           (plan.textEnabled && plan.textStartUs < timeUs && timeUs < plan.textEndUs);
+}
+
+void drawOverlays(QImage& frame, int64_t timeUs, const OverlayPlan& plan) {
+    if (plan.imageEnabled && plan.imageStartUs < timeUs && timeUs < plan.imageEndUs)
+        alphaBlendBitmap(frame, plan.image, plan.imageLeft, plan.transparentColor, plan.alpha,
+                         plan.imageTop);
+    if (plan.textEnabled && plan.textStartUs < timeUs && timeUs < plan.textEndUs) {
+        // A plan made by hand may come without its text picture.
+        QPoint offset = plan.textImageOffset;
+        QImage drawn;
+        if (plan.textImage.isNull())
+            drawn = renderOverlayText(plan.text, plan.font, offset);
+        const QImage& text = plan.textImage.isNull() ? drawn : plan.textImage;
+        if (text.isNull())
+            return;
+        if (frame.format() != QImage::Format_ARGB32_Premultiplied &&
+            frame.format() != QImage::Format_ARGB32 && frame.format() != QImage::Format_RGB32)
+            frame = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter p(&frame);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        QFont f(spec.font.name);
-        // Points at the 96 dots per inch the sizes were chosen for.
-        f.setPixelSize(std::max(1, int(std::lround(spec.font.size * 96.0 / 72.0))));
-        f.setBold(spec.font.bold);
-        f.setItalic(spec.font.italic);
-        f.setUnderline(spec.font.underline);
-        f.setStrikeOut(spec.font.strikeOut);
-        f.setStyleStrategy(QFont::PreferAntialias);
-        p.setFont(f);
-        const quint32 c = spec.font.color;
-        p.setPen(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-        const QFontMetrics m(f);
-        p.drawText(QPoint(spec.textLeft, spec.textTop + m.ascent()), spec.text);
+        p.drawImage(QPoint(plan.textLeft, plan.textTop) + offset, text);
+    }
+}
+
+namespace {
+
+// Writes silence into every sample of one channel of a buffer.
+template <typename T> void silence(const media::AudioBuffer& b, int channel, T zero) {
+    if (b.planar) {
+        T* plane = reinterpret_cast<T*>(b.planes[channel]);
+        std::fill(plane, plane + b.frameCount, zero);
+        return;
+    }
+    T* s = reinterpret_cast<T*>(b.planes[0]) + channel;
+    for (int i = 0; i < b.frameCount; ++i, s += b.channels)
+        *s = zero;
+}
+
+} // namespace
+
+void applyChannelChoice(const media::AudioBuffer& b, quint8 choice) {
+    if (b.channels != 2 || choice == 0 || !b.planes || b.frameCount <= 0)
+        return;
+    const int channel = choice == 2 ? 0 : 1;
+    switch (b.type) {
+    case media::SampleType::U8:
+        silence<uint8_t>(b, channel, 0x80);
+        break;
+    case media::SampleType::S16:
+        silence<int16_t>(b, channel, 0);
+        break;
+    case media::SampleType::S32:
+        silence<int32_t>(b, channel, 0);
+        break;
+    case media::SampleType::S64:
+        silence<int64_t>(b, channel, 0);
+        break;
+    case media::SampleType::Float:
+        silence<float>(b, channel, 0.0f);
+        break;
+    case media::SampleType::Double:
+        silence<double>(b, channel, 0.0);
+        break;
     }
 }
 
 void applyChannelChoice(int16_t* samples, int frameCount, int channels, quint8 choice) {
-    if (channels != 2 || choice == 0 || !samples)
-        return;
-    const int silenced = choice == 2 ? 0 : 1;
-    for (int i = 0; i < frameCount; ++i)
-        samples[size_t(i) * 2 + size_t(silenced)] = 0;
+    uint8_t* plane = reinterpret_cast<uint8_t*>(samples);
+    media::AudioBuffer b;
+    b.planes = &plane;
+    b.type = media::SampleType::S16;
+    b.frameCount = frameCount;
+    b.channels = channels;
+    applyChannelChoice(b, choice);
 }
 
 media::Hooks overlayHooks(const OutputOptions& options) {
     media::Hooks hooks;
-    auto spec = std::make_shared<const OverlaySpec>(overlaySpecOf(options));
-    if (options.VideoInputHook && (spec->imageEnabled || spec->textEnabled))
-        hooks.inputFrame = [spec](QImage& frame, int64_t timeUs) {
-            drawOverlays(frame, timeUs, *spec);
+    auto plan = std::make_shared<const OverlayPlan>(overlayPlanOf(options));
+    if (options.VideoInputHook && (plan->imageEnabled || plan->textEnabled)) {
+        hooks.inputFrameWanted = [plan](int64_t timeUs) { return overlaysActiveAt(*plan, timeUs); };
+        hooks.inputFrame = [plan](QImage& frame, int64_t timeUs) {
+            drawOverlays(frame, timeUs, *plan);
         };
-    if (options.AudioHook && spec->channelChoice != 0)
-        hooks.audio = [spec](int16_t* samples, int frames, int channels, int, int64_t) {
-            applyChannelChoice(samples, frames, channels, spec->channelChoice);
+    }
+    if (options.AudioHook && plan->channelChoice != 0)
+        hooks.audioBuffer = [plan](const media::AudioBuffer& buffer, int64_t) {
+            applyChannelChoice(buffer, plan->channelChoice);
         };
     return hooks;
 }

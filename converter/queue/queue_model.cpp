@@ -2,6 +2,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFileInfo>
+#include <QMimeData>
 
 namespace queue {
 
@@ -71,6 +73,11 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return m_queue.columnText(*n, index.column());
+    case Qt::EditRole:
+        // The output column edits the name without folder and extension.
+        if (index.column() == int(QueueColumn::Output))
+            return QFileInfo(n->rec.OutputFileName).completeBaseName();
+        return m_queue.columnText(*n, index.column());
     case Qt::ToolTipRole: {
         QString hint = m_queue.hintText(*n, index.column());
         return hint.replace(u'\r', u'\n');
@@ -102,6 +109,12 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const {
 
 bool QueueModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     QueueNode* n = nodeOf(index);
+    if (n && role == Qt::EditRole && index.column() == int(QueueColumn::Output)) {
+        if (!rename || !rename(n, value.toString()))
+            return false;
+        refresh(n);
+        return true;
+    }
     if (!n || role != Qt::CheckStateRole || index.column() != 0)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
@@ -118,9 +131,63 @@ Qt::ItemFlags QueueModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (index.column() == 0 && n->hasCheckBox())
         f |= Qt::ItemIsUserCheckable;
-    if (n->isTopLevel())
-        f |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    const bool running = converting && converting();
+    // Outputs of ticked nodes are renamed in place; no drag starts from that column.
+    if (index.column() == int(QueueColumn::Output) && n->isChecked() && !n->rec.Merged &&
+        n->rec.ImageIndex != kNodeDvdDisc && !running)
+        f |= Qt::ItemIsEditable;
+    if (n->isTopLevel() && !running && index.column() != int(QueueColumn::Output))
+        f |= Qt::ItemIsDragEnabled;
+    if (n->isTopLevel() && !running)
+        f |= Qt::ItemIsDropEnabled;
     return f;
+}
+
+Qt::DropActions QueueModel::supportedDropActions() const {
+    return Qt::MoveAction;
+}
+
+QStringList QueueModel::mimeTypes() const {
+    return {QStringLiteral("application/x-transvia-queue-nodes")};
+}
+
+QMimeData* QueueModel::mimeData(const QModelIndexList& indexes) const {
+    m_dragged.clear();
+    for (QueueNode* n : m_queue.nodes())
+        for (const QModelIndex& i : indexes)
+            if (nodeOf(i) == n && n->isTopLevel()) {
+                m_dragged.push_back(n);
+                break;
+            }
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/x-transvia-queue-nodes"), QByteArray("nodes"));
+    return data;
+}
+
+bool QueueModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
+                              const QModelIndex& parent) {
+    if (action != Qt::MoveAction || (converting && converting()) ||
+        !data->hasFormat(QStringLiteral("application/x-transvia-queue-nodes")) || m_dragged.empty())
+        return false;
+    QueueNode* target = nullptr;
+    DropPosition pos = DropPosition::On;
+    if (row < 0) {
+        target = nodeOf(parent); // dropped on a node
+    } else if (!parent.isValid()) {
+        if (row < m_queue.topLevelCount()) {
+            target = m_queue.topLevel(row);
+            pos = DropPosition::Above;
+        } else if (m_queue.topLevelCount() > 0) {
+            target = m_queue.topLevel(m_queue.topLevelCount() - 1);
+            pos = DropPosition::Below;
+        }
+    }
+    if (!target || !target->isTopLevel())
+        return false;
+    m_queue.moveNodes(m_dragged, target, pos);
+    m_dragged.clear();
+    // The move is done here; the view must not remove the dragged rows itself.
+    return false;
 }
 
 QVariant QueueModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -26,6 +26,8 @@ public:
 
     // Whether a run is under way (ticks of handed-over tasks are then fixed).
     std::function<bool()> converting;
+    // Renames a node's output from the output column's editor; false when refused.
+    std::function<bool(QueueNode* node, const QString& newText)> rename;
     // Node pictures by kind.
     void setPictures(const QVector<QPixmap>& pictures) { m_pictures = pictures; }
 
@@ -40,6 +42,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void setHeaders(const QStringList& headers);
 
@@ -48,6 +55,7 @@ Q_SIGNALS:
 
 private:
     TaskQueue& m_queue;
+    mutable std::vector<QueueNode*> m_dragged; // the nodes of the drag under way
     QStringList m_headers;
     QVector<QPixmap> m_pictures;
 };

@@ -42,11 +42,31 @@ struct FinishInfo {
     QString outputFile;
 };
 
+// How the samples of an audio buffer are stored.
+enum class SampleType { U8, S16, S32, S64, Float, Double };
+
+// One decoded audio buffer as it came out of the decoder, for a hook to change in place:
+// planar buffers have one plane per channel, interleaved ones a single plane. U8 samples are
+// unsigned around 128; the others are signed around 0 (Float and Double within -1..1).
+struct AudioBuffer {
+    uint8_t* const* planes = nullptr;
+    bool planar = false;
+    SampleType type = SampleType::S16;
+    int frameCount = 0; // samples per channel
+    int channels = 0;
+    int sampleRate = 0;
+};
+
 // Hooks run on the job's threads for every frame or buffer; unset hooks cost nothing.
 struct Hooks {
     // Each decoded input video frame as opaque BGRA (Format_ARGB32_Premultiplied) with its
-    // time in microseconds, before the output's filters; the hook draws on it in place.
+    // time in microseconds, before the output's filters; the hook draws on it in place. A
+    // decoded frame is converted to BGRA for the hook and back to its own pixel format after
+    // it, so the output's filters and encoder see the format the input has.
     std::function<void(QImage& frame, int64_t timeUs)> inputFrame;
+    // When set, asked first for each frame's time: false passes the frame on untouched, without
+    // the two conversions (a hook that draws only within a time window).
+    std::function<bool(int64_t timeUs)> inputFrameWanted;
     // Each output video frame's time and number; pixels (BGRA at the output size) only when
     // outputFramePixels is set, else a null image.
     std::function<void(int64_t timeUs, int64_t frameNumber, const QImage& pixels)> outputFrame;
@@ -56,6 +76,9 @@ struct Hooks {
     std::function<void(int16_t* samples, int frameCount, int channels, int sampleRate,
                        int64_t timeUs)>
         audio;
+    // Each decoded audio buffer in its own sample format and layout (no conversion), changed
+    // in place before the output's own conversion; called before `audio` when both are set.
+    std::function<void(const AudioBuffer& buffer, int64_t timeUs)> audioBuffer;
 };
 
 // Receives preview frames (BGRA at the output size) at a wall-clock interval, on the job's

@@ -455,7 +455,8 @@ private:
     QThread* m_convertThread = nullptr;
     QThread* m_writeThread = nullptr;
     std::shared_ptr<ImagePool> m_pool = std::make_shared<ImagePool>();
-    Scaler m_hookScaler; // job thread: BGRA for the input hook
+    Scaler m_hookScaler;     // job thread: BGRA for the input hook
+    Scaler m_hookBackScaler; // job thread: back to the decoded format after the hook
 
     // Write-thread state.
     int64_t m_framesWritten = 0;

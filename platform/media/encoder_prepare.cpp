@@ -347,7 +347,7 @@ core::Status FfmpegEncoder::probeVideoGraph(int& w, int& h, AVRational& rate, AV
             in.ic->streams[nthStream(in.ic.get(), AVMEDIA_TYPE_VIDEO, m_video->typeIndex)];
         f->width = st->codecpar->width;
         f->height = st->codecpar->height;
-        f->format = m_hooks.inputFrame ? AV_PIX_FMT_BGRA : st->codecpar->format;
+        f->format = st->codecpar->format; // hooked frames return to this format
         if (f->format < 0)
             f->format = AV_PIX_FMT_YUV420P;
         f->sample_aspect_ratio = st->codecpar->sample_aspect_ratio;
@@ -373,6 +373,8 @@ core::Status FfmpegEncoder::probeVideoGraph(int& w, int& h, AVRational& rate, AV
     if (r.num > 0 && r.den > 0 && av_cmp_q(r, rate) != 0)
         rate = r;
     m_video->graph.reset();
+    // The filters went with the graph; a job stopped before its first frame must not close them.
+    m_video->src = m_video->sink = nullptr;
     m_video->graphKey.clear();
     return {};
 }

@@ -5,6 +5,43 @@
 
 namespace media::detail {
 
+namespace {
+
+// The hook's view of a decoded audio frame; false for a sample format it has no name for.
+bool audioBufferOf(AVFrame* frame, AudioBuffer& buffer) {
+    const auto fmt = AVSampleFormat(frame->format);
+    switch (av_get_packed_sample_fmt(fmt)) {
+    case AV_SAMPLE_FMT_U8:
+        buffer.type = SampleType::U8;
+        break;
+    case AV_SAMPLE_FMT_S16:
+        buffer.type = SampleType::S16;
+        break;
+    case AV_SAMPLE_FMT_S32:
+        buffer.type = SampleType::S32;
+        break;
+    case AV_SAMPLE_FMT_S64:
+        buffer.type = SampleType::S64;
+        break;
+    case AV_SAMPLE_FMT_FLT:
+        buffer.type = SampleType::Float;
+        break;
+    case AV_SAMPLE_FMT_DBL:
+        buffer.type = SampleType::Double;
+        break;
+    default:
+        return false;
+    }
+    buffer.planes = frame->extended_data;
+    buffer.planar = av_sample_fmt_is_planar(fmt) != 0;
+    buffer.frameCount = frame->nb_samples;
+    buffer.channels = frame->ch_layout.nb_channels;
+    buffer.sampleRate = frame->sample_rate;
+    return true;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Running
 
@@ -15,6 +52,8 @@ core::Status FfmpegEncoder::start() {
         return core::fail(QStringLiteral("the job has already been started"));
     m_running = true;
     m_clock.start();
+    m_hookScaler.setThreads(scalerThreads());
+    m_hookBackScaler.setThreads(scalerThreads());
     m_jobThread = QThread::create([this] { runJob(); });
     m_jobThread->start(m_priority);
     return {};
@@ -245,7 +284,7 @@ bool FfmpegEncoder::stepFrameSource(InputState& in) {
         canvas.format() != QImage::Format_ARGB32_Premultiplied)
         canvas = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                      .scaled(req.width, req.height);
-    if (m_hooks.inputFrame)
+    if (m_hooks.inputFrame && (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(req.timeUs)))
         m_hooks.inputFrame(canvas, req.timeUs);
     FramePtr f = m_pool->wrap(std::move(canvas));
     if (!f) {
@@ -306,6 +345,14 @@ bool FfmpegEncoder::stepPcmSource(InputState& in) {
     }
     in.zeroReads = 0;
     f->nb_samples = frames;
+    if (m_hooks.audioBuffer) {
+        AudioBuffer buffer;
+        if (audioBufferOf(f.get(), buffer)) {
+            buffer.channels = channels;
+            buffer.sampleRate = rate;
+            m_hooks.audioBuffer(buffer, req.timeUs);
+        }
+    }
     if (m_hooks.audio && in.pcmFormat == AV_SAMPLE_FMT_S16)
         m_hooks.audio(reinterpret_cast<int16_t*>(f->data[0]), frames, channels, rate, req.timeUs);
     in.samplesRead += frames;
@@ -413,16 +460,31 @@ bool FfmpegEncoder::handleVideo(InputState& in, FramePtr frame, int64_t timeUs,
     (void)in;
     if (!m_video || m_video->done)
         return true;
-    if (m_hooks.inputFrame) {
+    if (m_hooks.inputFrame && (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(timeUs))) {
         QImage img = m_hookScaler.toImage(frame.get(), frame->width, frame->height);
         if (img.isNull()) {
             fail(QStringLiteral("cannot convert a frame for the input hook"));
             return false;
         }
         m_hooks.inputFrame(img, timeUs);
-        FramePtr f = m_pool->wrap(std::move(img));
-        f->sample_aspect_ratio = frame->sample_aspect_ratio;
-        frame = std::move(f);
+        // Back to the decoder's own format: the filters and the encoder then see one format
+        // all along, whether or not the hook drew on a frame (an encoder given BGRA would pick
+        // a 4:4:4 format that, for instance, H.264's baseline profile refuses).
+        // The rare formats the scaler cannot write (palettes) stay BGRA.
+        const auto own = AVPixelFormat(frame->format);
+        FramePtr wrapped = m_pool->wrap(std::move(img));
+        FramePtr back;
+        if (wrapped && sws_isSupportedOutput(own) <= 0)
+            back = std::move(wrapped);
+        else if (wrapped)
+            back = m_hookBackScaler.convert(wrapped.get(), own, frame->width, frame->height);
+        // The colour properties stay the source's: the two conversions use the same matrix,
+        // so the pixels the hook left alone keep their values.
+        if (!back || av_frame_copy_props(back.get(), frame.get()) < 0) {
+            fail(QStringLiteral("cannot convert a frame after the input hook"));
+            return false;
+        }
+        frame = std::move(back);
     }
     frame->pts = timeUs;
     return pushFiltered(std::move(frame), timeUs, durationUs);
@@ -565,6 +627,16 @@ bool FfmpegEncoder::handleAudio(InputState& in, int outIndex, FramePtr frame, in
     AudioOut& a = *m_audio[size_t(outIndex)];
     if (a.done)
         return true;
+    if (m_hooks.audioBuffer && !in.programFed()) {
+        // Changed in place in the decoder's own format.
+        if (av_frame_make_writable(frame.get()) < 0) {
+            fail(QStringLiteral("out of memory"));
+            return false;
+        }
+        AudioBuffer buffer;
+        if (audioBufferOf(frame.get(), buffer))
+            m_hooks.audioBuffer(buffer, timeUs);
+    }
     if (m_hooks.audio && !in.programFed()) {
         // The hook sees interleaved s16 at the source's channel count and rate.
         const QString key = QStringLiteral("%1:%2:%3")

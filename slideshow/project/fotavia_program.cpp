@@ -111,11 +111,8 @@ int runFotavia(int argc, char** argv) {
 
     LauncherLink launcher(arguments.value(0));
     NullDocumentService documents;
-    NullStoryboardService storyboard;
-    NullEncoderService encoder;
-    NullProfileTableService profileTable;
-    MainWindow window(paths, settings, launcher,
-                      {&documents, &storyboard, &encoder, nullptr, &profileTable});
+    // The window's own storyboard, render and profile list answer for the rest.
+    MainWindow window(paths, settings, launcher, {&documents, nullptr, nullptr, nullptr, nullptr});
     window.setStartupArgument(documentArgument(arguments));
     qInfo("fotavia: main window at %d,%d size %dx%d", window.x(), window.y(), window.width(),
           window.height());

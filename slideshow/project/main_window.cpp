@@ -95,6 +95,11 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     if (!m_services.profiles)
         m_services.profiles = m_comboProfiles.get();
     buildStoryboardModel();
+    m_render = std::make_unique<RenderLink>(*this);
+    if (!m_services.encoder)
+        m_services.encoder = m_render.get();
+    if (!m_services.profileTable)
+        m_services.profileTable = m_render.get();
     m_close = std::make_unique<CloseSequence>(
         m_session, m_paths,
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,

@@ -50,6 +50,7 @@ struct StatusTexts;
 
 namespace project {
 
+class RenderLink;
 class TiledPanel;
 
 // The pictures of the window, loaded from the program folder's "fotavia-ui/" by resource name.
@@ -81,9 +82,11 @@ public:
     struct Services {
         DocumentService* documents = nullptr;
         StoryboardService* storyboard = nullptr;
+        // When null, the window's own render (RenderLink) answers.
         EncoderService* encoder = nullptr;
         // When null, the window's own profile combo answers.
         ProfileService* profiles = nullptr;
+        // When null, the window's own table (the program folder's profile list) answers.
         ProfileTableService* profileTable = nullptr;
         // When null, the window's own storyboard answers for storyboard, and Qt's dialogs
         // for dialogs.
@@ -111,6 +114,8 @@ public:
     // The storyboard the board and the music list show (the window's own, always present).
     storyboard::Storyboard& storyboard() { return *m_storyboard; }
     storyboard::ImageListBoard* imageBoard() const { return m_imageBoard; }
+    // The start command and the run of the video being made.
+    RenderLink& render() { return *m_render; }
     storyboard::StoryboardListView* musicList() const { return m_musicList; }
     // TemplateID: the transition preset new pictures get and the template menu ticks.
     int templateId() const { return m_templateId; }
@@ -229,6 +234,7 @@ private:
     Services m_services;
     SkinPictures m_pictures;
     SessionState m_session;
+    std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
     TaskbarProgress m_taskbar;
     QString m_startupArgument;

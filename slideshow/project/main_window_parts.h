@@ -4,6 +4,7 @@
 // (main_window.cpp and main_window_storyboard.cpp).
 
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"

@@ -59,6 +59,8 @@ constexpr int kProgressPanelHeight = 64;
 } // namespace
 
 MainWindow::~MainWindow() {
+    // A run still going ends before the lists it was made from.
+    m_render.reset();
     // The views go before the storyboard they show.
     delete m_imageBoard;
     delete m_musicList;

@@ -299,9 +299,22 @@ void FrameComposer::compose(const FramePlan& plan, QImage& canvas) {
         canvas = QImage(m_config.frame, QImage::Format_ARGB32_Premultiplied);
     draw::Bitmap frame(canvas);
     canvas = QImage(); // frame holds the only reference: no copy on write
-    frame.fill(m_config.background.rgba() | 0xff000000u);
 
     const bool inPart = plan.part == FramePart::Header || plan.part == FramePart::Trailer;
+    // A slide over plain black without a template covers the whole frame: it is drawn into
+    // the frame itself, which saves the fill and the copy of the work picture.
+    const bool direct = plan.part == FramePart::Slide && m_config.backgroundPicture.isNull() &&
+                        !(m_config.slot && m_config.slot->isUsable()) &&
+                        (m_config.background.rgb() & 0xffffffu) == 0;
+    if (direct) {
+        drawSlide(plan, frame);
+        if (!m_config.edge.isNull())
+            slide::drawTemplateEdge(frame, m_config.edge, m_config.edgePos.x(),
+                                    m_config.edgePos.y());
+        canvas = std::move(frame.image());
+        return;
+    }
+    frame.fill(m_config.background.rgba() | 0xff000000u);
     if (!inPart && !m_config.backgroundPicture.isNull()) {
         QPainter p(&frame.image());
         p.drawImage(0, 0, m_config.backgroundPicture);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace job {
 
 namespace {
@@ -111,6 +113,26 @@ void SlideFrameSource::run() {
     const auto& windows = m_schedule.windows();
     VisualKey lastKey;
     QImage last;
+    // Frames handed to the encoder come back here once it has let go of them (the pool's
+    // copy is then the only reference) and are drawn into again: no allocation, and no
+    // fresh pages to fault in, per frame.
+    std::vector<QImage> pool;
+    const std::size_t poolSize = std::size_t(m_depth) + 6;
+    auto reusable = [&pool]() -> QImage {
+        for (QImage& img : pool)
+            if (!img.isNull() && img.isDetached())
+                return std::exchange(img, QImage());
+        return QImage();
+    };
+    auto keep = [&pool, poolSize](const QImage& img) {
+        for (QImage& slot : pool)
+            if (slot.isNull()) {
+                slot = img;
+                return;
+            }
+        if (pool.size() < poolSize)
+            pool.push_back(img);
+    };
     int lastOccurrence = -2;
     for (int64_t f = 0; f < m_schedule.frameCount(); ++f) {
         const FramePlan plan = m_schedule.at(f);
@@ -131,7 +153,9 @@ void SlideFrameSource::run() {
         if (f > 0 && key == lastKey && !key.moving) {
             image = last; // shared, not copied
         } else {
+            image = reusable();
             composer.compose(plan, image);
+            keep(image);
             ++m_drawn;
         }
         lastKey = key;

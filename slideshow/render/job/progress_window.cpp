@@ -83,6 +83,15 @@ ProgressWindow::ProgressWindow(RenderJob& job, ProgressTexts texts, QWidget* par
     layout->addLayout(buttons);
 
     connect(m_pause, &QPushButton::clicked, this, &ProgressWindow::onPauseClicked);
+    // The button's caption and the menus follow the run, whoever paused it (the button, the
+    // main window's menu or the low-disk check).
+    connect(&m_run, &RenderRun::stateChanged, this, [this](RunState s) {
+        if (s != RunState::Paused && s != RunState::Running)
+            return;
+        const bool paused = s == RunState::Paused;
+        m_pause->setText(paused ? m_texts.resume : m_texts.pause);
+        Q_EMIT pausedChanged(paused);
+    });
     connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::onStopClicked);
     connect(&job, &RenderJob::progress, this, &ProgressWindow::onProgress);
     connect(&job, &RenderJob::finished, this, &ProgressWindow::onFinished);
@@ -163,9 +172,6 @@ void ProgressWindow::onProgress(const media::Progress& p) {
 
 void ProgressWindow::onPauseClicked() {
     m_run.togglePause();
-    const bool paused = m_run.state() == RunState::Paused;
-    m_pause->setText(paused ? m_texts.resume : m_texts.pause);
-    Q_EMIT pausedChanged(paused);
 }
 
 bool ProgressWindow::askStop() {

@@ -104,6 +104,13 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     }
     if ((choice.mode == 3 || choice.mode == 7) && m_hooks.applyFittedTimes)
         m_hooks.applyFittedTimes(plan->request.pictures);
+    if (m_hooks.askSmallPictures) {
+        const std::optional<bool> stretch =
+            m_hooks.askSmallPictures(plan->frameSize, plan->request.pictures);
+        if (!stretch)
+            return false;
+        plan->request.stretchSmall = *stretch;
+    }
 
     auto job = std::make_unique<RenderJob>(std::move(plan.value()));
     const core::Status prepared = job->prepare();

@@ -60,6 +60,11 @@ struct StartHooks {
     std::function<void()> saveLists;
     // The lists after a fitting output mode changed picture times (modes 3 and 7).
     std::function<void(const std::vector<storyboard::MyRec>& pictures)> applyFittedTimes;
+    // The small-pictures question for the output frame size, asked when some picture is
+    // smaller than the frame: stretch them (true) or keep their size (false); nothing stops the
+    // start. Without it the inputs' stretchSmall holds.
+    std::function<std::optional<bool>(QSize frame, const std::vector<storyboard::MyRec>&)>
+        askSmallPictures;
     // Locks (true) and unlocks the main window's editing commands and swaps the start button.
     std::function<void(bool running)> setRunning;
     std::function<void(int percent)> percentChanged;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace slide {
@@ -250,6 +250,33 @@ __attribute__((target("ssse3"))) void lerpRowsSsse3(uint32_t* out, const uint32_
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// lerpRowsSsse3() eight pixels a step. The unpacks and the pack work within each 128-bit
+// half, so the pack puts the pixels back in their order.
+__attribute__((target("avx2"))) void lerpRowsAvx2(uint32_t* out, const uint32_t* a,
+                                                  const uint32_t* b, int n, int w) {
+    const __m256i weights = _mm256_set1_epi16(short((64 - w) | (w << 8)));
+    const __m256i half = _mm256_set1_epi16(32);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(va, vb), weights), half), 6);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(va, vb), weights), half), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    if (i < n)
+        lerpRowsSsse3(out + i, a + i, b + i, n - i, w);
+}
+
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
 void lerpRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, int f256) {
     const int w = (f256 + 2) >> 2;
     if (w == 0 || w == 64) {
@@ -257,6 +284,10 @@ void lerpRows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, int f2
         return;
     }
 #if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2()) {
+        lerpRowsAvx2(out, a, b, n, w);
+        return;
+    }
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (ssse3) {
         lerpRowsSsse3(out, a, b, n, w);
@@ -307,7 +338,7 @@ __attribute__((target("ssse3"))) inline __m128i twoPixels(const uint32_t* line, 
     const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[j]));
     const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[j + 1]));
     const __m128i px = _mm_shuffle_epi8(_mm_unpacklo_epi64(lo, hi), interleave);
-    const __m128i w = _mm_set_epi64x(int64_t(weights[j + 1]), int64_t(weights[j]));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + j));
     return _mm_srli_epi16(_mm_add_epi16(_mm_maddubs_epi16(px, w), _mm_set1_epi16(32)), 6);
 }
 
@@ -324,10 +355,47 @@ __attribute__((target("ssse3"))) void horizontalSsse3(uint32_t* out, const uint3
     if (i < n)
         horizontalPlain(out + i, line, cols + i, weights + i, n - i);
 }
+
+// Four output pixels, j to j + 3, as 16-bit channels: pixels j, j + 1 in the low half and
+// j + 2, j + 3 in the high half.
+__attribute__((target("avx2"))) inline __m256i fourPixels(const uint32_t* line, const int* cols,
+                                                          const uint64_t* weights, int j) {
+    const __m256i interleave =
+        _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3,
+                         7, 8, 12, 9, 13, 10, 14, 11, 15);
+    auto pair = [&](int k) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + cols[j + k]));
+    };
+    const __m128i low = _mm_unpacklo_epi64(pair(0), pair(1));
+    const __m128i high = _mm_unpacklo_epi64(pair(2), pair(3));
+    const __m256i px = _mm256_shuffle_epi8(
+        _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), interleave);
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + j));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(px, w), _mm256_set1_epi16(32)),
+                             6);
+}
+
+// horizontalPlain() with AVX2, eight output pixels a step. The pack interleaves the halves
+// (j..j+1, j+4..j+5 | j+2..j+3, j+6..j+7); one permute restores the order.
+__attribute__((target("avx2"))) void horizontalAvx2(uint32_t* out, const uint32_t* line,
+                                                    const int* cols, const uint64_t* weights,
+                                                    int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i packed = _mm256_packus_epi16(fourPixels(line, cols, weights, i),
+                                                   fourPixels(line, cols, weights, i + 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    if (i < n)
+        horizontalSsse3(out + i, line, cols + i, weights + i, n - i);
+}
 #endif
 
 HorizontalPass horizontalPass() {
 #if defined(__x86_64__) || defined(__i386__)
+    if (hasAvx2())
+        return horizontalAvx2;
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
     if (ssse3)
         return horizontalSsse3;

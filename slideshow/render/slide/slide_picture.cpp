@@ -7,12 +7,15 @@
 #include "slideshow/render/slide/picture_ops.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace slide {
 
@@ -122,7 +125,17 @@ core::Status writeJpegAtomically(const draw::Bitmap& bitmap, const QString& path
 }
 
 QString bakedFileName(const QString& tempFolder, const QString& id) {
-    return QDir(tempFolder).filePath(id + QStringLiteral(".jpg"));
+    const bool plain =
+        !id.isEmpty() && id.size() <= 100 && std::all_of(id.begin(), id.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+        });
+    const QString name =
+        plain ? id
+              : QStringLiteral("item-") +
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QDir(tempFolder).filePath(name + QStringLiteral(".jpg"));
 }
 
 BakeOutcome bakeSlidePicture(const DecoratedPicture& decorated, const SlideDecoration& item,
@@ -172,6 +185,9 @@ BakeOutcome showPreviewPic(const SlideDecoration& item, const QString& tempFolde
             return out;
         }
     }
+    // Without a frame size the captions are kept on the picture as loaded, before its turn.
+    if (frame.isEmpty())
+        frame = QSize(loaded.width(), loaded.height());
     const DecoratedPicture decorated = decorateSlide(loaded, item, frame);
     return bakeSlidePicture(decorated, item, tempFolder);
 }

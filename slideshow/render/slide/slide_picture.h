@@ -67,7 +67,9 @@ struct BakeOutcome {
 core::Status writeJpegAtomically(const draw::Bitmap& bitmap, const QString& path,
                                  int quality = 100);
 
-// The baked file of an item inside tempFolder.
+// The baked file of an item inside tempFolder: id + ".jpg". Ids come from documents, so an
+// id that is not a plain name (letters, digits, "_" and "-", at most 100 of them) is
+// replaced by "item-" and a digest of it: the file always lies directly in tempFolder.
 QString bakedFileName(const QString& tempFolder, const QString& id);
 
 // Decides what the item renders from: bakes the decorated picture into tempFolder (created
@@ -75,7 +77,8 @@ QString bakedFileName(const QString& tempFolder, const QString& id);
 BakeOutcome bakeSlidePicture(const DecoratedPicture& decorated, const SlideDecoration& item,
                              const QString& tempFolder);
 
-// The whole of showPreviewPic's drawing: load (unless source is given), decorate, bake.
+// The whole of showPreviewPic's drawing: load (unless source is given), decorate, bake. An
+// empty frame keeps the captions on the loaded picture (its size before any turn).
 BakeOutcome showPreviewPic(const SlideDecoration& item, const QString& tempFolder,
                            const draw::Bitmap* source = nullptr, QSize frame = {});
 

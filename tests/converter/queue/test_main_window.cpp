@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace queue;
 
@@ -80,9 +79,12 @@ private Q_SLOTS:
         QAction* clearEntry = edit->actions()[2];
         QVERIFY(!editEntry->isEnabled());
         QVERIFY(!clearEntry->isEnabled());
-        auto* queue = w.findChild<QTreeWidget*>();
-        auto* item = new QTreeWidgetItem(queue, QStringList{"clip"});
-        item->setSelected(true);
+        MyRec rec;
+        rec.ImageIndex = kNodeFile;
+        rec.Caption = "clip";
+        rec.checkType = CheckType::CheckBox;
+        rec.checkState = CheckState::Checked;
+        w.selectNode(w.tasks().append(std::move(rec)));
         w.updateEnables();
         QVERIFY(editEntry->isEnabled());
         QVERIFY(clearEntry->isEnabled());

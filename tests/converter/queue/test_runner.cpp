@@ -211,6 +211,44 @@ private Q_SLOTS:
         QCOMPARE(runner.state(), RunState::Idle);
     }
 
+    // An input that breaks off ends the engine's job as if it were done; a short output after
+    // the engine's warning is a failure with that warning, a whole one is not.
+    void cutShortInputIsAFailure_data() {
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<int>("doneMs");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("warned and short") << true << 2600 << "F";
+        QTest::newRow("warned but whole") << true << 8000 << "D";
+        QTest::newRow("short without warning") << false << 2600 << "D";
+    }
+    void cutShortInputIsAFailure() {
+        QFETCH(bool, warned);
+        QFETCH(int, doneMs);
+        QFETCH(QString, outcome);
+        Fixture fx;
+        FakeFactory fakes;
+        const int id = fx.add("cut", false)->rec.TaskID;
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(1)));
+        auto* enc = encoderOf(runner, id);
+        QVERIFY(enc);
+        QCOMPARE(enc->logLevel, media::LogLevel::Warning);
+        const QString warning = "cut.mkv: stream #1: undecodable data skipped (Invalid data)";
+        if (warned)
+            Q_EMIT enc->logLine(int(media::LogLevel::Warning), warning);
+        enc->sendProgress(media::Progress{65, int64_t(doneMs) * 1000, 8000000, 1000, 1.0});
+        enc->sendFinished(media::FinishState::Done);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(QString("?DPFS")[int(runner.outcomeOf(id))], outcome[0]);
+        if (outcome == "F") {
+            QCOMPARE(runner.finishedLines(), QStringList{"1. cut -- " + warning});
+            QCOMPARE(fx.queue.findTask(id)->rec.Progress, -4.0);
+        } else {
+            QVERIFY(runner.finishedLines().isEmpty());
+        }
+    }
+
     void stopAllEndsEverything() {
         Fixture fx;
         FakeFactory fakes;

@@ -203,6 +203,62 @@ private Q_SLOTS:
         QCOMPARE(out.problems.at(0).kind, slide::ProblemKind::MissingFile);
     }
 
+    // Ids come from documents: one that is no plain name still bakes directly inside the
+    // temporary folder, and the same id always gives the same file.
+    void bakedFileStaysInTheTemporaryFolder_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain") << QStringLiteral("Pictrues12") << true;
+        QTest::newRow("parent folder") << QStringLiteral("../escape") << false;
+        QTest::newRow("absolute") << QStringLiteral("/tmp/escape") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dots only") << QStringLiteral("..") << false;
+    }
+    void bakedFileStaysInTheTemporaryFolder() {
+        QFETCH(QString, id);
+        QFETCH(bool, kept);
+        const QString name = slide::bakedFileName(temp(), id);
+        QCOMPARE(QFileInfo(name).absolutePath(),
+                 QFileInfo(temp() + QStringLiteral("/x")).absolutePath());
+        QVERIFY(name.endsWith(QStringLiteral(".jpg")));
+        QCOMPARE(QFileInfo(name).completeBaseName() == id, kept);
+        QCOMPARE(slide::bakedFileName(temp(), id), name);
+        slide::SlideDecoration d = item(id);
+        d.imageEffect = 3;
+        const auto out = slide::showPreviewPic(d, temp());
+        QVERIFY(out.baked);
+        QCOMPARE(out.imageFileName, name);
+        QVERIFY(QFile::exists(name));
+        d.imageEffect = 0;
+        QVERIFY(!slide::showPreviewPic(d, temp()).baked);
+        QVERIFY(!QFile::exists(name));
+    }
+
+    // A caption stored beyond the picture is drawn from its middle: without a frame size
+    // the bake keeps captions on the picture itself.
+    void captionBeyondThePicture() {
+        slide::SlideDecoration d = item(QStringLiteral("Pictrues96"));
+        d.addTexts =
+            QStringLiteral("|%|1&I|&|400&10&Tahoma&40&0&16777215&16777215&1&0&100&0&0&0&0&4&50");
+        const QImage plain(m_photo);
+        const auto out = slide::showPreviewPic(d, temp());
+        QVERIFY(out.baked);
+        const QImage baked(out.imageFileName);
+        int changed = 0, right = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const QRgb a = baked.pixel(x, y), b = plain.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                        qAbs(qBlue(a) - qBlue(b)) >
+                    150) {
+                    ++changed;
+                    right = std::max(right, x);
+                }
+            }
+        QVERIFY(changed > 20);
+        QVERIFY2(right >= 160 && right < 200, qPrintable(QString::number(right)));
+    }
+
     void showWidePictures() {
         auto bg = slide::loadBGImage(m_photo, QSize(64, 64));
         QVERIFY(bg.ok());

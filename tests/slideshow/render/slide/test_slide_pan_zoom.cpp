@@ -220,6 +220,96 @@ private Q_SLOTS:
         }
     }
 
+    // Every frame pixel is the bilinear sample of the prepared picture at the point the view
+    // maps it to, whichever vector path this machine takes; frame widths that are no
+    // multiple of 8 run the tails of those paths too.
+    void samplesMatchBilinearReference_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<int>("mode"); // 0 zoom in, 1 zoom out, 2 pan
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("position");
+        QTest::newRow("fill, zoom in") << true << 0 << 4 << 13.3;
+        QTest::newRow("fill, zoom out") << true << 1 << 2 << 7.75;
+        QTest::newRow("fill, pan up left") << true << 2 << 5 << 21.4;
+        QTest::newRow("fit, zoom in") << false << 0 << 7 << 3.6;
+        QTest::newRow("fit, pan down") << false << 2 << 8 << 29.9;
+    }
+    void samplesMatchBilinearReference() {
+        QFETCH(bool, fill);
+        QFETCH(int, mode);
+        QFETCH(int, direction);
+        QFETCH(double, position);
+        // Smooth colours with some noise, so that a pixel taken from the wrong place shows.
+        draw::Bitmap pic(300, 200);
+        uint32_t seed = 12345;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int noise = int(seed >> 27);
+                pic.setPixel(x, y,
+                             0xFF000000u | uint32_t((x * 255 / 299 + noise) & 0xFF) << 16 |
+                                 uint32_t((y * 255 / 199) ^ noise) << 8 |
+                                 uint32_t(((x + y) * 2 + noise) & 0xFF));
+            }
+        const FrameLayout layout{QSize(203, 97), fill, true};
+        const auto prepared = slide::prepareSlide(pic, layout);
+        const int total = 30;
+        const auto view =
+            mode == 2
+                ? slide::panView(QSize(300, 200), layout, direction, total, position)
+                : slide::zoomView(mode == 0, QSize(300, 200), layout, direction, total, position);
+        draw::Bitmap frame;
+        if (mode == 2)
+            slide::drawPanZoomFrameEx(frame, prepared, total, direction, position);
+        else
+            slide::drawPanZoomFrame(frame, prepared, mode == 0, direction, total, position);
+        QCOMPARE(frame.width(), 203);
+        const draw::Bitmap& src = prepared.picture;
+        const double k = prepared.scale;
+        auto at = [&](double s, int size) {
+            s = std::clamp(s, 0.0, double(size - 1));
+            const int i = std::min(int(s), size - 1);
+            return std::pair<int, double>(i, s - i);
+        };
+        const int x0 = std::max(0, int(std::lround(view.dest.left())));
+        const int x1 = std::min(203, int(std::lround(view.dest.right()))) - 1;
+        const int y0 = std::max(0, int(std::lround(view.dest.top())));
+        const int y1 = std::min(97, int(std::lround(view.dest.bottom()))) - 1;
+        int worst = 0;
+        for (int y = 0; y < 97; ++y)
+            for (int x = 0; x < 203; ++x) {
+                const uint32_t got = frame.pixel(x, y);
+                if (x < x0 || x > x1 || y < y0 || y > y1) {
+                    QCOMPARE(got, 0xFF000000u);
+                    continue;
+                }
+                const auto [ix, fx] = at(view.source.left() * k +
+                                             (x + 0.5 - view.dest.left()) * view.source.width() *
+                                                 k / view.dest.width() -
+                                             0.5,
+                                         src.width());
+                const auto [iy, fy] = at(view.source.top() * k +
+                                             (y + 0.5 - view.dest.top()) * view.source.height() *
+                                                 k / view.dest.height() -
+                                             0.5,
+                                         src.height());
+                const int ix1 = std::min(ix + 1, src.width() - 1);
+                const int iy1 = std::min(iy + 1, src.height() - 1);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    auto c = [&](int px, int py) {
+                        return double((src.pixel(px, py) >> shift) & 0xFF);
+                    };
+                    const double top = c(ix, iy) * (1 - fx) + c(ix1, iy) * fx;
+                    const double bottom = c(ix, iy1) * (1 - fx) + c(ix1, iy1) * fx;
+                    const double expected = top * (1 - fy) + bottom * fy;
+                    const int diff = int(std::lround(std::abs(expected - ((got >> shift) & 0xFF))));
+                    worst = std::max(worst, diff);
+                }
+            }
+        // The weights are kept in 1/64 steps: a few levels at the sharpest edges.
+        QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
+    }
+
     void drawsBlackOutsideTheFit() {
         draw::Bitmap pic(400, 300);
         pic.fill(0xFFFFFFFFu);

@@ -1,0 +1,327 @@
+// The main window's queue: the view and its progress bar, adding files with the add-files
+// window, ticking, removing, clearing, renaming outputs and the audio chooser.
+
+#include "converter/queue/add_files.h"
+#include "converter/queue/main_window.h"
+#include "converter/queue/profile.h"
+#include "converter/queue/progress_window.h"
+#include "converter/queue/queue_model.h"
+#include "converter/queue/small_windows.h"
+#include "platform/skin/message_box.h"
+#include "platform/skin/picture_button.h"
+#include "texts/texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace queue {
+
+namespace {
+
+QString tx(const char* section, const char* key) {
+    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+// The progress column: a framed bar with the percentage in bold over it.
+class ProgressDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // Every row is 20 pixels high: the bar needs them.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 20);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant v = index.data(QueueModel::kProgressRole);
+        if (!v.isValid())
+            return;
+        const double progress = v.toDouble();
+        const QRect r = option.rect;
+        const int x = r.left() + 1;
+        const int w = r.width();
+        painter->save();
+        painter->setPen(QColor(0x07, 0x7D, 0xEB)); // 15433223 as a Windows colour
+        painter->drawRect(QRect(QPoint(x, r.top() + 2), QPoint(x + w - 2, r.top() + 16)));
+        const int fill = int(std::lround((w - 6) / 100.0 * progress));
+        painter->fillRect(QRect(QPoint(x + 2, r.top() + 4), QPoint(x + fill + 2, r.top() + 14)),
+                          QColor(0x00, 0xBF, 0xBF));
+        QFont bold = option.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(QColor(0, 0, 255));
+        const QString text = QString::asprintf("%.2f", progress) + u'%';
+        const int tw = QFontMetrics(bold).horizontalAdvance(text);
+        painter->drawText(QRect(x + (w - tw - 4) / 2 + 2, r.top() + 2, tw + 4, 16),
+                          Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
+
+bool existsOnDisk(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+void MainWindow::buildQueueView(QWidget* central) {
+    m_model = new QueueModel(m_tasks, this);
+    m_model->converting = [this] { return m_state.Converting; };
+    m_model->rename = [this](QueueNode* node, const QString& text) {
+        return renameOutput(node, text);
+    };
+    m_queue = new QTreeView(central);
+    m_queue->setObjectName(QStringLiteral("vsttree"));
+    m_queue->setGeometry(0, 58, 600, 262);
+    m_queue->setModel(m_model);
+    m_queue->setRootIsDecorated(true);
+    m_queue->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_queue->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_queue->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_queue->setEditTriggers(QAbstractItemView::SelectedClicked |
+                             QAbstractItemView::EditKeyPressed);
+    m_queue->setDragDropMode(QAbstractItemView::DragDrop);
+    m_queue->setDefaultDropAction(Qt::MoveAction);
+    m_queue->setDragEnabled(true);
+    m_queue->setAcceptDrops(true);
+    m_queue->viewport()->setAcceptDrops(true);
+    m_queue->viewport()->installEventFilter(this);
+    m_queue->setUniformRowHeights(true);
+    m_queue->setItemDelegateForColumn(int(QueueColumn::Progress), new ProgressDelegate(m_queue));
+    QHeaderView* header = m_queue->header();
+    header->setSectionsMovable(true);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    const int widths[] = {120, 65, 90, 100, 100, 65, 100};
+    for (int c = 0; c < kQueueColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
+    header->setMinimumSectionSize(40);
+    connect(m_queue, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_contextMenu->popup(m_queue->viewport()->mapToGlobal(p)); });
+    connect(m_queue->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { focusChanged(); });
+    connect(m_model, &QueueModel::checksChanged, this, [this] {
+        m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
+        updateEnables(true);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_queue->setVisible(!m_tasks.isEmpty());
+        m_emptyQueue->setVisible(m_tasks.isEmpty());
+        m_queue->expandAll();
+    });
+
+    // Over the header's left corner; a user click ticks or unticks every task.
+    m_chkAll = new QCheckBox(m_queue);
+    m_chkAll->setGeometry(4, 3, 16, 16);
+    m_chkAll->setChecked(true);
+    connect(m_chkAll, &QCheckBox::clicked, this, [this](bool on) { setAllChecked(on); });
+
+    m_emptyQueue = new QLabel(central);
+    m_emptyQueue->setGeometry(m_queue->geometry());
+    m_emptyQueue->setAlignment(Qt::AlignCenter);
+    m_emptyQueue->setPixmap(QPixmap(m_state.AppDir + QStringLiteral("converter/ADimage.png")));
+    m_queue->hide();
+}
+
+QueueFacts MainWindow::queueFacts() const {
+    QueueFacts q;
+    q.selectedCount = int(selectedNodes().size());
+    q.nodeCount = m_tasks.topLevelCount();
+    q.converting = m_state.Converting;
+    q.encoderWorking = m_runner && m_runner->encodingCount() > 0;
+    q.anyChecked = m_tasks.anyChecked();
+    return q;
+}
+
+std::vector<QueueNode*> MainWindow::selectedNodes() const {
+    std::vector<QueueNode*> out;
+    if (!m_queue || !m_queue->selectionModel())
+        return out;
+    // In tree order, as the queue's commands expect.
+    const QModelIndexList rows = m_queue->selectionModel()->selectedRows(0);
+    for (QueueNode* n : m_tasks.nodes())
+        for (const QModelIndex& i : rows)
+            if (m_model->nodeOf(i) == n) {
+                out.push_back(n);
+                break;
+            }
+    return out;
+}
+
+void MainWindow::selectNode(QueueNode* node) {
+    const QModelIndex i = m_model->indexOf(node);
+    if (!i.isValid())
+        return;
+    m_queue->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    m_queue->scrollTo(i);
+}
+
+void MainWindow::focusChanged() {
+    const std::vector<QueueNode*> sel = selectedNodes();
+    QueueNode* node = sel.size() == 1 ? sel.front() : nullptr;
+    if (node && node->rec.ImageIndex == kNodeFile && !node->rec.Merged) {
+        showAudioTracks(node);
+    } else {
+        m_cbxAudio->clear();
+        m_cbxAudio->setEnabled(false);
+        m_cbxSubtitle->clear();
+        m_cbxSubtitle->setEnabled(false);
+        m_chkDeinterlace->setEnabled(false);
+    }
+    m_chkDeinterlace->setVisible(
+        node && (node->rec.ImageIndex == kNodeDvdTitle || node->rec.ImageIndex == kNodeDvdChapter));
+    updateEnables(true);
+}
+
+void MainWindow::showAudioTracks(QueueNode* node) {
+    const QStringList items = audioChooserItems(node->rec.AudioList);
+    m_cbxAudio->clear();
+    m_cbxAudio->addItems(items);
+    m_cbxAudio->setCurrentIndex(audioChooserIndex(node->rec.AudioIndex, int(items.size())));
+    m_cbxAudio->setEnabled(!m_state.Converting);
+}
+
+void MainWindow::chooseAudio(int item) {
+    for (QueueNode* n : selectedNodes()) {
+        if (n->rec.ImageIndex != kNodeFile || n->rec.Merged || !n->rec.OutFileSet)
+            continue;
+        OutFileSet& t = *n->rec.OutFileSet;
+        const QStringList own = audioChooserItems(n->rec.AudioList);
+        if (t.SubtitleEnabled && own.size() > 2 && item == int(own.size()) - 2) {
+            // Burnt-in subtitles need one track.
+            skin::messageBox(this, skin::MessageKind::Error, tx("Dialog", "KeepMulAudio1"),
+                             QApplication::applicationDisplayName(), skin::Button::Ok);
+            n->rec.AudioIndex = 0;
+            t.MyExtOptions.clear();
+            m_cbxAudio->setCurrentIndex(0);
+            continue;
+        }
+        const AudioChoice c =
+            buildAudioMapOptions(own, item, isAudioOnlyProfile(t.ProfileStr),
+                                 getProfileFileExt(t.ProfileStr), t.SubtitleEnabled);
+        if (!c.refusal.isEmpty()) {
+            skin::messageBox(this, skin::MessageKind::Error, c.refusal,
+                             tx("Dialog", "CaptionError"), skin::Button::Ok);
+            m_cbxAudio->setCurrentIndex(0);
+            continue;
+        }
+        t.MyExtOptions = c.extOptions;
+        t.IFP_AudioTrackIndex = c.audioTrackIndex;
+        if (c.inputChannels > 0)
+            t.IFP_InputChannels = quint8(c.inputChannels);
+        n->rec.AudioIndex = c.audioIndex;
+    }
+}
+
+bool MainWindow::renameOutput(QueueNode* node, const QString& newText) {
+    if (!node)
+        return false;
+    const RenameOutcome r = m_tasks.renameOutput(*node, newText, outputFolder(), existsOnDisk);
+    if (!r.renamed && !r.message.isEmpty())
+        skin::messageBox(this, skin::MessageKind::Error, r.message, tx("Dialog", "CaptionError"),
+                         skin::Button::Ok);
+    return r.renamed;
+}
+
+void MainWindow::setAllChecked(bool checked) {
+    if (m_state.Converting)
+        return;
+    m_chkAll->setChecked(checked);
+    m_tasks.setAllChecked(checked);
+    m_queue->viewport()->update();
+    updateEnables(true);
+}
+
+void MainWindow::addPaths(const QStringList& paths, bool subFolders) {
+    if (m_state.Converting || paths.isEmpty())
+        return;
+    if (!pathExists())
+        return;
+    m_btnStart->setEnabled(false);
+    m_startAction->setEnabled(false);
+    setEnabled(false);
+    AddFileWindow progress(this);
+    progress.setMaximum(int(paths.size()));
+    progress.setCurrentFile(paths.first());
+    progress.show();
+    progress.raise();
+
+    AddContext context;
+    context.defaults = m_state.defaults;
+    context.profile = currentProfile();
+    context.profile1 = profileGroupIndex();
+    context.profile2 = profileIndex();
+    context.outputFolder = outputFolder();
+    context.autoLoadSubtitle = m_state.settings.AutoLoadSubtitle;
+    context.options.outputFolder = outputFolder();
+    context.options.cpuThreadsCount = m_state.CPUThreadsCount;
+    context.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
+    context.counters = &m_state.counters;
+    const BatchOutcome batch = addPathsToList(
+        m_tasks, paths, context, subFolders, [&](const QString& name, int done, int total) {
+            progress.setMaximum(total);
+            while (progress.value() < done)
+                progress.step();
+            if (!name.isEmpty())
+                progress.setCurrentFile(name);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_queue->verticalScrollBar()->setValue(m_queue->verticalScrollBar()->maximum());
+        });
+    for (const QString& message : batch.messages)
+        skin::messageBox(this, skin::MessageKind::Error, message,
+                         QApplication::applicationDisplayName(), skin::Button::Ok);
+    if (batch.lastAdded)
+        selectNode(batch.lastAdded);
+    progress.hide();
+    setEnabled(true);
+    if (!batch.errorFiles.isEmpty()) {
+        progress.addErrorLines(batch.errorFiles);
+        progress.showErrorView(tx("AddFile", "ErrFiles"));
+        raise();
+        showModal(progress);
+    }
+    m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
+    updateEnables(true);
+}
+
+void MainWindow::removeSelected() {
+    if (m_state.Converting)
+        return;
+    m_tasks.remove(selectedNodes());
+    if (m_tasks.isEmpty()) {
+        m_cbxAudio->clear();
+        m_cbxSubtitle->clear();
+    }
+    m_chkAll->setChecked(m_tasks.isEmpty() || m_tasks.isCheckedAllRootNode());
+    updateEnables(true);
+}
+
+void MainWindow::clearQueue() {
+    if (m_state.Converting)
+        return;
+    m_tasks.clear();
+    m_cbxAudio->clear();
+    m_cbxSubtitle->clear();
+    m_chkAll->setChecked(true);
+    updateEnables(true);
+}
+
+void MainWindow::showAbout() {
+    WelcomeWindow about(m_state.AppDir, this);
+    about.move(geometry().center() - QPoint(about.width() / 2, about.height() / 2));
+    showModal(about);
+}
+
+} // namespace queue

@@ -1,0 +1,84 @@
+#pragma once
+// The main window's part in making a video: the start command (btnStartConvert and
+// menuStartConverter), pause and resume of the menu, the output settings dialog with the
+// profile list of the program folder, the lock of the editing commands while a run lasts, the
+// taskbar progress and the after-done action. The run itself is job::RenderController's; this
+// class gives it the window's lists, settings and dialogs.
+//
+// It is also the window's encoder as the close sequence sees it, and the window's profile
+// table (the rows of "Fotavia.bvm" with the custom profiles of the settings file).
+//
+// Main thread only.
+
+#include "slideshow/project/services.h"
+#include "slideshow/render/dialogs/dialog_context.h"
+#include "slideshow/render/job/render_controller.h"
+#include "slideshow/render/output/profile_table.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace project {
+
+class MainWindow;
+
+class RenderLink : public QObject, public EncoderService, public ProfileTableService {
+    Q_OBJECT
+public:
+    explicit RenderLink(MainWindow& window);
+    ~RenderLink() override;
+
+    // EncoderService
+    bool isConverting() const override;
+    void stopAndWait() override;
+    // ProfileTableService
+    int rowCount() const override;
+    QString caption(int row) const override;
+    QString profileString(int row) const override;
+
+    // The start command; while a run is going it asks to stop it instead.
+    void startConverterClick();
+    void pauseClick();
+    void resumeClick();
+
+    // The automatic list save of the start command (the list files of the storyboard); called
+    // after the old list files were removed and the settings marked, when a list has items.
+    void setListSaver(std::function<void()> saver) { m_listSaver = std::move(saver); }
+    // Tests: called after the file check and the dialog, before the encoder starts.
+    void setBeforeEncoder(std::function<void()> hook) { m_beforeEncoder = std::move(hook); }
+
+    job::RenderController& controller() { return *m_controller; }
+    output::ProfileTable& profiles() { return m_profiles; }
+    dialogs::OutputState& outputState() { return m_state; }
+
+Q_SIGNALS:
+    // A run has ended (after the controls came back, before the after-done action).
+    void runFinished(bool userStopped);
+
+private:
+    class Host;
+    void prepareState();
+    job::OutputChoice askOutput(const std::vector<storyboard::MyRec>& pictures,
+                                const std::vector<storyboard::MyRec>& music);
+    void saveLists();
+    void removeMissing(const QStringList& pictures, const QStringList& music);
+    void applyFittedTimes(const std::vector<storyboard::MyRec>& pictures);
+    std::optional<bool> askSmallPictures(QSize frame,
+                                         const std::vector<storyboard::MyRec>& pictures);
+    void setRunning(bool running);
+    void setPausedMenus(bool paused);
+    void onRunFinished(bool userStopped);
+
+    MainWindow& m_window;
+    output::ProfileTable m_profiles;
+    dialogs::OutputState m_state;
+    std::unique_ptr<dialogs::IniOptionStore> m_store;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<job::RenderController> m_controller;
+    std::function<void()> m_listSaver;
+    std::function<void()> m_beforeEncoder;
+};
+
+} // namespace project

@@ -1,0 +1,332 @@
+// The converter's main road, end to end through its main window, headless: generated clips
+// are dropped on the window, probed into the queue and converted by two real encoders. Message
+// boxes are answered by a responder, modal windows are looked at instead of waited on, and the
+// after-done action and the folder opener are recorded instead of carried out.
+//
+// One fixture serves every case; a case that needs a task setting of its own (an overlay, a
+// channel choice) sets it on the queued task before it starts the run.
+
+#include "converter/queue/main_window.h"
+#include "converter/queue/profile_list.h"
+#include "converter/queue/progress_window.h"
+#include "converter/queue/small_windows.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/suite_options.h"
+#include "platform/skin/message_box.h"
+#include "platform/sys/power_actions.h"
+#include "platform/sys/shell.h"
+#include "test_support.h"
+#include "texts/text_format.h"
+#include "texts/texts.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+using namespace queue;
+
+namespace {
+
+QString tx(const char* section, const char* key) {
+    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+// A clip with a stereo tone, its index at the front (so that a cut copy still opens).
+bool makeStereoClip(const QString& path, double seconds) {
+    return testsupport::ffmpeg(
+        {"-f",        "lavfi",
+         "-i",        QString("testsrc=size=320x240:rate=25:duration=%1").arg(seconds),
+         "-f",        "lavfi",
+         "-i",        QString("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
+         "-ac",       "2",
+         "-c:v",      "libx264",
+         "-preset",   "ultrafast",
+         "-pix_fmt",  "yuv420p",
+         "-c:a",      "aac",
+         "-movflags", "+faststart",
+         "-shortest", path});
+}
+
+double durationOf(const QJsonObject& probe) {
+    return probe.value("format").toObject().value("duration").toString().toDouble();
+}
+
+bool hasStream(const QJsonObject& probe, const QString& type) {
+    for (const QJsonValue& s : probe.value("streams").toArray())
+        if (s.toObject().value("codec_type").toString() == type)
+            return true;
+    return false;
+}
+
+// What the window showed and asked during a case.
+struct Recorder {
+    QList<skin::MessageRequest> boxes;
+    QStringList addFileHeadings;
+    QList<QStringList> addFileLines;
+    QList<QStringList> finishedLists;
+    QList<QUrl> opened;
+    QList<sys::PowerAction> power;
+    QList<bool> convertingWhenOpened;
+
+    bool askedText(const QString& text) const {
+        for (const auto& b : boxes)
+            if (b.text == text)
+                return true;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestQueueEndToEnd : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_out;
+    QStringList m_clips;
+    QString m_broken;
+    QString m_truncated;
+    Recorder m_rec;
+    std::unique_ptr<MainWindow> m_window;
+
+    ProgramState state() {
+        ProgramState st;
+        st.AppDir = QStringLiteral(SUITE_SOURCE_DIR "/resources/");
+        st.TempDir = m_dir.filePath("Temp/");
+        QDir().mkpath(st.TempDir);
+        st.OptionsFile = m_dir.filePath("Options.bvs");
+        (void)ini::ensureOptionsFile(st.OptionsFile);
+        st.settings.outputFolder = m_out;
+        st.settings.ThreadCount = 2;
+        st.settings.AutoOpt = true;
+        st.settings.AfterConversionDoneMode = 1;
+        st.settings.ShowRTPreview = true;
+        // General video, AVI MPEG-4: not H.264, so both encoders work side by side.
+        st.settings.profile1 = 0;
+        st.settings.profile2 = 3;
+        QFile list(st.AppDir + "Velprof.bvq");
+        if (list.open(QIODevice::ReadOnly))
+            st.profiles = loadProfileList(ini::IniDocument::parse(list.readAll())).list;
+        return st;
+    }
+
+    // Runs the start command and waits for the end of the run; samples what happens meanwhile.
+    struct RunLog {
+        int maxEncoding = 0;
+        int maxPages = 0;
+        int ended = -1;
+    };
+    RunLog runToEnd(const std::function<void()>& duringRun = {}) {
+        RunLog log;
+        QSignalSpy ended(m_window.get(), &MainWindow::runEnded);
+        QTimer sampler;
+        sampler.setInterval(5);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            log.maxEncoding = std::max(log.maxEncoding, m_window->runner().encodingCount());
+            if (ProgressWindow* p = m_window->progressWindow())
+                log.maxPages = std::max(log.maxPages, p->pageCount());
+        });
+        sampler.start();
+        m_window->startConversion();
+        if (duringRun)
+            duringRun();
+        if (ended.wait(50000))
+            log.ended = ended.at(0).at(0).toInt();
+        return log;
+    }
+
+    QueueNode* nodeOfInput(const QString& input) {
+        for (QueueNode* n : m_window->tasks().nodes())
+            if (n->rec.InputFileName == input)
+                return n;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_out = m_dir.filePath("out/");
+        QDir().mkpath(m_out);
+        for (int i = 0; i < 3; ++i) {
+            m_clips << m_dir.filePath(QString("clip%1.mp4").arg(i));
+            QVERIFY(makeStereoClip(m_clips.last(), 2.0));
+        }
+        // A clip that breaks off a third of the way: it opens, and fails while converting.
+        const QString whole = m_dir.filePath("long.mp4");
+        QVERIFY(makeStereoClip(whole, 8.0));
+        m_truncated = m_dir.filePath("cut.mp4");
+        QFile src(whole), dst(m_truncated);
+        QVERIFY(src.open(QIODevice::ReadOnly) && dst.open(QIODevice::WriteOnly));
+        dst.write(src.read(src.size() / 3));
+        dst.close();
+        m_broken = m_dir.filePath("broken.mp4");
+        QFile broken(m_broken);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("this is not a movie\n");
+        broken.close();
+
+        skin::setMessageResponder([this](const skin::MessageRequest& r) {
+            m_rec.boxes << r;
+            return r.buttons.testFlag(skin::Button::Yes) ? skin::Button::Yes : skin::Button::Ok;
+        });
+        setModalObserver([this](QDialog& d) {
+            if (auto* add = qobject_cast<AddFileWindow*>(&d)) {
+                m_rec.addFileHeadings << add->heading();
+                m_rec.addFileLines << add->errorLines();
+            } else if (auto* fin = qobject_cast<FinishedWindow*>(&d)) {
+                m_rec.finishedLists << fin->lines();
+            }
+            d.accept();
+        });
+        sys::setUrlOpenerForTesting([this](const QUrl& url) {
+            m_rec.opened << url;
+            m_rec.convertingWhenOpened << m_window->state().Converting;
+            return true;
+        });
+        sys::setPowerActionRunner([this](sys::PowerAction a) -> core::Status {
+            m_rec.power << a;
+            return {};
+        });
+        m_window = std::make_unique<MainWindow>(state());
+        m_window->show();
+    }
+
+    void cleanupTestCase() {
+        m_window.reset();
+        skin::setMessageResponder({});
+        setModalObserver({});
+        sys::setUrlOpenerForTesting({});
+        sys::setPowerActionRunner({});
+    }
+
+    // Dropped files are probed into the queue; the one that cannot be opened is listed.
+    void dropAddsProbedTasks() {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : m_clips + QStringList{m_broken, m_truncated})
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        QVERIFY(m_window->takeDrop(data));
+        QCOMPARE(m_window->tasks().topLevelCount(), 4);
+        QCOMPARE(m_rec.addFileHeadings, QStringList{tx("AddFile", "ErrFiles")});
+        QCOMPARE(m_rec.addFileLines.value(0), QStringList{m_broken});
+        for (const QString& clip : m_clips) {
+            QueueNode* n = nodeOfInput(clip);
+            QVERIFY(n);
+            QVERIFY(n->isChecked());
+            QCOMPARE(n->rec.ImageIndex, int(kNodeFile));
+            QVERIFY(n->rec.OutputFileName.startsWith(m_out));
+            QVERIFY(n->rec.OutputFileName.endsWith(".avi"));
+            QVERIFY2(n->rec.AudioList.value(0).contains("2ch [x1]"),
+                     qPrintable(n->rec.AudioList.value(0)));
+        }
+        QVERIFY(m_window->findChild<QAction*>() != nullptr);
+    }
+
+    // Two encoders convert the clips; the cut clip fails while converting and is the only line
+    // of the finished list, with the engine's error; no completion text and no action follow.
+    void runConvertsAndListsTheBrokenClip() {
+        m_rec.boxes.clear();
+        const RunLog log = runToEnd();
+        QCOMPARE(log.ended, 0);
+        QCOMPARE(log.maxEncoding, 2);
+        QVERIFY2(log.maxPages >= 1, "no preview page was shown");
+        for (const QString& clip : m_clips) {
+            const QString out = nodeOfInput(clip)->rec.OutputFileName;
+            const QJsonObject p = testsupport::probe(out);
+            QVERIFY2(hasStream(p, "video") && hasStream(p, "audio"), qPrintable(out));
+            QVERIFY2(std::abs(durationOf(p) - 2.0) < 0.2,
+                     qPrintable(QString::number(durationOf(p))));
+            QCOMPARE(nodeOfInput(clip)->rec.Progress, 100.0);
+        }
+        QCOMPARE(m_rec.finishedLists.size(), 1);
+        const QStringList lines = m_rec.finishedLists.value(0);
+        QCOMPARE(lines.size(), 1);
+        QueueNode* cut = nodeOfInput(m_truncated);
+        QVERIFY(lines[0].startsWith("1. " + cut->rec.Caption + " -- "));
+        // The engine's own text, naming the input.
+        QVERIFY2(lines[0].contains(m_truncated), qPrintable(lines[0]));
+        QCOMPARE(cut->rec.Progress, -4.0);
+        QVERIFY(!m_rec.askedText(tx("Dialog", "Finished")));
+        QVERIFY(!m_rec.askedText(texts::formatText(tx("Dialog", "DVDCount"), {"\n"})));
+        QVERIFY(m_rec.opened.isEmpty());
+        QVERIFY(m_rec.power.isEmpty());
+        QVERIFY(!m_window->state().Converting);
+    }
+
+    // Pausing holds every encoder; after resuming the outputs are whole. A run without failures
+    // shows the completion text and then, at the very end, opens the output folder.
+    void pauseResumeKeepsOutputsWhole() {
+        nodeOfInput(m_truncated)->rec.checkState = CheckState::Unchecked;
+        m_rec.boxes.clear();
+        bool pausedSeen = false;
+        const RunLog log = runToEnd([&] {
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->runner().encodingCount() > 0, 20000);
+            m_window->pauseResume();
+            QCOMPARE(m_window->runner().state(), RunState::Paused);
+            // Progress already on its way to the window arrives first.
+            QTest::qWait(150);
+            QMap<int, double> before;
+            for (QueueNode* n : m_window->tasks().checkedTasks())
+                before[n->rec.TaskID] = n->rec.Progress;
+            QTest::qWait(700);
+            pausedSeen = m_window->runner().state() == RunState::Paused &&
+                         m_window->taskbar().state() == TaskbarState::Paused;
+            for (QueueNode* n : m_window->tasks().checkedTasks())
+                QCOMPARE(n->rec.Progress, before[n->rec.TaskID]);
+            m_window->pauseResume();
+        });
+        QVERIFY(pausedSeen);
+        QCOMPARE(log.ended, 1);
+        QCOMPARE(m_window->taskbar().state(), TaskbarState::None);
+        QCOMPARE(m_window->taskbar().percent(), 100.0);
+        // The outputs existed: replacing them was asked.
+        QVERIFY(m_rec.askedText(texts::formatText(tx("Dialog", "ReConConfirmatiom"), {"\n"})));
+        for (const QString& clip : m_clips) {
+            const QString out = nodeOfInput(clip)->rec.OutputFileName;
+            const QJsonObject p = testsupport::probe(out);
+            QVERIFY2(std::abs(durationOf(p) - 2.0) < 0.2,
+                     qPrintable(QString::number(durationOf(p))));
+            QVERIFY(hasStream(p, "video") && hasStream(p, "audio"));
+        }
+        QVERIFY(m_rec.askedText(tx("Dialog", "Finished")));
+        QCOMPARE(m_rec.opened.size(), 1);
+        QCOMPARE(m_rec.opened[0].toLocalFile().chopped(
+                     m_rec.opened[0].toLocalFile().endsWith('/') ? 1 : 0),
+                 m_out.chopped(1));
+        QCOMPARE(m_rec.convertingWhenOpened, QList<bool>{false});
+        QVERIFY(m_rec.power.isEmpty());
+    }
+
+    // Stop all ends every encoder; the queue stays usable and nothing is listed.
+    void stopAllLeavesTheQueueUsable() {
+        m_rec.opened.clear();
+        m_rec.finishedLists.clear();
+        const RunLog log = runToEnd([&] {
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->runner().encodingCount() > 0, 20000);
+            QVERIFY(m_window->stopAll());
+        });
+        QVERIFY(log.ended >= 0);
+        QCOMPARE(m_window->runner().encodingCount(), 0);
+        QCOMPARE(m_window->runner().state(), RunState::Idle);
+        QVERIFY(m_rec.finishedLists.isEmpty());
+        QVERIFY(m_rec.power.isEmpty());
+        QVERIFY(!m_window->state().Converting);
+        QCOMPARE(m_window->tasks().topLevelCount(), 4);
+        // Usable: the cut clip goes, and a new run starts and ends.
+        m_window->selectNode(nodeOfInput(m_truncated));
+        m_window->removeSelected();
+        QCOMPARE(m_window->tasks().topLevelCount(), 3);
+        const RunLog again = runToEnd();
+        QCOMPARE(again.ended, 1);
+    }
+};
+
+QTEST_MAIN(TestQueueEndToEnd)
+#include "test_queue_e2e.moc"

@@ -1,0 +1,380 @@
+// Making a video through Fotavia's main window, headless: pictures and music added through the
+// window's add commands, the start button, the output dialog answered like a user would, the
+// progress window with its preview page, and the video checked with ffprobe and by its frames.
+// Every message box is answered by the skin's test responder and the open-folder action is
+// recorded instead of run.
+
+#include "platform/media/decoder.h"
+#include "platform/skin/message_box.h"
+#include "platform/sys/shell.h"
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/render_link.h"
+#include "slideshow/project/ui_texts.h"
+#include "slideshow/render/dialogs/select_dialog.h"
+#include "slideshow/render/job/progress_window.h"
+#include "slideshow/render/output/profile_table.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace project;
+
+namespace {
+
+const QString kProfile640 = QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+");
+const QRgb kColours[3] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(40, 60, 220)};
+
+bool near(QRgb a, QRgb b, int tolerance = 24) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+double number(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString().toDouble() : v.toDouble();
+}
+
+QJsonObject streamOf(const QJsonObject& probe, const QString& type) {
+    for (const auto& v : probe.value(QStringLiteral("streams")).toArray())
+        if (v.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            return v.toObject();
+    return {};
+}
+
+QList<QImage> decodeFrames(const QString& file, QList<int64_t>* times = nullptr) {
+    QList<QImage> frames;
+    media::Decoder dec;
+    if (!dec.open(file))
+        return frames;
+    while (auto f = dec.nextVideoFrame()) {
+        frames << f->image;
+        if (times)
+            *times << f->timeUs;
+    }
+    return frames;
+}
+
+// The file choosers answer with the files the test sets; the template chooser cancels.
+struct Dialogs : StoryboardDialogs {
+    QStringList files;
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
+        return files;
+    }
+    std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
+                                                 bool, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+// What a run showed while it went: the progress window's starts and its preview pages.
+struct Watch {
+    int starts = 0;
+    int pages = 0;
+    QString pageCaption;
+    int dialogs = 0;
+    bool taskbarNormal = false; // the taskbar showed progress while the run went
+};
+
+} // namespace
+
+class TestRenderWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstVideoThroughTheWindow();
+    void vanishedPictureIsToldAfterTheRun();
+    void stopAsksAndLeavesAPlayableFile();
+    void pauseAndResumeFromTheMenu();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The one video the run made in the output folder (named as the dialog proposed).
+    QString outputFile() const {
+        const QStringList files = QDir(m_out).entryList({"*.mp4"}, QDir::Files);
+        return files.size() == 1 ? m_out + files.first() : QString();
+    }
+    std::unique_ptr<MainWindow> makeWindow();
+    // Adds the three colours and the tone through the window's add commands.
+    void addShow(MainWindow& w, const QStringList& pictures, int64_t pictureDelayUs = 2000000);
+    // Presses start, answers the output dialog with mode 1 and watches the run to its end.
+    bool runThroughWindow(MainWindow& w, Watch& watch,
+                          std::function<void(MainWindow&)> during = {});
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_out;
+    Dialogs m_dialogs;
+    LauncherLink m_launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
+    QList<skin::MessageRequest> m_boxes;
+    skin::Button m_answer = skin::Button::Ok;
+    QList<QUrl> m_opened;
+};
+
+void TestRenderWindow::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    loadUiTexts(QStringLiteral(SUITE_DIST_DIR "/Languages/Mivo_JPN.lang"));
+    // A program folder of our own: the profile list holds the 640*360 MP4 profile alone.
+    m_program = path("program/");
+    QVERIFY(QDir().mkpath(m_program));
+    QVERIFY(output::writeProfileList(m_program + "Fotavia.bvm", {"101"}, {kProfile640}).ok());
+    for (int i = 0; i < 3; ++i) {
+        QImage img(640, 360, QImage::Format_RGB32);
+        img.fill(kColours[i]);
+        QVERIFY(img.save(path(QStringLiteral("c%1.png").arg(i + 1))));
+    }
+    QVERIFY(testsupport::makeTone(path("tone.wav"), 5.0));
+}
+
+void TestRenderWindow::init() {
+    m_out = path(QStringLiteral("out-%1/").arg(QTest::currentTestFunction()));
+    QVERIFY(QDir().mkpath(m_out));
+    m_boxes.clear();
+    m_opened.clear();
+    m_answer = skin::Button::Ok;
+    skin::setMessageResponder([this](const skin::MessageRequest& r) {
+        m_boxes << r;
+        return r.buttons.testFlag(skin::Button::Yes) ? skin::Button::Yes : m_answer;
+    });
+    sys::setUrlOpenerForTesting([this](const QUrl& url) {
+        m_opened << url;
+        return true;
+    });
+}
+
+void TestRenderWindow::cleanup() {
+    skin::setMessageResponder({});
+    sys::setUrlOpenerForTesting({});
+}
+
+std::unique_ptr<MainWindow> TestRenderWindow::makeWindow() {
+    AppPaths paths;
+    paths.programDir = m_program;
+    paths.dataDir = path(QStringLiteral("data-%1/").arg(QTest::currentTestFunction()));
+    paths.userTempFolder = path("private/");
+    QDir().mkpath(paths.tempDir());
+    Settings settings;
+    settings.profileIndex = 0;
+    settings.outputPath = m_out;
+    settings.pictureDelayUs = 2000000;
+    settings.transitionDelayUs = 1000000;
+    settings.afterDoneIndex = 1;
+    settings.tensileId = 100;
+    settings.stretchSmallPictures = true;
+    static NullDocumentService documents;
+    auto w = std::make_unique<MainWindow>(
+        paths, settings, m_launcher,
+        MainWindow::Services{&documents, nullptr, nullptr, nullptr, nullptr, &m_dialogs});
+    w->show();
+    w->runFirstActivation();
+    return w;
+}
+
+void TestRenderWindow::addShow(MainWindow& w, const QStringList& pictures, int64_t pictureDelayUs) {
+    m_dialogs.files = pictures;
+    w.findChild<QToolButton*>("btnAddImageFile")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.storyboard().pictures().count(), int(pictures.size()), 20000);
+    QTRY_VERIFY(!w.storyboard().opening());
+    // Two seconds of picture and one of transition each; slide 2 comes in by transition 5.
+    storyboard::StoryboardList& list = w.storyboard().pictures();
+    for (int i = 0; i < list.count(); ++i) {
+        list.at(i).PictureDelay = pictureDelayUs;
+        list.at(i).TransitionDelay = 1000000;
+        list.at(i).TransitionID = i == 1 ? 5 : 177;
+    }
+    m_dialogs.files = {path("tone.wav")};
+    w.findChild<QToolButton*>("btnAddAudioFile")->click();
+    QCOMPARE(w.storyboard().music().count(), 1);
+}
+
+bool TestRenderWindow::runThroughWindow(MainWindow& w, Watch& watch,
+                                        std::function<void(MainWindow&)> during) {
+    QSignalSpy finished(&w.render(), &RenderLink::runFinished);
+    // The output dialog: the first mode of the group shown ("music loops") and OK.
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* d = qobject_cast<dialogs::SelectDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        ++watch.dialogs;
+        d->findChild<QRadioButton*>("RadioButton1")->setChecked(true);
+        d->findChild<QPushButton*>("btnOK")->click();
+    });
+    answer.start();
+    QTimer look;
+    look.setInterval(10);
+    bool duringDone = false;
+    connect(&look, &QTimer::timeout, this, [&] {
+        job::ProgressWindow* p = w.render().controller().progressWindow();
+        if (!p)
+            return;
+        watch.starts = std::max(watch.starts, p->startCount());
+        if (w.taskbarProgress().state() == ProgressState::Normal)
+            watch.taskbarNormal = true;
+        if (QTabWidget* pages = p->previewPages(); pages && pages->count() > 0) {
+            watch.pages = std::max(watch.pages, pages->count());
+            watch.pageCaption = pages->tabText(0);
+        }
+        if (during && !duringDone && p->startCount() > 0) {
+            duringDone = true;
+            during(w);
+        }
+    });
+    look.start();
+    w.findChild<QToolButton*>("btnStartConvert")->click();
+    return finished.wait(90000) || finished.count() > 0;
+}
+
+void TestRenderWindow::firstVideoThroughTheWindow() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch));
+    QCOMPARE(watch.dialogs, 1);
+    QCOMPARE(watch.starts, 1);
+    QVERIFY(watch.pages >= 1);
+    QCOMPARE(watch.pageCaption.trimmed().right(1), QStringLiteral("1"));
+    QVERIFY(watch.taskbarNormal);
+    QVERIFY(!w->render().isConverting());
+    QCOMPARE(w->taskbarProgress().state(), ProgressState::None);
+
+    // The end: the completion box, then the output folder is opened.
+    QTRY_COMPARE(m_opened.size(), 1);
+    QCOMPARE(QDir(m_opened.first().toLocalFile()).absolutePath(), QDir(m_out).absolutePath());
+    QVERIFY(std::any_of(m_boxes.begin(), m_boxes.end(), [](const skin::MessageRequest& r) {
+        return r.kind == skin::MessageKind::Information;
+    }));
+    QCOMPARE(w->findChild<QToolButton*>("btnAddImageFile")->isEnabled(), true);
+
+    const QString file = outputFile();
+    const QJsonObject probe = testsupport::probe(file);
+    const QJsonObject video = streamOf(probe, "video");
+    const QJsonObject audio = streamOf(probe, "audio");
+    QCOMPARE(video.value("codec_name").toString(), QStringLiteral("h264"));
+    QCOMPARE(int(number(video, "width")), 640);
+    QCOMPARE(int(number(video, "height")), 360);
+    QCOMPARE(int(number(video, "nb_frames")), 225);
+    QCOMPARE(audio.value("codec_name").toString(), QStringLiteral("aac"));
+    QCOMPARE(int(number(audio, "channels")), 2);
+    QCOMPARE(int(number(audio, "sample_rate")), 44100);
+    QVERIFY2(std::abs(number(audio, "duration") - 9.0) < 0.05,
+             qPrintable(audio.value("duration").toString()));
+    QVERIFY(std::abs(number(probe.value("format").toObject(), "duration") - 9.0) < 0.1);
+
+    const QList<QImage> frames = decodeFrames(file);
+    QCOMPARE(frames.size(), 225);
+    // Slide 2's transition runs from frame 75: at step k the columns left of
+    // MulDiv(640, k * 100 div 25, 100) show colour 2, the rest still colour 1.
+    for (int k = 1; k < 25; ++k) {
+        const QImage& f = frames[75 + k];
+        const int x = (640 * (k * 100 / 25) + 50) / 100;
+        if (x > 12)
+            QVERIFY2(near(f.pixel(x - 10, 180), kColours[1]), qPrintable(QString::number(k)));
+        if (x < 628)
+            QVERIFY2(near(f.pixel(x + 10, 180), kColours[0]), qPrintable(QString::number(k)));
+    }
+    QVERIFY(near(frames.last().pixel(320, 180), kColours[2]));
+}
+
+void TestRenderWindow::vanishedPictureIsToldAfterTheRun() {
+    QVERIFY(QFile::copy(path("c3.png"), path("vanishing.png")));
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("vanishing.png")});
+    // After the file check and the dialog, before the encoder starts.
+    w->render().setBeforeEncoder([this] { QVERIFY(QFile::remove(path("vanishing.png"))); });
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch));
+    QTRY_COMPARE(m_opened.size(), 1);
+    const QString file = outputFile();
+    const QList<QImage> frames = decodeFrames(file);
+    QCOMPARE(frames.size(), 225);
+    // The third slide shows the picture before it.
+    QVERIFY(near(frames.last().pixel(320, 180), kColours[1]));
+    // Told once, after the run, and the item is gone from the list.
+    int told = 0;
+    for (const auto& r : m_boxes)
+        told += r.text.contains("vanishing.png") ? 1 : 0;
+    QCOMPARE(told, 1);
+    QCOMPARE(w->storyboard().pictures().count(), 2);
+}
+
+void TestRenderWindow::stopAsksAndLeavesAPlayableFile() {
+    auto w = makeWindow();
+    // A long show (three minutes), so the stop comes while it is being made.
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")}, 60000000);
+    Watch watch;
+    bool asked = false;
+    // The start button while running asks the stop question; the answer is yes.
+    QVERIFY(runThroughWindow(*w, watch, [&](MainWindow& win) {
+        win.findChild<QToolButton*>("btnStartConvert")->click();
+        asked = std::any_of(m_boxes.begin(), m_boxes.end(), [](const skin::MessageRequest& r) {
+            return r.buttons.testFlag(skin::Button::Yes);
+        });
+    }));
+    QVERIFY(asked);
+    const QString file = outputFile();
+    const QJsonObject video = streamOf(testsupport::probe(file), "video");
+    QCOMPARE(video.value("codec_name").toString(), QStringLiteral("h264"));
+    const QList<QImage> frames = decodeFrames(file);
+    QVERIFY(!frames.isEmpty());
+    QVERIFY2(frames.size() < 183 * 25, qPrintable(QString::number(frames.size())));
+    // After a stop the folder opens without the completion box.
+    QTRY_COMPARE(m_opened.size(), 1);
+    QVERIFY(std::none_of(m_boxes.begin(), m_boxes.end(), [](const skin::MessageRequest& r) {
+        return r.kind == skin::MessageKind::Information;
+    }));
+}
+
+void TestRenderWindow::pauseAndResumeFromTheMenu() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    Watch plain;
+    QVERIFY(runThroughWindow(*w, plain));
+    QList<int64_t> reference;
+    QCOMPARE(decodeFrames(outputFile(), &reference).size(), 225);
+    QVERIFY(QFile::remove(outputFile()));
+    QTRY_COMPARE(m_opened.size(), 1);
+
+    QAction* pause = w->findChild<QAction*>("menuPause");
+    QAction* resume = w->findChild<QAction*>("menuResume");
+    bool stoodStill = false;
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, [&](MainWindow& win) {
+        pause->trigger();
+        job::ProgressWindow* p = win.render().controller().progressWindow();
+        QVERIFY(win.render().controller().job()->isPaused());
+        QVERIFY(!pause->isEnabled() && resume->isEnabled());
+        QCOMPARE(p->pauseButton()->text(), uiText(u"Menu", u"Resume"));
+        const int64_t at = win.render().controller().job()->lastFrameUs();
+        QTest::qWait(300);
+        stoodStill = win.render().controller().job()->lastFrameUs() == at;
+        resume->trigger();
+        QVERIFY(!win.render().controller().job()->isPaused());
+        QVERIFY(pause->isEnabled() && !resume->isEnabled());
+    }));
+    QVERIFY(stoodStill);
+    QList<int64_t> times;
+    QCOMPARE(decodeFrames(outputFile(), &times).size(), 225);
+    QCOMPARE(times, reference);
+    // The run over, both menu entries are off again.
+    QVERIFY(!pause->isEnabled() && !resume->isEnabled());
+}
+
+QTEST_MAIN(TestRenderWindow)
+#include "test_render_window.moc"

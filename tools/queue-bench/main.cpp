@@ -1,0 +1,131 @@
+// Converts a queue of files the way the converter does: each file added and probed as a task
+// with one of two output profiles, then the whole queue run by the conversion runner on the
+// media engine with the given number of encoders, preview off.
+//
+//   queue-bench options mpeg4|h264 OUTDIR FILE
+//       prints the input and the output options the option builder makes for FILE, one line
+//       each, the options separated by the unit separator (0x1f), and the output file on a
+//       third line; nothing is converted.
+//   queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...
+//       converts the queue and prints one line per task; exits 1 when a task did not finish.
+//
+// The profiles: 1280x720 MPEG-4 (mpeg4) at 4000 kbit/s, or H.264 at 2500 kbit/s with the x264
+// "veryfast" preset (as the task's extra options), both with AAC 128 kbit/s in MP4.
+
+#include "converter/queue/add_files.h"
+#include "converter/queue/conversion_runner.h"
+#include "platform/media/encoder.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace queue;
+
+namespace {
+
+QString profileFor(const QString& kind) {
+    // Section||Key||Title||FileFormats||img&Formats@Res&VEnc&Rate&VBR&SR&AEnc&Ch&ABR+preview
+    const QString venc =
+        kind == QLatin1String("h264") ? QStringLiteral("H264") : QStringLiteral("mpeg4");
+    const QString vbr =
+        kind == QLatin1String("h264") ? QStringLiteral("2500") : QStringLiteral("4000");
+    return QStringLiteral("Bench||Queue||Queue||mp4||0&MP4@1280*720&%1&&%2&48000&aac&2&128+"
+                          "320*240&&&&&&&")
+        .arg(venc, vbr);
+}
+
+AddContext contextFor(const QString& kind, const QString& outDir, NodeCounters& counters) {
+    AddContext ctx;
+    ctx.profile = profileFor(kind);
+    ctx.outputFolder = outDir.endsWith(u'/') ? outDir : outDir + u'/';
+    ctx.autoLoadSubtitle = false;
+    ctx.options.outputFolder = ctx.outputFolder;
+    ctx.options.cpuThreadsCount = QThread::idealThreadCount();
+    ctx.counters = &counters;
+    return ctx;
+}
+
+QueueNode* addTask(TaskQueue& queue, const QString& kind, const QString& file, AddContext& ctx) {
+    const AddOutcome added = addFileToList(queue, file, ctx);
+    if (!added.node) {
+        std::fprintf(stderr, "queue-bench: %s: %s\n", qPrintable(file),
+                     added.openFailed ? "cannot be opened" : qPrintable(added.message));
+        return nullptr;
+    }
+    if (kind == QLatin1String("h264"))
+        added.node->rec.OutFileSet->MyExtOptions = QStringLiteral(" -preset veryfast");
+    return added.node;
+}
+
+int printOptions(const QString& kind, const QString& outDir, const QString& file) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    QueueNode* node = addTask(queue, kind, file, ctx);
+    if (!node)
+        return 1;
+    const auto in = setInputOptions(*node->rec.OutFileSet);
+    const auto out = setOutputOptions(*node->rec.OutFileSet, ctx.options);
+    if (!in.ok() || !out.ok()) {
+        std::fprintf(stderr, "queue-bench: %s\n",
+                     qPrintable(in.ok() ? out.errorText() : in.errorText()));
+        return 1;
+    }
+    QTextStream o(stdout);
+    o << in->tokens.join(QChar(0x1f)) << '\n'
+      << out->options.tokens.join(QChar(0x1f)) << '\n'
+      << out->options.FileName << '\n';
+    return 0;
+}
+
+int runQueue(const QString& kind, int encoders, const QString& outDir, const QStringList& files) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    for (const QString& f : files)
+        if (!addTask(queue, kind, f, ctx))
+            return 1;
+    ConversionRunner runner(queue, [] { return media::createEncoder(); });
+    QObject::connect(&runner, &ConversionRunner::runFinished, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    ConversionRunner::StartOptions start;
+    start.encoders = encoders;
+    start.options = ctx.options;
+    if (!runner.start(start)) {
+        std::fprintf(stderr, "queue-bench: the run did not start\n");
+        return 1;
+    }
+    QCoreApplication::exec();
+    bool allDone = true;
+    queue.forEach([&](QueueNode& n) {
+        const TaskOutcome outcome = runner.outcomeOf(n.rec.TaskID);
+        allDone = allDone && outcome == TaskOutcome::Done;
+        std::printf("%s -> %s: %s\n", qPrintable(n.rec.InputFileName),
+                    qPrintable(n.rec.OutputFileName),
+                    outcome == TaskOutcome::Done ? "done" : "not done");
+    });
+    for (const QString& line : runner.prepareErrors() + runner.finishedLines())
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    return allDone ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("options"))
+        return printOptions(args[2], args[3], args[4]);
+    if (args.size() >= 6 && args[1] == QLatin1String("run"))
+        return runQueue(args[2], args[3].toInt(), args[4], args.mid(5));
+    std::fprintf(stderr, "usage: queue-bench options mpeg4|h264 OUTDIR FILE\n"
+                         "       queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...\n");
+    return 2;
+}
