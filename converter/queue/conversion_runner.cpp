@@ -74,6 +74,20 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
     return d;
 }
 
+std::optional<sys::PowerAction> powerActionOf(int action) {
+    switch (action) {
+    case 3:
+        return sys::PowerAction::PowerOff;
+    case 4:
+        return sys::PowerAction::Hibernate;
+    case 5:
+        return sys::PowerAction::Suspend;
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The preparation workers: one thread per encoder, each taking its encoder's requests in the
 // order asked. Preparations run one at a time across all workers (they read and claim output
 // names, and open files), under the run's shared lock.
@@ -495,6 +509,7 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         if (media::PreviewSink sink = previewFor(r.TaskID, p->outputFile))
             enc->setPreview(std::move(sink), 100000);
     enc->setProgressInterval(1000);
+    enc->setThreadPriority(m_options.priority);
     enc->setLogLevel(media::LogLevel::Warning);
     s.state = SlotState::Encoding;
     s.lastTickMs = 0;

@@ -18,6 +18,7 @@
 #include "converter/queue/encoder_options.h"
 #include "converter/queue/task_queue.h"
 #include "platform/media/encoder.h"
+#include "platform/sys/power_actions.h"
 
 #include <QMap>
 #include <QObject>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace queue {
@@ -50,6 +52,10 @@ struct AfterDoneDecision {
 };
 AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll);
 
+// The power request of an after-done action: 3 shut down, 4 hibernate, 5 stand by; none for
+// the others. The request goes to the login manager and is never forced.
+std::optional<sys::PowerAction> powerActionOf(int action);
+
 class PreparationWorker;
 struct RunClaims;
 
@@ -66,6 +72,7 @@ public:
         int encoders = 1;
         OptionContext options;
         bool hideOwnSubtitles = false;
+        QThread::Priority priority = QThread::NormalPriority; // of the encoders' threads
     };
     // Starts a run over the ticked tasks; false when a run is under way or nothing is ticked.
     bool start(const StartOptions& options);

@@ -12,8 +12,8 @@ struct QueueFacts {
     bool anyChecked = true; // some node is ticked
 };
 
-inline bool addEnabled(bool e, const QueueFacts&) {
-    return e;
+inline bool addEnabled(bool e, const QueueFacts& q) {
+    return e && !q.converting;
 }
 inline bool editEnabled(bool e, const QueueFacts& q) {
     return e && q.selectedCount == 1 && !q.converting;

@@ -83,6 +83,8 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_btnStop, &skin::PictureButton::clicked, this, [this] { stopAll(); });
     connect(m_stopSelAction, &QAction::triggered, this, &MainWindow::stopSelected);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_editAction, &QAction::triggered, this, &MainWindow::editSelected);
+    connect(m_btnEdit, &skin::PictureButton::clicked, this, &MainWindow::editSelected);
     connect(m_addFileActions[0], &QAction::triggered, this, [this] {
         const QStringList files = QFileDialog::getOpenFileNames(this, tx("Main", "AddDialogTitle"),
                                                                 m_state.settings.outputFolder);
@@ -173,9 +175,17 @@ void MainWindow::buildMenus() {
     m_contextMenu->addAction(m_clearAction);
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(m_startAction);
-    m_contextMenu->addAction(m_pauseAction);
     m_contextMenu->addAction(m_stopAllAction);
+    m_contextMenu->addAction(m_stopSelAction);
+    m_contextMenu->addAction(m_pauseAction);
     m_contextMenu->addSeparator();
+    m_cropPadMenu = m_contextMenu->addMenu(QString());
+    for (int mode = 0; mode < 3; ++mode) {
+        QAction* a = m_cropPadMenu->addAction(QString(), this, [this, mode] { setCropPad(mode); });
+        a->setCheckable(true);
+        a->setData(mode);
+        m_cropPadActions << a;
+    }
     m_contextMenu->addAction(m_openOutputAction);
     m_contextMenu->addAction(m_fileInfoAction);
 }
@@ -204,8 +214,6 @@ void MainWindow::buildPanels() {
     connect(m_btnAddDown, &skin::PictureButton::clicked, this, [this] {
         m_addMenu->popup(m_btnAddDown->mapToGlobal(QPoint(0, m_btnAddDown->height())));
     });
-
-    buildQueueView(central);
 
     // The preview panel beside the queue: the player's picture and the real-time preview box.
     m_previewGroup = new QGroupBox(central);
@@ -259,6 +267,7 @@ void MainWindow::buildPanels() {
     m_btnPauseResume = button(566, 418, 89, 33);
     m_btnStop = button(690, 418, 89, 33);
     connect(m_btnStart, &skin::PictureButton::clicked, this, [this] { Q_EMIT startRequested(); });
+    buildQueueView(central);
 
     connect(m_cbxProfile1, &QComboBox::activated, this, [this](int group) {
         profileGroupChanged(group);
@@ -329,6 +338,10 @@ void MainWindow::updateLanguage() {
     m_startAction->setText(tx("Main", "Menu_Actions_Start"));
     m_stopAllAction->setText(tx("Main", "Menu_Actions_StopAll"));
     m_stopSelAction->setText(tx("Main", "Menu_Actions_StopSel"));
+    m_cropPadMenu->setTitle(tx("Main", "CropAndPad"));
+    m_cropPadActions[0]->setText(tx("OutputSettings", "AspChanged1"));
+    m_cropPadActions[1]->setText(tx("OutputSettings", "AspChanged2"));
+    m_cropPadActions[2]->setText(tx("OutputSettings", "AspChanged3"));
     m_pauseAction->setText(tx("Main", "Menu_Actions_Pause"));
     m_afterDoneMenu->setTitle(tx("Options", "AfterConDone"));
     const char* const afterDone[] = {"NoAction", "OpenFolder", "Exit",
@@ -424,6 +437,8 @@ void MainWindow::updateEnables(bool e) {
     const QueueFacts q = queueFacts();
     m_btnAdd->setEnabled(addEnabled(e, q));
     m_btnAddDown->setEnabled(addEnabled(e, q));
+    for (QAction* a : m_addFileActions)
+        a->setEnabled(addEnabled(e, q));
     const bool edit = editEnabled(e, q);
     m_btnEdit->setEnabled(edit);
     m_editAction->setEnabled(edit);
@@ -487,6 +502,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         }
     }
     m_closing = true;
+    if (m_state.Converting) {
+        // The run ends with the window: its encoders stop, and the progress window, a window
+        // of its own, goes too (else the program would stay open behind it).
+        m_state.UserStopedAll = true;
+        m_runner->stopAll();
+        if (m_progress) {
+            m_progress->setUserClosed(false);
+            m_progress->hide();
+            delete m_progress;
+        }
+    }
     const bool chosen = m_cbxProfile1->currentIndex() >= 0 && m_cbxProfile2->currentIndex() >= 0;
     finishProgramState(m_state, chosen ? m_cbxProfile1->currentIndex() : -1,
                        chosen ? m_cbxProfile2->currentIndex() : -1);

@@ -97,6 +97,15 @@ public:
     void chooseAudio(int item);
     // Renames the output of the node (the in-place editor of the output column).
     bool renameOutput(QueueNode* node, const QString& newText);
+    // The edit command on the selection, and the subtitle menu of the focused file task. The
+    // per-file options window they lead to is not part of this build: opening it does nothing.
+    void editSelected();
+    bool selectSubtitle(const QString& file);
+    void deleteSubtitle();
+    void setHideOwnSubtitles(bool hide);
+    bool hidesOwnSubtitles() const { return m_hideOwnSubtitles; }
+    // The crop-and-pad choice of the focused task (0 none, 1 bars, 2 crop the sides).
+    void setCropPad(int mode);
 
     // The run: the start command with its checks, pause/resume, stop all (with its question;
     // true when stopped), stop selected.
@@ -148,6 +157,8 @@ private:
     void buildQueueView(QWidget* central);
     void focusChanged();
     void showAudioTracks(QueueNode* node);
+    void editVideoFileInList(QueueNode* node);
+    void updateQueueMenu(QueueNode* underMouse);
     QueueFacts queueFacts() const;
     // The run's steps (main_window_run.cpp).
     void buildRun();
@@ -204,6 +215,14 @@ private:
     skin::PictureButton* m_btnStop = nullptr;
     QTreeView* m_queue = nullptr;
     QCheckBox* m_chkAll = nullptr;
+    QPushButton* m_btnAddSubtitle = nullptr;
+    QMenu* m_subtitleMenu = nullptr;
+    QAction* m_selectSubtitleAction = nullptr;
+    QAction* m_deleteSubtitleAction = nullptr;
+    QAction* m_hideOwnSubtitleAction = nullptr;
+    QMenu* m_cropPadMenu = nullptr;
+    QList<QAction*> m_cropPadActions;
+    bool m_hideOwnSubtitles = false;
     QLabel* m_emptyQueue = nullptr;
     TaskQueue m_tasks;
     QueueModel* m_model = nullptr;

@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -107,8 +109,10 @@ void MainWindow::buildQueueView(QWidget* central) {
     for (int c = 0; c < kQueueColumnCount; ++c)
         header->resizeSection(c, widths[c]);
     header->setMinimumSectionSize(40);
-    connect(m_queue, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { m_contextMenu->popup(m_queue->viewport()->mapToGlobal(p)); });
+    connect(m_queue, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        updateQueueMenu(m_model->nodeOf(m_queue->indexAt(p)));
+        m_contextMenu->popup(m_queue->viewport()->mapToGlobal(p));
+    });
     connect(m_queue->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { focusChanged(); });
     connect(m_model, &QueueModel::checksChanged, this, [this] {
@@ -132,6 +136,130 @@ void MainWindow::buildQueueView(QWidget* central) {
     m_emptyQueue->setAlignment(Qt::AlignCenter);
     m_emptyQueue->setPixmap(QPixmap(m_state.AppDir + QStringLiteral("converter/ADimage.png")));
     m_queue->hide();
+
+    // The add-subtitle button stands where the subtitle chooser of DVD tasks is.
+    m_btnAddSubtitle = new QPushButton(tx("Main", "AddSubtitle"), central);
+    m_btnAddSubtitle->setGeometry(340, 362, 176, 26);
+    m_btnAddSubtitle->setEnabled(false);
+    m_subtitleMenu = new QMenu(this);
+    m_selectSubtitleAction =
+        m_subtitleMenu->addAction(tx("Main", "SeletePluginSubtitle"), this, [this] {
+            const QString file = QFileDialog::getOpenFileName(
+                this, tx("OutputSettings", "OpenSubtitleFile"), QString(),
+                QStringLiteral("All supported Subtitle File (*.srt *.ssa *.ass *.sub);;"
+                               "srt Subtitle File (*.srt);;ssa Subtitle File (*.ssa);;"
+                               "ass Subtitle File (*.ass);;Sub Subtitle File (*.sub);;"
+                               "All Files (*)"));
+            if (!file.isEmpty())
+                selectSubtitle(file);
+        });
+    m_deleteSubtitleAction = m_subtitleMenu->addAction(tx("Main", "DeletePluginSubtitle"), this,
+                                                       [this] { deleteSubtitle(); });
+    m_hideOwnSubtitleAction = m_subtitleMenu->addAction(
+        tx("Main", "DisableIntSub"), this, [this](bool on) { setHideOwnSubtitles(on); });
+    m_hideOwnSubtitleAction->setCheckable(true);
+    QAction* ownDecoder = m_subtitleMenu->addAction(QStringLiteral("&Use own decoder"));
+    ownDecoder->setCheckable(true);
+    ownDecoder->setVisible(false);
+    connect(m_subtitleMenu, &QMenu::aboutToShow, this, [this] {
+        const std::vector<QueueNode*> sel = selectedNodes();
+        const QueueNode* n = sel.size() == 1 ? sel.front() : nullptr;
+        const bool ownSubtitles = n && n->rec.OutFileSet && n->rec.OutFileSet->IFP_IsMKVVideo &&
+                                  n->rec.OutFileSet->AVSFile.SubTitleCount > 0;
+        m_hideOwnSubtitleAction->setVisible(ownSubtitles);
+        m_hideOwnSubtitleAction->setChecked(m_hideOwnSubtitles);
+    });
+    connect(m_btnAddSubtitle, &QPushButton::clicked, this, [this] {
+        m_subtitleMenu->popup(m_btnAddSubtitle->mapToGlobal(QPoint(0, m_btnAddSubtitle->height())));
+    });
+    m_cbxSubtitle->hide();
+    m_chkDeinterlace->hide(); // DVD titles and chapters only
+}
+
+void MainWindow::updateQueueMenu(QueueNode* underMouse) {
+    const bool has = underMouse && underMouse->rec.OutFileSet;
+    m_cropPadMenu->setEnabled(has && !m_state.Converting);
+    for (QAction* a : m_cropPadActions)
+        a->setChecked(has && a->data().toInt() ==
+                                 int(underMouse->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight));
+}
+
+void MainWindow::setCropPad(int mode) {
+    QueueNode* n = m_model->nodeOf(m_queue->currentIndex());
+    if (!n || !n->rec.OutFileSet || mode < 0 || mode > 2)
+        return;
+    n->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight = quint8(mode);
+    updateQueueMenu(n);
+}
+
+void MainWindow::editSelected() {
+    const std::vector<QueueNode*> sel = selectedNodes();
+    if (sel.empty() || m_state.Converting)
+        return;
+    m_editAction->setEnabled(false);
+    m_btnEdit->setEnabled(false);
+    QueueNode* n = sel.front();
+    switch (n->rec.ImageIndex) {
+    case kNodeDvdTitle:
+    case kNodeDvdChapter:
+    case kNodeFile:
+    case kNodeTrimmed:
+        editVideoFileInList(n);
+        break;
+    case kNodeMergeGroup:
+        if (n->rec.MergeHasDVDs)
+            skin::messageBox(this, skin::MessageKind::Information,
+                             tx("Dialog", "MergeHasDVDEditInfo"),
+                             QApplication::applicationDisplayName(), skin::Button::Ok);
+        else
+            editVideoFileInList(n);
+        break;
+    default:
+        break;
+    }
+    updateEnables(true);
+}
+
+void MainWindow::editVideoFileInList(QueueNode*) {
+    // The per-file options window comes with its own part of the program; until then the
+    // edit command leads nowhere.
+}
+
+bool MainWindow::selectSubtitle(const QString& file) {
+    const std::vector<QueueNode*> sel = selectedNodes();
+    QueueNode* n = sel.size() == 1 ? sel.front() : nullptr;
+    if (!n || n->rec.ImageIndex != kNodeFile || !n->rec.OutFileSet || m_state.Converting)
+        return false;
+    // Several kept tracks cannot carry burnt-in subtitles.
+    if (m_cbxAudio->count() > 3 && m_cbxAudio->currentIndex() == m_cbxAudio->count() - 2) {
+        skin::messageBox(this, skin::MessageKind::Error, tx("Dialog", "KeepMulAudio"),
+                         QApplication::applicationDisplayName(), skin::Button::Ok);
+        return false;
+    }
+    OutFileSet& t = *n->rec.OutFileSet;
+    t.SubtitleEnabled = true;
+    t.SubtitleFile = file;
+    t.MyExtOptions.clear();
+    m_model->refresh(n);
+    editVideoFileInList(n);
+    return true;
+}
+
+void MainWindow::deleteSubtitle() {
+    const std::vector<QueueNode*> sel = selectedNodes();
+    QueueNode* n = sel.size() == 1 ? sel.front() : nullptr;
+    if (!n || !n->rec.OutFileSet || m_state.Converting)
+        return;
+    n->rec.OutFileSet->SubtitleEnabled = false;
+    n->rec.OutFileSet->SubtitleFile.clear();
+    m_model->refresh(n);
+    // The audio choice is made again: without subtitles its options may differ.
+    if (m_cbxAudio->count() > 0)
+        chooseAudio(m_cbxAudio->currentIndex());
+}
+
+void MainWindow::setHideOwnSubtitles(bool hide) {
+    m_hideOwnSubtitles = hide;
 }
 
 QueueFacts MainWindow::queueFacts() const {
@@ -180,8 +308,13 @@ void MainWindow::focusChanged() {
         m_cbxSubtitle->setEnabled(false);
         m_chkDeinterlace->setEnabled(false);
     }
-    m_chkDeinterlace->setVisible(
-        node && (node->rec.ImageIndex == kNodeDvdTitle || node->rec.ImageIndex == kNodeDvdChapter));
+    const int kind = node ? node->rec.ImageIndex : -1;
+    m_chkDeinterlace->setVisible(kind == kNodeDvdTitle || kind == kNodeDvdChapter);
+    // DVD nodes choose among their own subtitles; files get a subtitle file.
+    const bool dvd = kind == kNodeDvdDisc || kind == kNodeDvdTitle || kind == kNodeDvdChapter;
+    m_cbxSubtitle->setVisible(dvd);
+    m_btnAddSubtitle->setVisible(!dvd);
+    m_btnAddSubtitle->setEnabled(kind == kNodeFile && !m_state.Converting);
     updateEnables(true);
 }
 

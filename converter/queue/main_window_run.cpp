@@ -224,6 +224,11 @@ void MainWindow::startConversion() {
     options.options.outputFolder = outputFolder();
     options.options.cpuThreadsCount = m_state.CPUThreadsCount;
     options.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
+    options.hideOwnSubtitles = m_hideOwnSubtitles;
+    // The setting: 2 lower, 3 normal, 4 higher.
+    options.priority = m_state.settings.ThreadPriority == 2   ? QThread::LowPriority
+                       : m_state.settings.ThreadPriority == 4 ? QThread::HighPriority
+                                                              : QThread::NormalPriority;
     m_taskbar.setPercent(0);
     m_taskbar.setState(TaskbarState::Normal);
     if (!m_runner->start(options)) {
@@ -286,12 +291,8 @@ void MainWindow::runFinished() {
     m_chkAll->setEnabled(true);
     m_btnOptions->setEnabled(true);
     m_taskbar.setState(TaskbarState::None);
-    // The tasks' counters start afresh for the next run.
-    m_tasks.forEach([](QueueNode& n) {
-        n.rec.RetryTimes = 0;
-        n.rec.UseStoped = false;
-        n.rec.TaskIndex = -1;
-    });
+    m_tasks.resetTaskNodes();
+    m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
     deleteTempFiles(m_state.TempDir);
     setEnabled(true);
     updateEnables(true);
@@ -333,16 +334,9 @@ void MainWindow::timerAfterDone() {
     case 2:
         QTimer::singleShot(0, this, &QWidget::close);
         break;
-    case 3:
-        done = sys::requestPowerAction(sys::PowerAction::PowerOff);
-        break;
-    case 4:
-        done = sys::requestPowerAction(sys::PowerAction::Hibernate);
-        break;
-    case 5:
-        done = sys::requestPowerAction(sys::PowerAction::Suspend);
-        break;
     default:
+        if (const auto power = powerActionOf(d.action))
+            done = sys::requestPowerAction(*power);
         break;
     }
     if (!done.ok() && d.action >= 3)

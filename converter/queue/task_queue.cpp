@@ -230,6 +230,26 @@ bool TaskQueue::isFileInList(const QString& name, const QString& outputFolder) c
     return found;
 }
 
+void TaskQueue::resetTaskNodes() {
+    forEach([this](QueueNode& n) {
+        MyRec& r = n.rec;
+        if (r.ImageIndex != kNodeDvdDisc && !r.Merged) {
+            if (r.TaskIndex >= 0) {
+                r.checkState = CheckState::Checked;
+                if (r.Progress == 100)
+                    r.elespTime = elapsedRemainingText(1, 1, r.CurSecond / 1000);
+            }
+            r.TaskIndex = -1;
+        }
+        if (r.Progress == -2 || r.Progress == -3 || r.Progress == -4)
+            r.Progress = -1;
+        r.UseStoped = false;
+        r.RetryTimes = 0;
+        if (nodeChanged)
+            nodeChanged(&n);
+    });
+}
+
 bool noErrorChar(const QString& text) {
     static const QString bad = QStringLiteral("/\\|<>?:*\"");
     return std::none_of(text.begin(), text.end(), [](QChar c) { return bad.contains(c); });

@@ -124,6 +124,11 @@ public:
     void remove(const std::vector<QueueNode*>& selected);
     void clear();
 
+    // After a run, the queue is made ready for the next one: tasks still handed to an encoder
+    // are ticked again (a whole one shows its elapsed time with nothing remaining), every
+    // waiting, preparing or failed task becomes ready, and the stop marks and retry counts go.
+    void resetTaskNodes();
+
 private:
     std::vector<std::unique_ptr<QueueNode>>& siblingsMut(const QueueNode* node);
     void removeNode(QueueNode* node);

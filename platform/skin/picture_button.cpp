@@ -33,6 +33,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The pictures have no disabled state of their own: a disabled button is drawn faded.
+    if (!isEnabled())
+        p.setOpacity(0.4);
     p.drawPixmap(rect(), m_pictures.at(m_shown));
 }
 

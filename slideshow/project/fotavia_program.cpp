@@ -90,7 +90,8 @@ int runFotavia(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("fotavia"));
-    app.setApplicationDisplayName(QString::fromUtf8(fixed::kAppTitle));
+    // No display name: the platform would append it to every title, and the dialogs already
+    // carry the application title in their own.
     app.setApplicationVersion(QStringLiteral("1.0.0"));
     app.setDesktopFileName(QStringLiteral("fotavia"));
 

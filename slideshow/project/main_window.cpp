@@ -261,6 +261,11 @@ void MainWindow::buildClient() {
     QPalette pal = m_panel2->palette();
     pal.setColor(QPalette::Window, QColor(30, 34, 42));
     m_panel2->setPalette(pal);
+    // The duration labels were made with the storyboard, before this panel existed: without
+    // a parent they would show as windows of their own.
+    for (QLabel* label : {m_inputImageTime, m_inputAudioTime})
+        if (label && !label->parent())
+            label->setParent(m_panel2);
     m_image2 = new QLabel(m_panel2);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->move(5, 6);
@@ -409,7 +414,6 @@ void MainWindow::layoutClient() {
     m_image1->setGeometry(0, boardTop, width, boardHeight);
     m_panelShowImage->setGeometry(4, 4, width - 8, std::max(0, boardHeight - 8));
     m_musicList->setGeometry(0, boardTop + boardHeight, width, kMusicListHeight);
-    layoutStoryboard();
     m_panelFG->setGeometry(0, boardTop - 2, width + 1, boardHeight + kMusicListHeight + 2);
     m_image3->setGeometry(m_panelFG->rect());
     m_panel2->setGeometry(0, height - kPanel2Height, width, kPanel2Height);
@@ -419,6 +423,7 @@ void MainWindow::layoutClient() {
                       (kPanel2Height - m_imageHelp->height()) / 2);
     m_savingLabel->setGeometry(m_image2->width() + 16, 20, 260, 20);
     m_saveGauge->setGeometry(m_image2->width() + 16, 46, 260, 16);
+    layoutStoryboard();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -214,6 +214,8 @@ private:
     void menuTemplateClick(int tag);
     void updateTemplateChecked(int tag, bool saved);
     void askSaveDocument();
+    // main_window_preview.cpp: draws and bakes picture item index after a change.
+    void showPreviewPic(int index);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
     void onStatusChanged(const storyboard::StatusTexts& texts,
                          const storyboard::PictureTotals& pictures,

@@ -2,6 +2,7 @@
 // and output folder.
 
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/render_link.h"
 
 #include "platform/skin/message_box.h"
 #include "platform/sys/process.h"
@@ -127,7 +128,8 @@ void MainWindow::popupOpenFileLocationClick() {
 }
 
 void MainWindow::menuOpenOutputFolderClick() {
-    (void)sys::openFolder(m_settings.outputPath);
+    // The folder the output dialog last chose.
+    (void)sys::openFolder(m_render->outputState().outputPath);
 }
 
 void MainWindow::menuEaseHelpClick() {

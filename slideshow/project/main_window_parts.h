@@ -41,6 +41,7 @@ public:
     }
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void askSaveDocument() override { m_window.askSaveDocument(); }
+    void showPreviewPic(int index) override { m_window.showPreviewPic(index); }
     void setStatusText(const QString& text) override { m_window.m_status->setText(text); }
     void log(const QString& line) override { qInfo("fotavia: %s", qUtf8Printable(line)); }
     void listsChanged(bool hasPictures, bool hasMusic, bool opening) override {

@@ -25,6 +25,8 @@
 #include <QStyleOptionHeader>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace project {
 
 namespace {
@@ -138,9 +140,12 @@ void MainWindow::layoutStoryboard() {
                                (area.height() - kProgressPanelHeight) / 2, width,
                                kProgressPanelHeight);
     m_addProgress->raise();
+    // The time texts run from the banner to the help picture.
     const int left = m_image2->x() + m_image2->width() + 16;
-    m_inputImageTime->setGeometry(left, 24, 300, 20);
-    m_inputAudioTime->setGeometry(left, 48, 300, 20);
+    const int right = m_imageHelp ? m_imageHelp->x() - 8 : left + 300;
+    const int textWidth = std::max(0, right - left);
+    m_inputImageTime->setGeometry(left, 24, textWidth, 20);
+    m_inputAudioTime->setGeometry(left, 48, textWidth, 20);
 }
 
 StoryboardDialogs& MainWindow::dialogs() {

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <pthread.h>
+
 #include <utility>
 
 namespace job {
@@ -47,7 +49,11 @@ SlideFrameSource::~SlideFrameSource() {
 
 void SlideFrameSource::startThread() {
     m_started = true;
-    m_thread = std::thread([this] { run(); });
+    m_thread = std::thread([this] {
+        // Named, so that a look at the threads of a slow render shows the drawing one.
+        pthread_setname_np(pthread_self(), "render-frames");
+        run();
+    });
 }
 
 void SlideFrameSource::stopThread() {

@@ -154,6 +154,7 @@ void ProgressWindow::startOnce() {
         onFinished({media::FinishState::Failed, st.errorText(), m_job.plan().request.outputFile});
         return;
     }
+    qInfo("render: encoder started for %s", qUtf8Printable(m_job.plan().request.outputFile));
     m_run.started();
     m_wall.start();
     m_pause->setEnabled(true);

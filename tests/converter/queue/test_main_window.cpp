@@ -74,6 +74,7 @@ private Q_SLOTS:
     void enableRules() {
         QTemporaryDir dir;
         MainWindow w(stateIn(dir));
+        QMenu* file = w.menuBar()->actions().value(0)->menu();
         QMenu* edit = w.menuBar()->actions().value(1)->menu();
         QAction* editEntry = edit->actions()[0];
         QAction* clearEntry = edit->actions()[2];
@@ -92,6 +93,36 @@ private Q_SLOTS:
         w.updateEnables();
         QVERIFY(!editEntry->isEnabled());
         QVERIFY(!clearEntry->isEnabled());
+        QVERIFY(!file->actions()[0]->isEnabled()); // no adding during a run
+        w.state().Converting = false;
+    }
+
+    // The subtitle menu and the crop-and-pad entry act on the focused file task.
+    void subtitleAndCropPadOfTheFocusedTask() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        MyRec rec;
+        rec.ImageIndex = kNodeFile;
+        rec.Caption = "clip";
+        rec.checkType = CheckType::CheckBox;
+        rec.checkState = CheckState::Checked;
+        rec.AudioList = {"aac, 2ch [x1]"};
+        rec.OutFileSet = std::make_unique<OutFileSet>();
+        rec.OutFileSet->MyExtOptions = "-an";
+        QueueNode* n = w.tasks().append(std::move(rec));
+        w.selectNode(n);
+        QVERIFY(w.selectSubtitle("/videos/clip.srt"));
+        QVERIFY(n->rec.OutFileSet->SubtitleEnabled);
+        QCOMPARE(n->rec.OutFileSet->SubtitleFile, QString("/videos/clip.srt"));
+        QVERIFY(n->rec.OutFileSet->MyExtOptions.isEmpty());
+        QCOMPARE(w.tasks().columnText(*n, int(QueueColumn::Subtitle)), QString("clip.srt"));
+        w.deleteSubtitle();
+        QVERIFY(!n->rec.OutFileSet->SubtitleEnabled);
+        QVERIFY(n->rec.OutFileSet->SubtitleFile.isEmpty());
+        w.setCropPad(2);
+        QCOMPARE(int(n->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight), 2);
+        w.state().Converting = true;
+        QVERIFY(!w.selectSubtitle("/videos/other.srt"));
         w.state().Converting = false;
     }
 

@@ -252,7 +252,9 @@ private Q_SLOTS:
         QVERIFY(lines[0].startsWith("1. " + cut->rec.Caption + " -- "));
         // The engine's own text, naming the input.
         QVERIFY2(lines[0].contains(m_truncated), qPrintable(lines[0]));
-        QCOMPARE(cut->rec.Progress, -4.0);
+        // Failed in this run, and ready again for the next one.
+        QCOMPARE(m_window->runner().outcomeOf(cut->rec.TaskID), TaskOutcome::EncodeFailed);
+        QCOMPARE(cut->rec.Progress, -1.0);
         QVERIFY(!m_rec.askedText(tx("Dialog", "Finished")));
         QVERIFY(!m_rec.askedText(texts::formatText(tx("Dialog", "DVDCount"), {"\n"})));
         QVERIFY(m_rec.opened.isEmpty());
@@ -304,6 +306,35 @@ private Q_SLOTS:
         QVERIFY(m_rec.power.isEmpty());
     }
 
+    // Stopping one selected task lists it as stopped by the user; the others finish, and the
+    // list takes the place of the completion text and the action.
+    void stopSelectedIsListed() {
+        m_rec.boxes.clear();
+        m_rec.opened.clear();
+        m_rec.finishedLists.clear();
+        QString stoppedName;
+        const RunLog log = runToEnd([&] {
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->runner().encodingCount() > 0, 20000);
+            // Held, so that the task is still encoding when it is stopped.
+            m_window->pauseResume();
+            QueueNode* running = nullptr;
+            for (QueueNode* n : m_window->tasks().checkedTasks())
+                if (m_window->runner().encoderOfTask(n->rec.TaskID))
+                    running = n;
+            QVERIFY(running);
+            stoppedName = running->rec.Caption;
+            m_window->selectNode(running);
+            m_window->stopSelected();
+            m_window->pauseResume();
+        });
+        QCOMPARE(log.ended, 0);
+        QCOMPARE(m_rec.finishedLists.size(), 1);
+        QCOMPARE(m_rec.finishedLists.value(0),
+                 QStringList{"1. " + stoppedName + " -- " + tx("Finished", "UserStop")});
+        QVERIFY(!m_rec.askedText(tx("Dialog", "Finished")));
+        QVERIFY(m_rec.opened.isEmpty());
+    }
+
     // Stop all ends every encoder; the queue stays usable and nothing is listed.
     void stopAllLeavesTheQueueUsable() {
         m_rec.opened.clear();
@@ -325,6 +356,19 @@ private Q_SLOTS:
         QCOMPARE(m_window->tasks().topLevelCount(), 3);
         const RunLog again = runToEnd();
         QCOMPARE(again.ended, 1);
+    }
+
+    // Closing the window during a run (and confirming) ends the run with it: no encoder is left
+    // and the progress window goes as well.
+    void closingDuringARunEndsIt() {
+        QSignalSpy ended(m_window.get(), &MainWindow::runEnded);
+        m_window->startConversion();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->runner().encodingCount() > 0, 20000);
+        QVERIFY(m_window->close());
+        QVERIFY(!m_window->progressWindow());
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(m_window->runner().encodingCount(), 0);
+        QVERIFY(!m_window->state().Converting);
     }
 };
 

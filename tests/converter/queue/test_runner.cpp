@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <mutex>
 
 using namespace queue;
@@ -249,6 +250,33 @@ private Q_SLOTS:
         }
     }
 
+    // Each encoder has its own preparation worker, and preparations never overlap: they read
+    // and claim output names.
+    void preparationsRunOneAtATime() {
+        Fixture fx;
+        std::atomic<int> inside{0}, most{0}, made{0};
+        std::vector<int> ids;
+        for (int i = 0; i < 6; ++i)
+            ids.push_back(fx.add(QStringLiteral("p%1").arg(i), false)->rec.TaskID);
+        ConversionRunner runner(fx.queue, [&]() -> std::unique_ptr<media::Encoder> {
+            most = std::max(most.load(), ++inside);
+            QThread::msleep(20);
+            --inside;
+            ++made;
+            return std::make_unique<testsupport::FakeEncoder>();
+        });
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(3)));
+        for (int id : ids) {
+            auto* enc = encoderOf(runner, id);
+            QVERIFY(enc);
+            enc->sendFinished(media::FinishState::Done);
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(made.load(), 6);
+        QCOMPARE(most.load(), 1);
+    }
+
     void stopAllEndsEverything() {
         Fixture fx;
         FakeFactory fakes;
@@ -317,6 +345,9 @@ private Q_SLOTS:
         QTest::newRow("stopped shut down") << 3 << false << true << false << 0;
         QTest::newRow("stopped open folder") << 1 << false << true << false << 1;
         QTest::newRow("stand by") << 5 << false << false << false << 5;
+        QTest::newRow("hibernate") << 4 << false << false << false << 4;
+        QTest::newRow("exit") << 2 << false << false << false << 2;
+        QTest::newRow("stopped exit") << 2 << false << true << false << 0;
     }
     void afterDoneDecisions() {
         QFETCH(int, mode);
@@ -327,6 +358,11 @@ private Q_SLOTS:
         const AfterDoneDecision d = decideAfterDone(mode, finishedList, userStop);
         QCOMPARE(d.showCompletion, completion);
         QCOMPARE(d.action, action);
+        // Only shut down, hibernate and stand by ask the login manager.
+        const auto power = powerActionOf(d.action);
+        QCOMPARE(power.has_value(), d.action >= 3);
+        if (d.action == 5)
+            QCOMPARE(*power, sys::PowerAction::Suspend);
     }
 };
 

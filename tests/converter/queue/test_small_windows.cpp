@@ -41,6 +41,19 @@ private Q_SLOTS:
         QVERIFY(w.close());
     }
 
+    void aboutWindowClosesOnAClick() {
+        WelcomeWindow w(QString(SUITE_SOURCE_DIR "/resources/"));
+        QCOMPARE(w.size(), QSize(469, 250));
+        w.show();
+        QVERIFY(w.isVisible());
+        auto* version = w.findChild<QLabel*>("Label2");
+        QVERIFY(version);
+        QCOMPARE(version->text(), QString("Version: 2.60.125"));
+        QTest::mouseClick(version, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
     void finishedLines() {
         QCOMPARE(finishedLine(0, "clip", "Users to stop conversion."),
                  QString("1. clip -- Users to stop conversion."));

@@ -4,6 +4,7 @@
 #include "converter/queue/queue_model.h"
 #include "converter/queue/task_queue.h"
 
+#include <QMimeData>
 #include <QTest>
 
 using namespace queue;
@@ -46,6 +47,32 @@ struct Q {
 class TestTaskQueue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // After a run: waiting, preparing and failed tasks are ready again, a task still handed
+    // over is ticked again, counters and stop marks are cleared.
+    void resetAfterARun() {
+        Q q;
+        QueueNode* failed = q.node(kNodeFile, "failed");
+        QueueNode* done = q.node(kNodeFile, "done");
+        QueueNode* waiting = q.node(kNodeFile, "waiting");
+        failed->rec.Progress = -4;
+        failed->rec.RetryTimes = 3;
+        failed->rec.UseStoped = true;
+        done->rec.Progress = 100;
+        done->rec.TaskIndex = 0;
+        done->rec.CurSecond = 65000;
+        done->rec.checkState = CheckState::Unchecked;
+        waiting->rec.Progress = -3;
+        q.queue.resetTaskNodes();
+        QCOMPARE(failed->rec.Progress, -1.0);
+        QCOMPARE(int(failed->rec.RetryTimes), 0);
+        QVERIFY(!failed->rec.UseStoped);
+        QCOMPARE(waiting->rec.Progress, -1.0);
+        QVERIFY(done->isChecked());
+        QCOMPARE(done->rec.TaskIndex, -1);
+        QCOMPARE(done->rec.Progress, 100.0);
+        QCOMPARE(done->rec.elespTime, QString("01:05 / 00:00"));
+    }
+
     void ticksAndCheckAll() {
         Q q;
         QueueNode* disc = q.node(kNodeDvdDisc, "disc");
@@ -125,6 +152,38 @@ private Q_SLOTS:
         QCOMPARE(mine->rec.OutputFileName,
                  renamed ? "/out/" + text + ".mp4" : QString("/out/mine.mp4"));
         QCOMPARE(mine->rec.OutFileSet->OutputFileName.isEmpty(), !renamed || text == "mine");
+    }
+
+    // The view's drag inside the queue and its in-place editor of the output column go
+    // through the model to the queue's rules.
+    void modelDragAndRename() {
+        Q q;
+        QueueNode* a = q.node(kNodeFile, "a");
+        q.node(kNodeFile, "b");
+        QueueNode* c = q.node(kNodeFile, "c");
+        QueueModel model(q.queue);
+        bool running = false;
+        model.converting = [&] { return running; };
+        std::unique_ptr<QMimeData> data(model.mimeData({model.indexOf(c)}));
+        QVERIFY(model.dropMimeData(data.get(), Qt::MoveAction, 0, 0, QModelIndex()) == false);
+        QCOMPARE(q.captions(), (QStringList{"c", "a", "b"}));
+        // No drag starts from the output column; it edits the output's name instead.
+        QVERIFY(!(model.flags(model.indexOf(a, 2)) & Qt::ItemIsDragEnabled));
+        QVERIFY(model.flags(model.indexOf(a, 2)) & Qt::ItemIsEditable);
+        QCOMPARE(model.data(model.indexOf(a, 2), Qt::EditRole).toString(), QString("a"));
+        QString asked;
+        model.rename = [&](QueueNode* n, const QString& text) {
+            asked = n->rec.Caption + ":" + text;
+            return true;
+        };
+        QVERIFY(model.setData(model.indexOf(a, 2), "holiday", Qt::EditRole));
+        QCOMPARE(asked, QString("a:holiday"));
+        // While converting nothing moves and nothing is renamed.
+        running = true;
+        QVERIFY(!(model.flags(model.indexOf(a, 2)) & Qt::ItemIsEditable));
+        std::unique_ptr<QMimeData> again(model.mimeData({model.indexOf(a)}));
+        model.dropMimeData(again.get(), Qt::MoveAction, 0, 0, QModelIndex());
+        QCOMPARE(q.captions(), (QStringList{"c", "a", "b"}));
     }
 
     void reorder_data() {

@@ -10,11 +10,14 @@
 #include "slideshow/project/os_helpers.h"
 #include "slideshow/project/taskbar_progress.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,6 +122,7 @@ private Q_SLOTS:
     void closeThroughWindow();
     void profileCombo();
     void commandsAnnounced();
+    void changedPictureIsBaked();
     void helpAndHomePage();
     void menuRules_data();
     void menuRules();
@@ -268,6 +272,40 @@ void MainWindowTest::commandsAnnounced() {
     auto* flip = h.window->findChild<QToolButton*>("btnVertFlip");
     QVERIFY(!flip->icon().isNull());
     QVERIFY(flip->toolTip().contains(uiText(u"Editfrm", u"Vertical")));
+}
+
+// A picture whose decoration changes is drawn once with it, baked for rendering, and shown on
+// its board cell; without decoration the item draws its own file again.
+void MainWindowTest::changedPictureIsBaked() {
+    Harness h;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgb(200, 0, 0));
+    const QString file = h.dir.path() + "/two halves.png";
+    QVERIFY(picture.save(file));
+    h.dialogs.files = {file};
+    h.window->findChild<QToolButton*>("btnAddImageFile")->click();
+    QTRY_COMPARE(h.window->storyboard().pictures().count(), 1);
+
+    storyboard::Storyboard& board = h.window->storyboard();
+    board.flipOrRotate(0, 1, true); // upside down
+    const storyboard::MyRec& rec = board.pictures().at(0);
+    QVERIFY(rec.beEdited);
+    QCOMPARE(QFileInfo(rec.ImageFileName).dir().absolutePath(),
+             QDir(h.paths.tempDir()).absolutePath());
+    const QString bakedPath = rec.ImageFileName;
+    const QImage baked(bakedPath);
+    QCOMPARE(baked.size(), QSize(40, 20));
+    QVERIFY(qRed(baked.pixel(20, 2)) > 150 && qGreen(baked.pixel(20, 2)) < 60);
+    QVERIFY(qGreen(baked.pixel(20, 17)) > 200);
+    QCOMPARE(board.board().cell(0).path, rec.ImageFileName);
+
+    board.flipOrRotate(0, 1, false);
+    QVERIFY(!board.pictures().at(0).beEdited);
+    QCOMPARE(board.pictures().at(0).ImageFileName, file);
+    QVERIFY(!QFileInfo::exists(bakedPath));
 }
 
 void MainWindowTest::helpAndHomePage() {

@@ -4,6 +4,7 @@
 // Every message box is answered by the skin's test responder and the open-folder action is
 // recorded instead of run.
 
+#include "platform/ini/ini_file.h"
 #include "platform/media/decoder.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
@@ -244,8 +245,23 @@ bool TestRenderWindow::runThroughWindow(MainWindow& w, Watch& watch,
 void TestRenderWindow::firstVideoThroughTheWindow() {
     auto w = makeWindow();
     addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    // With the lists filled, the main window is the only window (its labels stay inside it).
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            QCOMPARE(top, static_cast<QWidget*>(w.get()));
+    // The automatic list save of the start: the old list files go (a link to a folder is
+    // removed itself, never the folder), the settings are marked, the saver runs.
+    QVERIFY(QDir().mkpath(path("keep/inside")));
+    QVERIFY(QFile::link(path("keep"), w->paths().lastImageList()));
+    int saved = 0;
+    w->render().setListSaver([&saved] { ++saved; });
     Watch watch;
     QVERIFY(runThroughWindow(*w, watch));
+    QCOMPARE(saved, 1);
+    QVERIFY(!QFileInfo(w->paths().lastImageList()).isSymLink());
+    QVERIFY(QFileInfo::exists(path("keep/inside")));
+    QCOMPARE(ini::IniFile(w->paths().settingsFile()).readString("Options", "NonNormalExit"),
+             QStringLiteral("1"));
     QCOMPARE(watch.dialogs, 1);
     QCOMPARE(watch.starts, 1);
     QVERIFY(watch.pages >= 1);

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void goneFilesAreToldAndRemovedBeforeTheDialog();
     void cancelledDialogStartsNothing();
     void shortDiskStopsBeforeTheDialog();
+    void smallPicturesQuestion();
 
 private:
     StartInputs inputs(const QStringList& files) const;
@@ -168,6 +169,25 @@ void TestRenderController::shortDiskStopsBeforeTheDialog() {
     QCOMPARE(m_events, QStringList{"options"});
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY(m_boxes[0].contains(m_dir.path()));
+}
+
+void TestRenderController::smallPicturesQuestion() {
+    // Asked with the output frame; cancelling stops the start before anything runs.
+    QWidget mainWindow;
+    RenderController controller(&mainWindow);
+    StartHooks h = hooks("never.mp4");
+    QSize askedFor;
+    h.askSmallPictures = [&](QSize frame, const std::vector<storyboard::MyRec>& pictures) {
+        askedFor = frame;
+        m_events << QStringLiteral("asked %1").arg(pictures.size());
+        return std::optional<bool>();
+    };
+    QVERIFY(!controller.start(inputs({"c1.png", "c2.png"}), h));
+    QCOMPARE(askedFor, QSize(640, 360));
+    QVERIFY(m_events.contains("asked 2"));
+    QVERIFY(!m_events.contains("running"));
+    QVERIFY(!controller.isConverting());
+    QVERIFY(!QFileInfo::exists(path("never.mp4")));
 }
 
 QTEST_MAIN(TestRenderController)
