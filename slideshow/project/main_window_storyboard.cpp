@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,15 @@ private:
 };
 
 constexpr int kProgressPanelHeight = 64;
+
+// Shrinks a label's font, down to 7 points, until its text fits its width.
+void fitLabelText(QLabel* label) {
+    QFont font = label->parentWidget() ? label->parentWidget()->font() : label->font();
+    while (font.pointSizeF() > 7.0 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
 
 } // namespace
 
@@ -146,6 +156,8 @@ void MainWindow::layoutStoryboard() {
     const int textWidth = std::max(0, right - left);
     m_inputImageTime->setGeometry(left, 24, textWidth, 20);
     m_inputAudioTime->setGeometry(left, 48, textWidth, 20);
+    fitLabelText(m_inputImageTime);
+    fitLabelText(m_inputAudioTime);
 }
 
 StoryboardDialogs& MainWindow::dialogs() {
@@ -419,6 +431,8 @@ void MainWindow::onStatusChanged(const storyboard::StatusTexts& texts,
     m_statusVideo->setText(texts.videoPanel);
     m_inputImageTime->setText(texts.inputImageTime);
     m_inputAudioTime->setText(texts.inputAudioTime);
+    fitLabelText(m_inputImageTime);
+    fitLabelText(m_inputAudioTime);
     refreshStatus();
 }
 
