@@ -109,18 +109,25 @@ public:
         return QImage(w, h, QImage::Format_ARGB32_Premultiplied);
     }
     void give(QImage img) {
+        // A canvas the frame source still holds (its own pool, a repeated frame) stays the
+        // source's: keeping a reference here would only stop the source from reusing it.
+        if (!img.isDetached())
+            return;
         std::lock_guard lock(m_mutex);
         if (m_free.size() < 8)
             m_free.push_back(std::move(img));
     }
     // An AVFrame (BGRA) that shares the image's pixels and gives the image back when freed.
+    // An image the source still holds is not copied: its buffer is marked read-only, so a
+    // filter that writes in place makes its own copy first.
     FramePtr wrap(QImage img) {
         struct Holder {
             QImage image;
             std::shared_ptr<ImagePool> pool;
         };
+        const bool shared = !img.isDetached();
         auto* holder = new Holder{std::move(img), shared_from_this()};
-        uint8_t* bits = holder->image.bits();
+        auto* bits = const_cast<uint8_t*>(holder->image.constBits());
         FramePtr f = makeFrame();
         f->format = AV_PIX_FMT_BGRA;
         f->width = holder->image.width();
@@ -134,7 +141,7 @@ public:
                 h->pool->give(std::move(h->image));
                 delete h;
             },
-            holder, 0);
+            holder, shared ? AV_BUFFER_FLAG_READONLY : 0);
         if (!f->buf[0]) {
             delete holder;
             return nullptr;
@@ -449,8 +456,10 @@ private:
     std::mutex m_errorMutex;
     QString m_error;
 
-    BoundedQueue<ConvertItem> m_convertQueue{4};
-    BoundedQueue<WriteItem> m_writeQueue{16};
+    // Shallow: the encoder keeps its own look-ahead, so deeper queues would only hold more
+    // full-size frames (the convert queue's are BGRA, four times a 4:2:0 frame's bytes).
+    BoundedQueue<ConvertItem> m_convertQueue{2};
+    BoundedQueue<WriteItem> m_writeQueue{8};
     QThread* m_jobThread = nullptr;
     QThread* m_convertThread = nullptr;
     QThread* m_writeThread = nullptr;

@@ -64,6 +64,10 @@ core::Result<draw::Bitmap> readForLayout(const QString& fileName, bool moving,
         p.drawImage(0, 0, picture);
         p.end();
         picture = std::move(opaque);
+    } else {
+        // Converted in place (the decoder's picture is opaque and not shared), so the
+        // bitmap does not make a second copy of it.
+        picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     return draw::Bitmap(picture);
 }

@@ -123,7 +123,7 @@ void SlideFrameSource::run() {
     // copy is then the only reference) and are drawn into again: no allocation, and no
     // fresh pages to fault in, per frame.
     std::vector<QImage> pool;
-    const std::size_t poolSize = std::size_t(m_depth) + 6;
+    const std::size_t poolSize = std::size_t(m_depth) + 5;
     auto reusable = [&pool]() -> QImage {
         for (QImage& img : pool)
             if (!img.isNull() && img.isDetached())

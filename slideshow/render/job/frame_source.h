@@ -30,7 +30,7 @@ namespace job {
 
 class SlideFrameSource : public media::FrameSource {
 public:
-    SlideFrameSource(FrameSchedule schedule, ComposerConfig config, int queueDepth = 4);
+    SlideFrameSource(FrameSchedule schedule, ComposerConfig config, int queueDepth = 2);
     ~SlideFrameSource() override;
 
     media::FrameAnswer readFrame(const media::FrameRequest& request, QImage& canvas) override;

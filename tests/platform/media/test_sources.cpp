@@ -111,6 +111,7 @@ private Q_SLOTS:
     void audioHookSilencesOneChannelOfFloatAudio();
     void outputHookSeesEveryFrame();
     void previewIsPacedAndStopsWhenClosed();
+    void keptCanvasIsNotWrittenByFilters();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -357,6 +358,40 @@ void TestSources::previewIsPacedAndStopsWhenClosed() {
     for (int i = 1; i < seen->wallMs.size(); ++i)
         QVERIFY2(seen->wallMs[i] - seen->wallMs[i - 1] >= 80,
                  qPrintable(QString::number(seen->wallMs[i] - seen->wallMs[i - 1])));
+}
+
+// A source that hands out the same picture it keeps (as one that repeats a still frame does):
+// the encoder shares its pixels, so a filter that draws in place must not draw into them.
+void TestSources::keptCanvasIsNotWrittenByFilters() {
+    class KeptFrames : public FrameSource {
+    public:
+        KeptFrames() : kept(320, 240, QImage::Format_ARGB32_Premultiplied) {
+            kept.fill(QColor(20, 40, 200));
+        }
+        FrameAnswer readFrame(const FrameRequest& r, QImage& canvas) override {
+            if (r.frameNumber >= 25)
+                return FrameAnswer::Ended;
+            canvas = kept;
+            return FrameAnswer::Frame;
+        }
+        QImage kept;
+    };
+    auto frames = std::make_shared<KeptFrames>();
+    auto enc = createEncoder();
+    QString output = kRenderOutput;
+    output.replace(QStringLiteral("scale=320:240"),
+                   QStringLiteral("drawbox=x=0:y=0:w=160:h=240:color=white:t=fill"));
+    JobDescription job = renderJob(path("kept.mp4"), frames, nullptr);
+    job.output = *parseOutputOptions(path("kept.mp4"), output);
+    QVERIFY(enc->prepare(job).ok());
+    auto r = runToEnd(*enc);
+    QVERIFY2(r.info.state == FinishState::Done, qPrintable(r.info.errorText));
+    QCOMPARE(frames->kept.pixelColor(10, 10), QColor(20, 40, 200));
+    QVERIFY(frames->kept.isDetached()); // the encoder has let go of it
+    const QByteArray rgb = rgbFrameAt(path("kept.mp4"), 0.5, 320, 240);
+    const int y = 120 * 320 * 3;
+    QVERIFY(uint8_t(rgb[y + 10 * 3]) > 230);      // the box on the left
+    QVERIFY(uint8_t(rgb[y + 300 * 3 + 2]) > 170); // the source's blue on the right
 }
 
 QTEST_MAIN(TestSources)
