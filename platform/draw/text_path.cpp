@@ -20,21 +20,21 @@ QString resolveFontFamily(const QString& family) {
     return family;
 }
 
-QFont makeFont(const FontSpec& spec) {
-    QFont font(resolveFontFamily(spec.family));
-    font.setPixelSize(std::max(1, int(std::lround(spec.emSizePx))));
-    font.setBold((spec.styleBits & 1) != 0);
-    font.setItalic((spec.styleBits & 2) != 0);
-    font.setUnderline((spec.styleBits & 4) != 0);
-    font.setStrikeOut((spec.styleBits & 8) != 0);
+QFont makeFont(const FontDescription& desc) {
+    QFont font(resolveFontFamily(desc.family));
+    font.setPixelSize(std::max(1, int(std::lround(desc.emSizePx))));
+    font.setBold((desc.styleBits & 1) != 0);
+    font.setItalic((desc.styleBits & 2) != 0);
+    font.setUnderline((desc.styleBits & 4) != 0);
+    font.setStrikeOut((desc.styleBits & 8) != 0);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
     font.setKerning(true);
     return font;
 }
 
-Path textPath(const QString& text, const FontSpec& spec, bool vertical) {
-    const QFont font = makeFont(spec);
+Path textPath(const QString& text, const FontDescription& desc, bool vertical) {
+    const QFont font = makeFont(desc);
     const QFontMetricsF fm(font);
     Path path;
     // Glyph outlines may overlap (many CJK fonts draw a character from overlapping strokes);

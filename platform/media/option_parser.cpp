@@ -593,14 +593,14 @@ core::Status parseInto(Context& ctx, Scope scope, const QString& text) {
     const QStringList& list = *tokens;
     for (int i = 0; i < list.size(); ++i) {
         const QString& option = list[i];
-        const OptionRule* spec = nullptr;
+        const OptionRule* rule = nullptr;
         for (const OptionRule& s : optionTable()) {
             if (s.name == option && (s.scope & scope)) {
-                spec = &s;
+                rule = &s;
                 break;
             }
         }
-        if (!spec) {
+        if (!rule) {
             if (!option.startsWith(QLatin1Char('-')))
                 return fail(
                     QStringLiteral("\"%1\" is not an option (options begin with -)").arg(option));
@@ -609,12 +609,12 @@ core::Status parseInto(Context& ctx, Scope scope, const QString& text) {
                                  option));
         }
         QString value;
-        if (spec->hasValue) {
+        if (rule->hasValue) {
             if (i + 1 >= list.size())
                 return fail(QStringLiteral("option %1 needs a value").arg(option));
             value = list[++i];
         }
-        if (auto st = spec->handle(ctx, option, value); !st)
+        if (auto st = rule->handle(ctx, option, value); !st)
             return st;
     }
     return {};

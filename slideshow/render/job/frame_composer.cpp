@@ -74,10 +74,10 @@ core::Result<draw::Bitmap> readForLayout(const QString& fileName, bool moving,
 
 } // namespace
 
-SlidePicturePtr loadSlidePicture(const SlideSpec& spec, const slide::FrameLayout& layout) {
+SlidePicturePtr loadSlidePicture(const SlideEntry& entry, const slide::FrameLayout& layout) {
     auto pic = std::make_shared<SlidePicture>();
-    const bool moving = spec.pushPullLen >= 1 && spec.pushPullLen <= 3;
-    auto bitmap = readForLayout(spec.fileName, moving, layout);
+    const bool moving = entry.pushPullLen >= 1 && entry.pushPullLen <= 3;
+    auto bitmap = readForLayout(entry.fileName, moving, layout);
     if (!bitmap) {
         pic->errorText = bitmap.errorText();
         return pic;
@@ -168,15 +168,15 @@ void FrameComposer::drawPicture(int slideIndex, int position, int total, draw::B
         out.fill(0xff000000u);
         return;
     }
-    const SlideSpec& spec = m_schedule.input().slides[size_t(slideIndex)];
-    switch (spec.pushPullLen) {
+    const SlideEntry& entry = m_schedule.input().slides[size_t(slideIndex)];
+    switch (entry.pushPullLen) {
     case 1:
     case 2:
-        slide::drawPanZoomFrame(out, pic->prepared, spec.pushPullLen == 2, spec.lenDirection, total,
-                                position);
+        slide::drawPanZoomFrame(out, pic->prepared, entry.pushPullLen == 2, entry.lenDirection,
+                                total, position);
         break;
     case 3:
-        slide::drawPanZoomFrameEx(out, pic->prepared, total, spec.lenDirection, position);
+        slide::drawPanZoomFrameEx(out, pic->prepared, total, entry.lenDirection, position);
         break;
     default:
         out.assign(pic->still);
@@ -255,8 +255,8 @@ const QImage& FrameComposer::partPicture(bool header) {
     bool& loaded = header ? m_headerLoaded : m_trailerLoaded;
     if (!loaded) {
         loaded = true;
-        const PartSpec& spec = header ? m_config.header : m_config.trailer;
-        auto read = slide::readPicture(spec.pictureFile);
+        const BookendSource& entry = header ? m_config.header : m_config.trailer;
+        auto read = slide::readPicture(entry.pictureFile);
         if (read)
             pic = read->scaled(m_config.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -266,14 +266,14 @@ const QImage& FrameComposer::partPicture(bool header) {
 
 void FrameComposer::drawPart(const FramePlan& plan, draw::Bitmap& canvas) {
     const bool header = plan.part == FramePart::Header;
-    const PartSpec& spec = header ? m_config.header : m_config.trailer;
-    if (!spec.videoFile.isEmpty()) {
+    const BookendSource& entry = header ? m_config.header : m_config.trailer;
+    if (!entry.videoFile.isEmpty()) {
         auto& video = header ? m_headerVideo : m_trailerVideo;
         bool& opened = header ? m_headerOpened : m_trailerOpened;
         if (!opened) {
             opened = true;
             video = std::make_unique<PartVideo>();
-            if (!video->open(spec.videoFile))
+            if (!video->open(entry.videoFile))
                 video.reset();
         }
         if (video) {

@@ -36,14 +36,14 @@ struct SlidePicture {
 using SlidePicturePtr = std::shared_ptr<const SlidePicture>;
 
 // Loads and prepares a slide's picture for a layout (any thread).
-SlidePicturePtr loadSlidePicture(const SlideSpec& spec, const slide::FrameLayout& layout);
+SlidePicturePtr loadSlidePicture(const SlideEntry& entry, const slide::FrameLayout& layout);
 
 // The header or trailer: a picture, or a video whose frames are chosen by time stamp.
-struct PartSpec {
+struct BookendSource {
     QString pictureFile; // a picture header or trailer
     QString videoFile;   // a video one (takes precedence)
     bool showEdge = false;
-    bool operator==(const PartSpec&) const = default;
+    bool operator==(const BookendSource&) const = default;
 };
 
 struct ComposerConfig {
@@ -55,8 +55,8 @@ struct ComposerConfig {
     std::optional<slide::TemplateSlot> slot;
     draw::Bitmap edge; // template edge or album frame; drawn at edgePos when set
     QPoint edgePos;
-    PartSpec header;
-    PartSpec trailer;
+    BookendSource header;
+    BookendSource trailer;
 };
 
 // Video frames of a header or trailer by time: the frame shown at time t is the last decoded

@@ -29,7 +29,7 @@ FrameSchedule::FrameSchedule(ScheduleInput input) : m_input(std::move(input)) {
     const int times = std::max(1, m_input.vrTimes);
     for (int round = 0; round < times; ++round) {
         for (int i = 0; i < int(m_input.slides.size()); ++i) {
-            const SlideSpec& s = m_input.slides[size_t(i)];
+            const SlideEntry& s = m_input.slides[size_t(i)];
             SlideWindow w;
             w.slide = i;
             w.firstFrame = first;
@@ -95,7 +95,7 @@ FramePlan FrameSchedule::at(int64_t frame) const {
     const int occurrence = int(it - m_windows.begin()) - 1;
     const SlideWindow& w = m_windows[size_t(occurrence)];
     const int64_t j = k - w.firstFrame;
-    const SlideSpec& s = m_input.slides[size_t(w.slide)];
+    const SlideEntry& s = m_input.slides[size_t(w.slide)];
     p.slide = w.slide;
     p.occurrence = occurrence;
     p.panTotal = w.total();
@@ -121,7 +121,7 @@ FramePlan FrameSchedule::at(int64_t frame) const {
 std::vector<FrameSchedule::Pause> FrameSchedule::musicPauses() const {
     std::vector<Pause> out;
     for (const SlideWindow& w : m_windows) {
-        const SlideSpec& s = m_input.slides[size_t(w.slide)];
+        const SlideEntry& s = m_input.slides[size_t(w.slide)];
         if (!s.audioPaused)
             continue;
         const int64_t begin = timeOfFrame(m_headerFrames + w.firstFrame);

@@ -30,7 +30,7 @@ inline constexpr int kTransitionNone = 177;
 inline constexpr int kTransitionFade = 119;
 
 // What the schedule reads of one picture item.
-struct SlideSpec {
+struct SlideEntry {
     QString fileName;
     int transitionId = kTransitionNone;
     int64_t transitionDelayUs = 0;
@@ -38,11 +38,11 @@ struct SlideSpec {
     int pushPullLen = 0; // 0 still, 1 zoom out, 2 zoom in, 3 pan
     int lenDirection = 0;
     bool audioPaused = false; // the music is silent while this slide is on
-    bool operator==(const SlideSpec&) const = default;
+    bool operator==(const SlideEntry&) const = default;
 };
 
 struct ScheduleInput {
-    std::vector<SlideSpec> slides;
+    std::vector<SlideEntry> slides;
     int frameRate = 25;             // whole frames per second
     int64_t timeLengthUs = 0;       // the whole output
     int vrTimes = 1;                // times the picture list is played

@@ -76,13 +76,13 @@ void SlideFrameSource::prefetch(int slide) {
     std::lock_guard<std::mutex> lock(m_cacheLock);
     if (m_cache.count(slide))
         return;
-    const SlideSpec spec = m_schedule.input().slides[size_t(slide)];
+    const SlideEntry entry = m_schedule.input().slides[size_t(slide)];
     const slide::FrameLayout layout = m_layout;
     auto hook = m_beforeLoad;
-    m_cache[slide] = std::async(std::launch::async, [spec, layout, hook, slide] {
+    m_cache[slide] = std::async(std::launch::async, [entry, layout, hook, slide] {
                          if (hook)
                              hook(slide);
-                         return loadSlidePicture(spec, layout);
+                         return loadSlidePicture(entry, layout);
                      }).share();
 }
 

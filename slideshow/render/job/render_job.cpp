@@ -128,15 +128,15 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     // The snapshot the frame source renders from, taken after the fit of modes 3 and 7.
     ScheduleInput& s = plan.schedule;
     for (const storyboard::MyRec& r : request.pictures) {
-        SlideSpec spec;
-        spec.fileName = r.ImageFileName;
-        spec.transitionId = r.TransitionID;
-        spec.transitionDelayUs = r.TransitionDelay;
-        spec.pictureDelayUs = r.PictureDelay;
-        spec.pushPullLen = r.PushPullLen;
-        spec.lenDirection = r.LenDirection;
-        spec.audioPaused = r.AudioPaused;
-        s.slides.push_back(spec);
+        SlideEntry entry;
+        entry.fileName = r.ImageFileName;
+        entry.transitionId = r.TransitionID;
+        entry.transitionDelayUs = r.TransitionDelay;
+        entry.pictureDelayUs = r.PictureDelay;
+        entry.pushPullLen = r.PushPullLen;
+        entry.lenDirection = r.LenDirection;
+        entry.audioPaused = r.AudioPaused;
+        s.slides.push_back(entry);
     }
     s.frameRate = plan.frameRate;
     s.timeLengthUs = plan.timeLengthUs;

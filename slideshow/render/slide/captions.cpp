@@ -96,7 +96,7 @@ CaptionReport drawCaptions(draw::Bitmap& bitmap, const QString& texts, const Cap
         const int size = scaled(e.fontSize, scale);
         const int outline = scaled(e.outline, scale);
 
-        const draw::FontSpec font{e.fontName, double(std::max(1, size)), e.fontStyle};
+        const draw::FontDescription font{e.fontName, double(std::max(1, size)), e.fontStyle};
         const bool vertical = e.textDirection == 1;
         const draw::Path measuredPath = draw::textPath(e.text, font, vertical);
         const QRect b0 = draw::integerBounds(measuredPath);

@@ -208,7 +208,7 @@ private Q_SLOTS:
     // Vertical text: characters stacked top to bottom, each upright (a horizontal stroke
     // like the one of 一 stays wide and flat).
     void verticalTextUpright() {
-        const draw::FontSpec font{QStringLiteral("Noto Sans CJK JP"), 40, 0};
+        const draw::FontDescription font{QStringLiteral("Noto Sans CJK JP"), 40, 0};
         const QRect h = draw::integerBounds(draw::textPath(QStringLiteral("一二三"), font, false));
         const QRect v = draw::integerBounds(draw::textPath(QStringLiteral("一二三"), font, true));
         QVERIFY(h.width() > h.height());

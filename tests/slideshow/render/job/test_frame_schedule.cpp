@@ -8,9 +8,9 @@ using namespace job;
 
 namespace {
 
-SlideSpec slide(int transition, int64_t pictureUs, int64_t transitionUs, int pushPull = 0,
-                bool paused = false) {
-    SlideSpec s;
+SlideEntry slide(int transition, int64_t pictureUs, int64_t transitionUs, int pushPull = 0,
+                 bool paused = false) {
+    SlideEntry s;
     s.fileName = QStringLiteral("p%1.png").arg(transition);
     s.transitionId = transition;
     s.pictureDelayUs = pictureUs;
