@@ -1,6 +1,8 @@
 // Draws the home window's pictures into a folder (resources/launcher). Run by
 // scripts/make-launcher-art.sh; the PNGs it writes are kept in the tree.
 
+#include "tools/art/art_kit.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -15,33 +17,10 @@
 
 namespace {
 
-QString g_out;
-
-void save(const QImage& img, const QString& name) {
-    img.save(g_out + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QImage blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QFont font(int px, bool bold = true) {
-    QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-// state 0 normal, 1 hover, 2 pressed
-QColor tone(QColor c, int state) {
-    if (state == 1)
-        return c.lighter(125);
-    if (state == 2)
-        return c.darker(130);
-    return c;
-}
+using artkit::blank;
+using artkit::font;
+using artkit::save;
+using artkit::tone;
 
 void drawLogo() {
     QImage img = blank(330, 72);
@@ -250,8 +229,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    g_out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_out);
+    artkit::outputFolder() = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(artkit::outputFolder());
     drawLogo();
     drawBevel();
     for (int s = 0; s < 3; ++s)

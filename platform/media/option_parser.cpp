@@ -283,6 +283,14 @@ Handler intCodecOption(const char* key, int minimum, int maximum) {
     };
 }
 
+core::Status setInt(int& field, const QString& opt, const QString& v, int minimum, int maximum) {
+    auto n = parseInt(opt, v, minimum, maximum);
+    if (!n)
+        return n.error();
+    field = *n;
+    return {};
+}
+
 core::Status setBitRate(int64_t& field, const QString& opt, const QString& v) {
     auto r = parseBitRate(v);
     if (!r)
@@ -363,35 +371,17 @@ const QList<OptionRule>& optionTable() {
              onOut([rate](OutputDescription& o, const QString& opt, const QString& v) {
                  return rate(o.frameRate, opt, v);
              }));
-        both("-ar", true,
-             onIn([](InputDescription& i, const QString& opt, const QString& v) -> core::Status {
-                 auto n = parseInt(opt, v, 1, 768000);
-                 if (!n)
-                     return n.error();
-                 i.sampleRate = *n;
-                 return {};
+        both("-ar", true, onIn([](InputDescription& i, const QString& opt, const QString& v) {
+                 return setInt(i.sampleRate, opt, v, 1, 768000);
              }),
-             onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {
-                 auto n = parseInt(opt, v, 1, 768000);
-                 if (!n)
-                     return n.error();
-                 o.sampleRate = *n;
-                 return {};
+             onOut([](OutputDescription& o, const QString& opt, const QString& v) {
+                 return setInt(o.sampleRate, opt, v, 1, 768000);
              }));
-        both("-ac", true,
-             onIn([](InputDescription& i, const QString& opt, const QString& v) -> core::Status {
-                 auto n = parseInt(opt, v, 1, 64);
-                 if (!n)
-                     return n.error();
-                 i.channels = *n;
-                 return {};
+        both("-ac", true, onIn([](InputDescription& i, const QString& opt, const QString& v) {
+                 return setInt(i.channels, opt, v, 1, 64);
              }),
-             onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {
-                 auto n = parseInt(opt, v, 1, 64);
-                 if (!n)
-                     return n.error();
-                 o.channels = *n;
-                 return {};
+             onOut([](OutputDescription& o, const QString& opt, const QString& v) {
+                 return setInt(o.channels, opt, v, 1, 64);
              }));
         both("-sample_fmt", true,
              onIn([](InputDescription& i, const QString& opt, const QString& v) {
@@ -549,29 +539,14 @@ const QList<OptionRule>& optionTable() {
                     o.videoFilters = *chain;
                     return {};
                 }));
-        out("-vol", true,
-            onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {
-                auto n = parseInt(opt, v, 0, 65536);
-                if (!n)
-                    return n.error();
-                o.volume = *n;
-                return {};
+        out("-vol", true, onOut([](OutputDescription& o, const QString& opt, const QString& v) {
+                return setInt(o.volume, opt, v, 0, 65536);
             }));
-        out("-async", true,
-            onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {
-                auto n = parseInt(opt, v, 0, 1000000);
-                if (!n)
-                    return n.error();
-                o.audioSync = *n;
-                return {};
+        out("-async", true, onOut([](OutputDescription& o, const QString& opt, const QString& v) {
+                return setInt(o.audioSync, opt, v, 0, 1000000);
             }));
-        out("-threads", true,
-            onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {
-                auto n = parseInt(opt, v, 0, 256);
-                if (!n)
-                    return n.error();
-                o.threads = *n;
-                return {};
+        out("-threads", true, onOut([](OutputDescription& o, const QString& opt, const QString& v) {
+                return setInt(o.threads, opt, v, 0, 256);
             }));
         out("-tag:v", true,
             onOut([](OutputDescription& o, const QString& opt, const QString& v) -> core::Status {

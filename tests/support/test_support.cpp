@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <QJsonArray>
+
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -61,6 +63,29 @@ QJsonObject probe(const QString& path) {
 
 QString distDir() {
     return QStringLiteral(SUITE_DIST_DIR);
+}
+
+QJsonObject streamOf(const QJsonObject& probe, const QString& type, int n) {
+    int seen = 0;
+    for (const auto& v : probe.value(QStringLiteral("streams")).toArray()) {
+        const QJsonObject s = v.toObject();
+        if (s.value(QStringLiteral("codec_type")).toString() == type && seen++ == n)
+            return s;
+    }
+    return {};
+}
+
+int streamCount(const QJsonObject& probe, const QString& type) {
+    int n = 0;
+    for (const auto& v : probe.value(QStringLiteral("streams")).toArray())
+        if (v.toObject().value(QStringLiteral("codec_type")).toString() == type)
+            ++n;
+    return n;
+}
+
+double number(const QJsonObject& o, const char* key) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString().toDouble() : v.toDouble();
 }
 
 } // namespace testsupport

@@ -31,6 +31,13 @@ bool makeTone(const QString& path, double seconds = 2.0, int sampleRate = 44100)
 // ffprobe -show_format -show_streams as JSON; empty object when ffprobe failed.
 QJsonObject probe(const QString& path);
 
+// The n-th stream of a codec type ("video", "audio") in a probe; empty when there is none.
+QJsonObject streamOf(const QJsonObject& probe, const QString& type, int n = 0);
+// How many streams of a codec type a probe lists.
+int streamCount(const QJsonObject& probe, const QString& type);
+// A number of a probe object (ffprobe writes many numbers as strings).
+double number(const QJsonObject& o, const char* key);
+
 // Folder of the assembled programs and resources.
 QString distDir();
 

@@ -3,6 +3,8 @@
 //   transvia_art <folder>
 // The PNGs it writes are kept in the tree; run it again after changing a drawing.
 
+#include "tools/art/art_kit.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -15,33 +17,10 @@
 
 namespace {
 
-QString g_out;
-
-void save(const QImage& img, const QString& name) {
-    img.save(g_out + u'/' + name + QStringLiteral(".png"));
-}
-
-QImage blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QFont font(int px, bool bold = true) {
-    QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-// state 0 normal, 1 hover, 2 pressed
-QColor tone(QColor c, int state) {
-    if (state == 1)
-        return c.lighter(125);
-    if (state == 2)
-        return c.darker(130);
-    return c;
-}
+using artkit::blank;
+using artkit::font;
+using artkit::save;
+using artkit::tone;
 
 // A rounded button face with a glyph and, when given, a caption under it.
 void button(const QString& name, int w, int h, QColor base, int state,
@@ -240,8 +219,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    g_out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_out);
+    artkit::outputFolder() = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(artkit::outputFolder());
     drawButtons();
     drawPanels();
     return 0;

@@ -2,6 +2,8 @@
 // kept in the tree; run it again after changing a drawing:
 //   fotavia_art <folder>
 
+#include "tools/art/art_kit.h"
+
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -16,26 +18,10 @@
 
 namespace {
 
-QString g_out;
-
-void save(const QImage& img, const QString& name, const char* format = "PNG") {
-    const QString ext = QString::fromLatin1(format).toLower() == "jpg" ? "jpg" : "png";
-    img.save(g_out + QLatin1Char('/') + name + QLatin1Char('.') + ext, format,
-             ext == "jpg" ? 90 : -1);
-}
-
-QImage blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    return img;
-}
-
-QFont font(int px, bool bold = true) {
-    QFont f(QStringLiteral("Noto Sans CJK JP"));
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
+using artkit::blank;
+using artkit::font;
+using artkit::save;
+using artkit::tone;
 
 const QColor kAccent(255, 153, 51);
 const QColor kBlue(64, 156, 255);
@@ -532,8 +518,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: fotavia_art <folder>\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_out);
+    artkit::outputFolder() = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(artkit::outputFolder());
     drawToolButtons();
     drawStartButtons();
     drawPreviewButtons();

@@ -19,6 +19,8 @@ using namespace queue;
 
 namespace {
 
+using testsupport::streamOf;
+
 struct Expect {
     QString videoCodec; // empty: no video stream
     int width = 0;
@@ -87,13 +89,6 @@ QString convert(const InputOptions& in, const OutputOptions& out) {
         return "no end";
     const auto info = finished.at(0).at(0).value<media::FinishInfo>();
     return info.state == media::FinishState::Done ? QString() : "failed: " + info.errorText;
-}
-
-QJsonObject streamOf(const QJsonObject& probe, const QString& type) {
-    for (const auto& s : probe.value("streams").toArray())
-        if (s.toObject().value("codec_type").toString() == type)
-            return s.toObject();
-    return {};
 }
 
 } // namespace

@@ -56,28 +56,9 @@ inline media::JobDescription fileJob(const QString& input, const QString& inputO
     return job;
 }
 
-inline QJsonObject streamOf(const QJsonObject& probe, const QString& type, int n = 0) {
-    int seen = 0;
-    for (const auto& v : probe.value(QStringLiteral("streams")).toArray()) {
-        const QJsonObject s = v.toObject();
-        if (s.value(QStringLiteral("codec_type")).toString() == type && seen++ == n)
-            return s;
-    }
-    return {};
-}
-
-inline int streamCount(const QJsonObject& probe, const QString& type) {
-    int n = 0;
-    for (const auto& v : probe.value(QStringLiteral("streams")).toArray())
-        if (v.toObject().value(QStringLiteral("codec_type")).toString() == type)
-            ++n;
-    return n;
-}
-
-inline double number(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString().toDouble() : v.toDouble();
-}
+using testsupport::number;
+using testsupport::streamCount;
+using testsupport::streamOf;
 
 // Frames counted by decoding the whole stream (exact, unlike the header's estimate).
 inline int countVideoFrames(const QString& path) {

@@ -35,6 +35,9 @@ using namespace project;
 
 namespace {
 
+using testsupport::number;
+using testsupport::streamOf;
+
 const QString kProfile640 = QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+");
 const QRgb kColours[3] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(40, 60, 220)};
 
@@ -42,18 +45,6 @@ bool near(QRgb a, QRgb b, int tolerance = 24) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-double number(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString().toDouble() : v.toDouble();
-}
-
-QJsonObject streamOf(const QJsonObject& probe, const QString& type) {
-    for (const auto& v : probe.value(QStringLiteral("streams")).toArray())
-        if (v.toObject().value(QStringLiteral("codec_type")).toString() == type)
-            return v.toObject();
-    return {};
 }
 
 QList<QImage> decodeFrames(const QString& file, QList<int64_t>* times = nullptr) {
