@@ -77,6 +77,10 @@ QString text(QStringView section, QStringView key) {
     return store().text(section, key);
 }
 
+QString tx(const char* section, const char* key) {
+    return text(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
 void releaseTexts() {
     store().release();
 }

@@ -54,6 +54,8 @@ private:
 void readLanguageFile(const QString& path, Variant variant);
 const Texts& programTexts();
 QString text(QStringView section, QStringView key);
+// text() for a section and key spelt out in the code as Latin-1 literals ("Main", "btnStart").
+QString tx(const char* section, const char* key);
 void releaseTexts();
 
 } // namespace texts

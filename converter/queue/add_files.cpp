@@ -2,6 +2,7 @@
 
 #include "converter/queue/media_probe.h"
 #include "converter/queue/profile.h"
+#include "platform/files/file_helpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,20 +33,10 @@ QString findSubtitleBeside(const QString& videoPath) {
 QString getUniqueOutputFileName(const QString& path, const TaskQueue& queue,
                                 const QString& outputFolder,
                                 const std::function<bool(const QString&)>& exists) {
-    const QFileInfo info(path);
-    const QString folder = path.left(path.size() - info.fileName().size());
-    const QString name = info.completeBaseName();
-    const QString ext = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    auto taken = [&](const QString& fileName) {
-        return exists(folder + fileName) || queue.isFileInList(fileName, outputFolder);
-    };
-    if (!taken(name + ext))
-        return path;
-    for (int n = 1;; ++n) {
-        const QString candidate = name + u'_' + QString::number(n) + ext;
-        if (!taken(candidate))
-            return folder + candidate;
-    }
+    const qsizetype folderLength = path.size() - QFileInfo(path).fileName().size();
+    return files::uniqueName(path, [&](const QString& candidate) {
+        return exists(candidate) || queue.isFileInList(candidate.mid(folderLength), outputFolder);
+    });
 }
 
 QStringList findFilesByMask(const QString& folder, bool subFolders) {

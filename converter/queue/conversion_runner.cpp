@@ -2,6 +2,7 @@
 
 #include "converter/queue/overlays.h"
 #include "converter/queue/time_text.h"
+#include "platform/files/file_helpers.h"
 #include "platform/media/option_parser.h"
 #include "texts/text_format.h"
 #include "texts/texts.h"
@@ -22,9 +23,7 @@ namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 int64_t nowMs() {
     static QElapsedTimer clock = [] {
@@ -72,19 +71,6 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
     if (userStoppedAll && mode >= 2)
         d.action = 0;
     return d;
-}
-
-std::optional<sys::PowerAction> powerActionOf(int action) {
-    switch (action) {
-    case 3:
-        return sys::PowerAction::PowerOff;
-    case 4:
-        return sys::PowerAction::Hibernate;
-    case 5:
-        return sys::PowerAction::Suspend;
-    default:
-        return std::nullopt;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,7 +200,7 @@ private:
                 return fail(
                     QStringLiteral("Cannot convert, error: "),
                     QStringLiteral("the output %1 is also an input of this run.").arg(path));
-            path = uniqueOutputName(path, ext, [&c](const QString& p) {
+            path = files::uniqueName(path, [&c](const QString& p) {
                 return c.claimed.contains(samePathKey(p)) || c.inputs.contains(samePathKey(p));
             });
             c.claimed.insert(samePathKey(path));

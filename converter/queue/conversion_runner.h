@@ -52,10 +52,6 @@ struct AfterDoneDecision {
 };
 AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll);
 
-// The power request of an after-done action: 3 shut down, 4 hibernate, 5 stand by; none for
-// the others. The request goes to the login manager and is never forced.
-std::optional<sys::PowerAction> powerActionOf(int action);
-
 class PreparationWorker;
 struct RunClaims;
 

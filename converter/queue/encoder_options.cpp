@@ -2,6 +2,7 @@
 
 #include "converter/queue/profile.h"
 #include "converter/queue/time_text.h"
+#include "platform/files/file_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,7 +110,8 @@ core::Result<InputOptions> setInputOptions(const OutFileSet& task) {
     if (task.IFP_ACodecIswmalossless)
         b.add(QStringLiteral("-strict experimental"));
     if (task.chkCutClipChecked && task.trcPreviewSelStart < task.trcPreviewSelEnd)
-        b.add(QStringLiteral("-ss"), durationToTimeStr(task.trcPreviewSelStart));
+        b.add(QStringLiteral("-ss"),
+              files::formatDuration(files::DurationStyle::ClockMillis, task.trcPreviewSelStart));
     io.Options = b.text();
     io.tokens = b.tokens();
     return io;
@@ -291,7 +293,8 @@ core::Result<OutputBuild> setOutputOptions(const OutFileSet& task, const OptionC
     // The kept range: the input starts at its beginning, the output lasts its length.
     if (task.chkCutClipChecked && task.trcPreviewSelStart < task.trcPreviewSelEnd) {
         oo.mTimeLength = task.trcPreviewSelEnd - task.trcPreviewSelStart;
-        b.add(QStringLiteral("-t"), durationToTimeStr(oo.mTimeLength));
+        b.add(QStringLiteral("-t"),
+              files::formatDuration(files::DurationStyle::ClockMillis, oo.mTimeLength));
         b.add(QStringLiteral("-async 1"));
         oo.EnableCliped = true;
     }
@@ -586,27 +589,18 @@ void applyTaskChanges(OutFileSet& task, const TaskChanges& changes) {
     }
 }
 
-QString uniqueOutputName(const QString& path, const QString& ext,
-                         const std::function<bool(const QString&)>& exists) {
-    const QFileInfo info(path);
-    const QString folder = path.left(path.size() - info.fileName().size());
-    const QString base = folder + info.completeBaseName();
-    QString candidate = base + ext;
-    for (int n = 1; exists(candidate); ++n)
-        candidate = base + u'_' + QString::number(n) + ext;
-    return candidate;
-}
-
 core::Result<QString> prepareOutputFile(const QString& path, const QString& ext, bool overwrite) {
     const QFileInfo info(path);
     const bool exists = info.exists() || info.isSymLink();
     if (!exists)
         return path;
-    if (!overwrite)
-        return uniqueOutputName(path, ext, [](const QString& p) {
+    if (!overwrite) {
+        const QString folder = path.left(path.size() - info.fileName().size());
+        return files::uniqueName(folder + info.completeBaseName() + ext, [](const QString& p) {
             const QFileInfo i(p);
             return i.exists() || i.isSymLink();
         });
+    }
     if (info.isSymLink() || info.isFile())
         QFile::remove(path);
     const QFileInfo after(path);

@@ -89,13 +89,9 @@ void applyTaskChanges(OutFileSet& task, const TaskChanges& changes);
 
 // The file step of preparing a task for a run, after setOutputOptions(): with overwrite on, an
 // existing file (or a link, never followed) at path is deleted; with overwrite off, an existing
-// one is kept and the free name of uniqueOutputName() is chosen. Returns the name to write;
-// fails when an existing output cannot be replaced (a folder, a file that cannot be deleted).
+// one is kept and the first free name of files::uniqueName() for its base and ext is chosen.
+// Returns the name to write; fails when an existing output cannot be replaced (a folder, a file
+// that cannot be deleted).
 core::Result<QString> prepareOutputFile(const QString& path, const QString& ext, bool overwrite);
-
-// The name under which a new output must be written when `path` exists and may not be
-// replaced: folder + base + ext, or base + "_N" + ext with the first free N >= 1.
-QString uniqueOutputName(const QString& path, const QString& ext,
-                         const std::function<bool(const QString&)>& exists);
 
 } // namespace queue

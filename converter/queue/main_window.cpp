@@ -9,6 +9,7 @@
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
+#include "platform/sys/disk_space.h"
 #include "platform/sys/shell.h"
 #include "texts/texts.h"
 
@@ -31,25 +32,11 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <sys/statfs.h>
-
 namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
-
-// Optical discs: a folder on one of these cannot take output.
-bool isOnOpticalDisc(const QString& folder) {
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
-        return false;
-    constexpr long kIso9660 = 0x9660;
-    constexpr long kUdf = 0x15013346;
-    return long(fs.f_type) == kIso9660 || long(fs.f_type) == kUdf;
-}
+using texts::tx;
 
 } // namespace
 
@@ -576,7 +563,7 @@ void MainWindow::chooseOutputFolder() {
         this, tx("Main", "SelectOutputDialogTitle"), outputFolder());
     if (folder.isEmpty())
         return;
-    if (isOnOpticalDisc(folder)) {
+    if (sys::isOpticalMedium(folder)) {
         skin::messageBox(this, skin::MessageKind::Information,
                          QStringLiteral("Output folder cannot be located in CD-ROM."),
                          QString::fromUtf8(kApplicationTitle), skin::Button::Ok);

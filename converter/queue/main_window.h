@@ -11,7 +11,7 @@
 #include "converter/queue/enable_rules.h"
 #include "converter/queue/program_state.h"
 #include "converter/queue/task_queue.h"
-#include "converter/queue/taskbar_progress.h"
+#include "platform/sys/taskbar_progress.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -115,7 +115,7 @@ public:
     void stopSelected();
     ConversionRunner& runner() { return *m_runner; }
     ProgressWindow* progressWindow() const;
-    TaskbarProgress& taskbar() { return m_taskbar; }
+    sys::TaskbarProgress& taskbar() { return m_taskbar; }
     // The encoders of the following runs come from factory (tests); the real one by default.
     void setEncoderFactory(ConversionRunner::EncoderFactory factory);
     // The finished list of the current run, null when none.
@@ -230,7 +230,7 @@ private:
     std::function<void(ConversionRunner::EncoderFactory)> m_factory; // sets the run's factory
     QPointer<ProgressWindow> m_progress;
     std::unique_ptr<AddFileWindow> m_runErrors;
-    TaskbarProgress m_taskbar;
+    sys::TaskbarProgress m_taskbar{QStringLiteral("transvia.desktop")};
     QTimer* m_timerStartConvert = nullptr;
     QTimer* m_timerFinished = nullptr;
     QTimer* m_timerAfterDone = nullptr;

@@ -29,9 +29,7 @@ namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 // The progress column: a framed bar with the percentage in bold over it.
 class ProgressDelegate : public QStyledItemDelegate {

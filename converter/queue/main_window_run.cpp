@@ -29,9 +29,7 @@ namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 QString appTitle() {
     return QString::fromUtf8(kApplicationTitle);
@@ -230,7 +228,7 @@ void MainWindow::startConversion() {
                        : m_state.settings.ThreadPriority == 4 ? QThread::HighPriority
                                                               : QThread::NormalPriority;
     m_taskbar.setPercent(0);
-    m_taskbar.setState(TaskbarState::Normal);
+    m_taskbar.setState(sys::TaskbarState::Normal);
     if (!m_runner->start(options)) {
         m_state.Converting = false;
         m_chkAll->setEnabled(true);
@@ -244,9 +242,9 @@ void MainWindow::startConversion() {
 
 void MainWindow::runStateChanged(RunState state) {
     if (state == RunState::Paused)
-        m_taskbar.setState(TaskbarState::Paused);
+        m_taskbar.setState(sys::TaskbarState::Paused);
     else if (state == RunState::Running || state == RunState::Preparing)
-        m_taskbar.setState(TaskbarState::Normal);
+        m_taskbar.setState(sys::TaskbarState::Normal);
     updateEnables(true);
 }
 
@@ -290,7 +288,7 @@ void MainWindow::runFinished() {
     m_state.Converting = false;
     m_chkAll->setEnabled(true);
     m_btnOptions->setEnabled(true);
-    m_taskbar.setState(TaskbarState::None);
+    m_taskbar.setState(sys::TaskbarState::None);
     m_tasks.resetTaskNodes();
     m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
     deleteTempFiles(m_state.TempDir);
@@ -335,7 +333,7 @@ void MainWindow::timerAfterDone() {
         QTimer::singleShot(0, this, &QWidget::close);
         break;
     default:
-        if (const auto power = powerActionOf(d.action))
+        if (const auto power = sys::afterDonePowerAction(d.action))
             done = sys::requestPowerAction(*power);
         break;
     }
@@ -358,7 +356,7 @@ void MainWindow::pauseResume() {
         m_runner->pauseAll();
     else
         m_runner->resumeAll();
-    m_taskbar.setState(pause ? TaskbarState::Paused : TaskbarState::Normal);
+    m_taskbar.setState(pause ? sys::TaskbarState::Paused : sys::TaskbarState::Normal);
     if (m_progress)
         m_progress->updatePauseCaption();
 }
@@ -379,7 +377,7 @@ bool MainWindow::stopAll() {
     if (m_btnPauseResume->tag() != 0)
         pauseResume();
     m_runner->stopAll();
-    m_taskbar.setState(TaskbarState::None);
+    m_taskbar.setState(sys::TaskbarState::None);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/single_instance.h"
+#include "platform/sys/disk_space.h"
 #include "platform/sys/paths.h"
 #include "texts/texts.h"
 
@@ -33,7 +34,7 @@ int getCPUCount() {
 }
 
 qint64 getDiskFreeSize(const QString& folder) {
-    return files::getDiskFreeMB(folder);
+    return sys::freeDiskMB(folder);
 }
 
 ConverterSettings readConverterSettings(const QString& optionsFile, const QString& outPutDirText,

@@ -20,9 +20,7 @@ namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 constexpr int kLowerRowHeight = 138;
 

@@ -14,9 +14,7 @@ namespace queue {
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 QString fileNameOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(u'/');

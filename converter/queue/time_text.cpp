@@ -25,17 +25,6 @@ int64_t digitsValue(QStringView text) {
 
 } // namespace
 
-QString durationToTimeStr(int64_t durationUs) {
-    const int64_t seconds = durationUs / kUsPerSecond;
-    const int64_t hours = seconds / 3600;
-    const int64_t minutes = (seconds / 60) % 60;
-    const int64_t secs = seconds % 60;
-    const int64_t millis = (durationUs % kUsPerSecond) * 1000 / kUsPerSecond;
-    return QString::asprintf("%.2lld:%.2lld:%.2lld.%.3lld", static_cast<long long>(hours),
-                             static_cast<long long>(minutes), static_cast<long long>(secs),
-                             static_cast<long long>(millis));
-}
-
 int64_t timeStrToDuration(const QString& text) {
     const qsizetype colon = text.indexOf(u':');
     if (colon <= 0)

@@ -2,16 +2,16 @@
 // Time texts of the converter. Durations are signed 64-bit counts of microseconds everywhere.
 // All functions are pure and may be called from any thread.
 
+#include "platform/files/time_text.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace queue {
 
-// "HH:MM:SS.mmm": hours not limited to two digits (100 hours give "100:00:00.000").
-QString durationToTimeStr(int64_t durationUs);
-
-// Reads a text of the form written by durationToTimeStr (also the media-information library's
+// Reads a text of the form written by files::formatDuration(DurationStyle::ClockMillis, ...),
+// "HH:MM:SS.mmm" with hours not limited to two digits (also the media-information library's
 // "PlayTime/String3"). The hours run up to the first ":", so texts of 100 hours and more read
 // back. Returns 1 (one microsecond, not 0) when the hours, minutes or seconds do not read as
 // numbers; callers treat anything below 1000 us as "no duration". Unreadable milliseconds count

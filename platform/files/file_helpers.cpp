@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -142,24 +141,30 @@ bool sameFileContent(const QString& fileA, const QString& fileB, qint64 bufferBy
     }
 }
 
-QString uniqueCopyName(const QString& source, const QString& destination) {
-    const QFileInfo target(destination);
-    if (!target.exists())
-        return destination;
-    if (sameFileContent(source, destination, kDefaultCompareBlockBytes))
-        return source;
-    QString folder = target.path();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString fileName = target.fileName();
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+QString uniqueName(const QString& path, const PathTaken& taken) {
+    if (!taken(path))
+        return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    const QString fileName = path.mid(slash + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
     const QString stem = dot > 0 ? fileName.left(dot) : fileName;
     for (qint64 n = 1;; ++n) {
         const QString candidate = folder + stem + QLatin1Char('_') + QString::number(n) + extension;
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+        if (!taken(candidate))
             return candidate;
     }
+}
+
+QString uniqueCopyName(const QString& source, const QString& destination) {
+    if (!QFileInfo(destination).exists())
+        return destination;
+    if (sameFileContent(source, destination, kDefaultCompareBlockBytes))
+        return source;
+    return uniqueName(destination, [](const QString& candidate) {
+        return QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink();
+    });
 }
 
 core::Status copyFileOnce(const QString& source, const QString& destination) {
@@ -213,35 +218,6 @@ core::Status copyFileRetryWith(const QString& source, const QString& destination
 core::Status copyFileRetry(const QString& source, const QString& destination, int tries,
                            int retryDelayMs) {
     return copyFileRetryWith(source, destination, copyFileOnce, tries, retryDelayMs);
-}
-
-qint64 bytesToRoundedMB(qint64 bytes) {
-    if (bytes <= 0)
-        return 0;
-    constexpr qint64 kMiB = 1048576;
-    const qint64 whole = bytes / kMiB;
-    const qint64 rest = bytes % kMiB;
-    if (rest * 2 > kMiB || (rest * 2 == kMiB && (whole % 2) == 1))
-        return whole + 1;
-    return whole;
-}
-
-qint64 getDiskFreeMB(const QString& path) {
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    QString probe = QFileInfo(trimmed).absoluteFilePath();
-    // The nearest existing folder stands for a path that is yet to be created.
-    while (!QFileInfo(probe).exists()) {
-        const QString parent = QFileInfo(probe).path();
-        if (parent == probe)
-            return 0;
-        probe = parent;
-    }
-    QStorageInfo storage(probe);
-    if (!storage.isValid())
-        return 0;
-    return bytesToRoundedMB(storage.bytesAvailable());
 }
 
 } // namespace files

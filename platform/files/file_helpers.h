@@ -1,6 +1,6 @@
 #pragma once
 // File helpers shared by Fotavia and Transvia: listing and deleting by wildcard mask, comparing
-// contents, choosing a free copy name, copying safely, and free space.
+// contents, choosing a free copy name and copying safely.
 //
 // Paths use '/' as separator. Masks follow the wildcard rules of the file dialogs users know:
 // '*' is any run of characters, '?' exactly one, letters compare case-insensitively, and a
@@ -42,6 +42,14 @@ inline constexpr qint64 kDefaultCompareBlockBytes = 64 * 1024 * 1024;
 // comparison; 0 or less means kDefaultCompareBlockBytes.
 bool sameFileContent(const QString& fileA, const QString& fileB, qint64 bufferBytes = 0);
 
+// Asks whether something (a file, a folder, a link, a name claimed otherwise) stands at path.
+using PathTaken = std::function<bool(const QString& path)>;
+
+// The first of path, "<folder>/<stem>_1<ext>", "<folder>/<stem>_2<ext>", ... at which taken()
+// is false. <ext> is the last '.' of the file name and what follows it; a name without a dot, or
+// whose only dot is its first character (".profile"), has none. Only the file name changes.
+QString uniqueName(const QString& path, const PathTaken& taken);
+
 // The path under which source is to be stored when it is copied to destination:
 // - destination itself when no file of that name exists;
 // - source itself when destination exists and has the same content (the caller compares the
@@ -65,13 +73,5 @@ core::Status copyFileRetryWith(const QString& source, const QString& destination
 
 // The real attempt that copyFileRetry() uses.
 core::Status copyFileOnce(const QString& source, const QString& destination);
-
-// Free space in MiB (rounded to the nearest, halves to even) available to this user on the
-// file system that holds path, or, when path does not exist (yet), its nearest existing parent
-// folder. 0 for an empty path or when the file system cannot be queried.
-qint64 getDiskFreeMB(const QString& path);
-
-// The MiB rounding of getDiskFreeMB(), for callers that have a byte count already.
-qint64 bytesToRoundedMB(qint64 bytes);
 
 } // namespace files

@@ -1,5 +1,6 @@
 #pragma once
-// Free space of the file system that holds a folder.
+// Free space of the file system that holds a folder, and whether that file system is an
+// optical disc. The one place that asks the system about volumes; stateless, any thread.
 
 #include "platform/core/result.h"
 
@@ -10,5 +11,18 @@ namespace sys {
 // Bytes available to this user on the volume of `folder` (which must exist). Fails when the
 // folder does not exist or the volume cannot be queried.
 core::Result<qint64> freeDiskBytes(const QString& folder);
+
+// Free space in MiB (rounded to the nearest, halves to even) available to this user on the
+// file system that holds path, or, when path does not exist (yet), its nearest existing parent
+// folder. 0 for an empty path or when the file system cannot be queried.
+qint64 freeDiskMB(const QString& path);
+
+// The MiB rounding of freeDiskMB(), for callers that have a byte count already.
+qint64 bytesToRoundedMB(qint64 bytes);
+
+// True when path (a file or folder) lies on an ISO 9660 or UDF file system: a CD, DVD or
+// Blu-ray disc, where no output can be written. False when path does not exist or its volume
+// cannot be queried.
+bool isOpticalMedium(const QString& path);
 
 } // namespace sys

@@ -64,6 +64,19 @@ core::Status callLogind(PowerAction action) {
 
 } // namespace
 
+std::optional<PowerAction> afterDonePowerAction(int afterDone) {
+    switch (afterDone) {
+    case 3:
+        return PowerAction::PowerOff;
+    case 4:
+        return PowerAction::Hibernate;
+    case 5:
+        return PowerAction::Suspend;
+    default:
+        return std::nullopt;
+    }
+}
+
 QString powerActionMethod(PowerAction action) {
     switch (action) {
     case PowerAction::PowerOff:

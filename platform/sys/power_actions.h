@@ -10,6 +10,7 @@
 #include "platform/core/result.h"
 
 #include <functional>
+#include <optional>
 
 namespace sys {
 
@@ -18,6 +19,11 @@ enum class PowerAction { PowerOff, Reboot, Suspend, Hibernate, LogOff };
 // The D-Bus method of the login manager that performs the action ("PowerOff", "Suspend", ...;
 // "Terminate" of the caller's session for LogOff).
 QString powerActionMethod(PowerAction action);
+
+// The power request of the after-done setting both programs keep (0 nothing, 1 open the output
+// folder, 2 close the program, 3 shut down, 4 hibernate, 5 stand by): PowerOff, Hibernate and
+// Suspend for 3, 4 and 5, none for every other value.
+std::optional<PowerAction> afterDonePowerAction(int afterDone);
 
 // Asks logind for the action. Fails with logind's (or the bus's) error text when the action is
 // not available, not allowed or the bus cannot be reached.

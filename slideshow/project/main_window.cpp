@@ -133,7 +133,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     resize(kMainWindowWidth, kMainWindowHeight);
     const Placement placement = m_launcher.place(QSize(kMainWindowWidth, kMainWindowHeight));
     move(placement.position);
-    m_taskbar.setState(ProgressState::None);
+    m_taskbar.setState(sys::TaskbarState::None);
 }
 
 QAction* MainWindow::addMenuAction(QMenu* menu, const char* name, const char* picture) {
@@ -548,7 +548,7 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::setProgressState(int id) {
-    m_taskbar.setState(progressStateFromId(id));
+    m_taskbar.setState(sys::taskbarStateFromId(id));
 }
 
 void MainWindow::saveOptionsToIni(const QString& key, const QString& value) {

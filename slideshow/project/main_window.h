@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "platform/ipc/messages.h"
+#include "platform/sys/taskbar_progress.h"
 #include "slideshow/project/app_paths.h"
 #include "slideshow/project/launcher_link.h"
 #include "slideshow/project/os_helpers.h"
@@ -20,7 +21,6 @@
 #include "slideshow/project/session.h"
 #include "slideshow/project/settings.h"
 #include "slideshow/project/storyboard_dialogs.h"
-#include "slideshow/project/taskbar_progress.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -131,7 +131,7 @@ public:
 
     // SetProgressState: 1 indeterminate, 2 normal, 3 error, 4 paused, other values none.
     void setProgressState(int id);
-    TaskbarProgress& taskbarProgress() { return m_taskbar; }
+    sys::TaskbarProgress& taskbarProgress() { return m_taskbar; }
 
     // Copies the interface texts into the controls (GetLanguage).
     void applyTexts();
@@ -238,7 +238,7 @@ private:
     SessionState m_session;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
-    TaskbarProgress m_taskbar;
+    sys::TaskbarProgress m_taskbar;
     QString m_startupArgument;
     bool m_activated = false;
     QPointer<QWidget> m_progressWindow;

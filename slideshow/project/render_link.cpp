@@ -203,9 +203,7 @@ void RenderLink::startConverterClick() {
         return askSmallPictures(frame, p);
     };
     h.setRunning = [this](bool running) { setRunning(running); };
-    h.percentChanged = [this](int percent) {
-        m_window.taskbarProgress().setValue(percent / 100.0);
-    };
+    h.percentChanged = [this](int percent) { m_window.taskbarProgress().setPercent(percent); };
     h.afterDone.showFinished = [this] {
         skin::messageBox(&m_window, skin::MessageKind::Information,
                          textOr("Dialog", "Finished", "Photo video creation is completed !"),

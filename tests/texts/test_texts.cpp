@@ -271,6 +271,9 @@ void TestTexts::releaseAndProgramStore() {
     QCOMPARE(texts::text(u"fileinfo", u"caption"), QStringLiteral("Info"));
     QCOMPARE(texts::text(u"Main", u"Menu_File"), QStringLiteral("&File"));
     QVERIFY(texts::text(u"Main", u"NoSuchKey").isEmpty());
+    // The Latin-1 shorthand reads the same texts, case-insensitively.
+    QCOMPARE(texts::tx("FileInfo", "Caption"), QStringLiteral("Info"));
+    QVERIFY(texts::tx("Main", "NoSuchKey").isEmpty());
     texts::releaseTexts();
     for (const texts::TextKey& row : texts::textKeys())
         QVERIFY(texts::text(sectionOf(row), keyOf(row)).isEmpty());

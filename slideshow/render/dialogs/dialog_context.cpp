@@ -2,12 +2,12 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/skin/message_box.h"
+#include "platform/sys/disk_space.h"
 #include "slideshow/render/output/output_options.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QStorageInfo>
 #include <QUrl>
 
 namespace dialogs {
@@ -38,9 +38,7 @@ QString OutputHost::chooseFolder(QWidget* parent, const QString& title, const QS
 }
 
 bool OutputHost::isOpticalFolder(const QString& folder) {
-    const QStorageInfo info(folder);
-    const QByteArray type = info.fileSystemType();
-    return type == "iso9660" || type == "udf";
+    return sys::isOpticalMedium(folder);
 }
 
 void OutputHost::openFolder(const QString& folder) {

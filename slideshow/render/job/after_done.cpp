@@ -2,19 +2,6 @@
 
 namespace job {
 
-std::optional<sys::PowerAction> powerActionOf(int afterDoneIndex) {
-    switch (afterDoneIndex) {
-    case int(AfterDone::ShutDown):
-        return sys::PowerAction::PowerOff;
-    case int(AfterDone::Hibernate):
-        return sys::PowerAction::Hibernate;
-    case int(AfterDone::StandBy):
-        return sys::PowerAction::Suspend;
-    default:
-        return std::nullopt;
-    }
-}
-
 void runAfterDone(int afterDoneIndex, bool userStopped, const AfterDoneHooks& hooks) {
     if (afterDoneIndex == int(AfterDone::OpenFolder)) {
         if (!userStopped && hooks.showFinished)
@@ -28,7 +15,7 @@ void runAfterDone(int afterDoneIndex, bool userStopped, const AfterDoneHooks& ho
             hooks.closeProgram();
         return;
     }
-    const auto action = powerActionOf(afterDoneIndex);
+    const auto action = sys::afterDonePowerAction(afterDoneIndex);
     if (!action)
         return;
     const core::Status st = hooks.power ? hooks.power(*action) : sys::requestPowerAction(*action);

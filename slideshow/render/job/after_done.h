@@ -26,9 +26,6 @@ enum class AfterDone {
     StandBy = 5
 };
 
-// The power action of an after-done index, or none.
-std::optional<sys::PowerAction> powerActionOf(int afterDoneIndex);
-
 struct AfterDoneHooks {
     std::function<void()> showFinished; // "Photo video creation is completed !"
     std::function<void()> openFolder;

@@ -3,7 +3,7 @@
 #include "platform/files/time_text.h"
 #include "platform/preview/previewer.h"
 #include "platform/skin/message_box.h"
-#include "platform/sys/disk_space.h"
+#include "slideshow/render/job/start_checks.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -103,10 +103,7 @@ ProgressWindow::ProgressWindow(RenderJob& job, ProgressTexts texts, QWidget* par
     });
     m_diskCheck.setInterval(30000);
     connect(&m_diskCheck, &QTimer::timeout, this, &ProgressWindow::checkDiskNow);
-    m_freeSpace = [](const QString& folder) -> int64_t {
-        const auto bytes = sys::freeDiskBytes(folder);
-        return bytes ? *bytes / (1024 * 1024) : -1;
-    };
+    m_freeSpace = defaultFreeSpaceQuery();
 
     // The preview pages are numbered, their caption a space and the number.
     m_previewer = std::shared_ptr<preview::Previewer>(

@@ -205,13 +205,6 @@ private Q_SLOTS:
         QCOMPARE(prepareOutputFile(dir.filePath("c.mp4"), ".mp4", false).valueOr({}),
                  dir.filePath("c.mp4"));
     }
-
-    void uniqueName() {
-        const QSet<QString> existing{"/out/a.mp4", "/out/a_1.mp4"};
-        auto exists = [&](const QString& p) { return existing.contains(p); };
-        QCOMPARE(uniqueOutputName("/out/a.mp4", ".mp4", exists), QString("/out/a_2.mp4"));
-        QCOMPARE(uniqueOutputName("/out/b.mp4", ".mp4", exists), QString("/out/b.mp4"));
-    }
 };
 
 QTEST_APPLESS_MAIN(TestEncoderOptions)

@@ -34,9 +34,7 @@ using namespace queue;
 
 namespace {
 
-QString tx(const char* section, const char* key) {
-    return texts::text(QString::fromLatin1(section), QString::fromLatin1(key));
-}
+using texts::tx;
 
 // A clip with a stereo tone, its index at the front (so that a cut copy still opens).
 bool makeStereoClip(const QString& path, double seconds) {
@@ -279,14 +277,14 @@ private Q_SLOTS:
                 before[n->rec.TaskID] = n->rec.Progress;
             QTest::qWait(700);
             pausedSeen = m_window->runner().state() == RunState::Paused &&
-                         m_window->taskbar().state() == TaskbarState::Paused;
+                         m_window->taskbar().state() == sys::TaskbarState::Paused;
             for (QueueNode* n : m_window->tasks().checkedTasks())
                 QCOMPARE(n->rec.Progress, before[n->rec.TaskID]);
             m_window->pauseResume();
         });
         QVERIFY(pausedSeen);
         QCOMPARE(log.ended, 1);
-        QCOMPARE(m_window->taskbar().state(), TaskbarState::None);
+        QCOMPARE(m_window->taskbar().state(), sys::TaskbarState::None);
         QCOMPARE(m_window->taskbar().percent(), 100.0);
         // The outputs existed: replacing them was asked.
         QVERIFY(m_rec.askedText(texts::formatText(tx("Dialog", "ReConConfirmatiom"), {"\n"})));

@@ -359,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(d.showCompletion, completion);
         QCOMPARE(d.action, action);
         // Only shut down, hibernate and stand by ask the login manager.
-        const auto power = powerActionOf(d.action);
+        const auto power = sys::afterDonePowerAction(d.action);
         QCOMPARE(power.has_value(), d.action >= 3);
         if (d.action == 5)
             QCOMPARE(*power, sys::PowerAction::Suspend);

@@ -1,4 +1,5 @@
-// Time texts: the fixed "HH:MM:SS.mmm" form both ways, and the queue's short form.
+// Time texts: the fixed "HH:MM:SS.mmm" form read back from the shared formatter, and the queue's
+// short form.
 
 #include "converter/queue/time_text.h"
 
@@ -21,7 +22,7 @@ private Q_SLOTS:
     void roundTrip() {
         QFETCH(qint64, us);
         QFETCH(QString, text);
-        QCOMPARE(durationToTimeStr(us), text);
+        QCOMPARE(files::formatDuration(files::DurationStyle::ClockMillis, us), text);
         // Sub-millisecond parts are not kept by the text.
         QCOMPARE(timeStrToDuration(text), us / 1000 * 1000);
     }

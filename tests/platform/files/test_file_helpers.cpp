@@ -1,5 +1,5 @@
-// File and time helpers: masks, listing order, copy names, safe copies with retries, free
-// space rounding and the duration texts. Every table also runs under a comma locale.
+// File and time helpers: masks, listing order, copy names, safe copies with retries and the
+// duration texts. Every table also runs under a comma locale.
 
 #include "platform/files/file_helpers.h"
 #include "platform/files/time_text.h"
@@ -42,15 +42,14 @@ private Q_SLOTS:
     void deleteByMask();
     void sameContent_data();
     void sameContent();
+    void uniqueNameRule_data();
+    void uniqueNameRule();
     void uniqueNames_data();
     void uniqueNames();
     void copyReplacesAndKeepsTime();
     void copyRetries_data();
     void copyRetries();
     void copyFailureLeavesOldFile();
-    void diskFree();
-    void rounding_data();
-    void rounding();
     void durations_data();
     void durations();
     void japaneseDurations_data();
@@ -209,6 +208,36 @@ void FileHelpersTest::sameContent() {
     QVERIFY(!files::sameFileContent(dir.path() + "/a", dir.path() + "/missing"));
 }
 
+// The "first free name_N" rule alone, over a set of taken paths.
+void FileHelpersTest::uniqueNameRule_data() {
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const QStringList outputs{"/out/a.mp4", "/out/a_1.mp4"};
+    QTest::newRow("taken twice") << outputs << "/out/a.mp4"
+                                 << "/out/a_2.mp4";
+    QTest::newRow("free") << outputs << "/out/b.mp4"
+                          << "/out/b.mp4";
+    QTest::newRow("no extension") << QStringList{"/out/a"} << "/out/a"
+                                  << "/out/a_1";
+    QTest::newRow("dot in the folder") << QStringList{"/o.d/a"} << "/o.d/a"
+                                       << "/o.d/a_1";
+    QTest::newRow("last dot") << QStringList{"/out/a.tar.gz"} << "/out/a.tar.gz"
+                              << "/out/a.tar_1.gz";
+    QTest::newRow("leading dot only") << QStringList{"/out/.profile"} << "/out/.profile"
+                                      << "/out/.profile_1";
+    QTest::newRow("no folder") << QStringList{"a.jpg"} << "a.jpg"
+                               << "a_1.jpg";
+}
+
+void FileHelpersTest::uniqueNameRule() {
+    QFETCH(QStringList, taken);
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(files::uniqueName(path, [&](const QString& p) { return taken.contains(p); }),
+             expected);
+}
+
 void FileHelpersTest::uniqueNames_data() {
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QStringList>("present"); // name=content pairs in the destination folder
@@ -310,35 +339,6 @@ void FileHelpersTest::copyFailureLeavesOldFile() {
     QCOMPARE(readFile(dst), QByteArray("keep me"));
 }
 
-void FileHelpersTest::diskFree() {
-    QTemporaryDir dir;
-    const qint64 here = files::getDiskFreeMB(dir.path());
-    QVERIFY(here > 0);
-    // A path yet to be made reports the space of its nearest existing folder.
-    const qint64 later = files::getDiskFreeMB(dir.path() + "/not/yet/made.mp4");
-    QVERIFY(qAbs(later - here) < 64);
-    QCOMPARE(files::getDiskFreeMB(""), qint64(0));
-}
-
-void FileHelpersTest::rounding_data() {
-    QTest::addColumn<qint64>("bytes");
-    QTest::addColumn<qint64>("mib");
-    const qint64 m = 1048576;
-    QTest::newRow("zero") << qint64(0) << qint64(0);
-    QTest::newRow("negative") << qint64(-1) << qint64(0);
-    QTest::newRow("below half") << m / 2 - 1 << qint64(0);
-    QTest::newRow("half to even 0") << m / 2 << qint64(0);
-    QTest::newRow("one and half to even 2") << m + m / 2 << qint64(2);
-    QTest::newRow("two and half to even 2") << 2 * m + m / 2 << qint64(2);
-    QTest::newRow("above half") << m / 2 + 1 << qint64(1);
-}
-
-void FileHelpersTest::rounding() {
-    QFETCH(qint64, bytes);
-    QFETCH(qint64, mib);
-    QCOMPARE(files::bytesToRoundedMB(bytes), mib);
-}
-
 void FileHelpersTest::durations_data() {
     QTest::addColumn<int>("style");
     QTest::addColumn<qint64>("us");
@@ -352,6 +352,11 @@ void FileHelpersTest::durations_data() {
     QTest::newRow("2 minutes") << 2 << qint64(65000000) << "01:05";
     QTest::newRow("3 millis") << 3 << qint64(1500) << "00:00:00.001";
     QTest::newRow("3 full") << 3 << qint64(3725123999) << "01:02:05.123";
+    QTest::newRow("3 zero") << 3 << qint64(0) << "00:00:00.000";
+    QTest::newRow("3 65.25 s") << 3 << qint64(65250000) << "00:01:05.250";
+    QTest::newRow("3 1h2m3.004") << 3 << qint64(3723004000) << "01:02:03.004";
+    QTest::newRow("3 100 hours") << 3 << qint64(360000) * 1000000 << "100:00:00.000";
+    QTest::newRow("3 over 32 bits") << 3 << qint64(2147483648) << "00:35:47.483";
     QTest::newRow("other style") << 4 << qint64(1000000) << "";
 }
 

@@ -2,6 +2,7 @@
 // free space. The process cases run the helper sys_child for real.
 #include "platform/sys/disk_space.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/power_actions.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shell.h"
 #include "platform/sys/version_record.h"
@@ -241,6 +242,67 @@ private Q_SLOTS:
         QVERIFY2(free.ok(), qPrintable(free.errorText()));
         QVERIFY(*free > 0);
         QVERIFY(!sys::freeDiskBytes(tmp.path() + QStringLiteral("/missing")).ok());
+    }
+
+    void freeDiskMB() {
+        QTemporaryDir dir;
+        const qint64 here = sys::freeDiskMB(dir.path());
+        QVERIFY(here > 0);
+        // A path yet to be made reports the space of its nearest existing folder.
+        const qint64 later = sys::freeDiskMB(dir.path() + "/not/yet/made.mp4");
+        QVERIFY(qAbs(later - here) < 64);
+        QCOMPARE(sys::freeDiskMB(""), qint64(0));
+    }
+
+    void rounding_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("mib");
+        const qint64 m = 1048576;
+        QTest::newRow("zero") << qint64(0) << qint64(0);
+        QTest::newRow("negative") << qint64(-1) << qint64(0);
+        QTest::newRow("below half") << m / 2 - 1 << qint64(0);
+        QTest::newRow("half to even 0") << m / 2 << qint64(0);
+        QTest::newRow("one and half to even 2") << m + m / 2 << qint64(2);
+        QTest::newRow("two and half to even 2") << 2 * m + m / 2 << qint64(2);
+        QTest::newRow("above half") << m / 2 + 1 << qint64(1);
+    }
+    void rounding() {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, mib);
+        QCOMPARE(sys::bytesToRoundedMB(bytes), mib);
+    }
+
+    // Only shut down, hibernate and stand by ask the login manager.
+    void afterDonePowerAction_data() {
+        QTest::addColumn<int>("afterDone");
+        QTest::addColumn<QString>("method"); // empty: no power request
+        QTest::newRow("0 nothing") << 0 << QString();
+        QTest::newRow("1 open folder") << 1 << QString();
+        QTest::newRow("2 close program") << 2 << QString();
+        QTest::newRow("3 shut down") << 3 << "PowerOff";
+        QTest::newRow("4 hibernate") << 4 << "Hibernate";
+        QTest::newRow("5 stand by") << 5 << "Suspend";
+        QTest::newRow("6 unknown") << 6 << QString();
+        QTest::newRow("-1 unknown") << -1 << QString();
+    }
+    void afterDonePowerAction() {
+        QFETCH(int, afterDone);
+        QFETCH(QString, method);
+        const auto action = sys::afterDonePowerAction(afterDone);
+        QCOMPARE(action.has_value(), !method.isEmpty());
+        if (action)
+            QCOMPARE(sys::powerActionMethod(*action), method);
+    }
+
+    // No optical disc is mounted where tests run: folders and files of the ordinary file
+    // systems, and paths that do not exist, are never taken for one.
+    void opticalMedium() {
+        QTemporaryDir tmp;
+        QVERIFY(!sys::isOpticalMedium(tmp.path()));
+        QVERIFY(writeFile(tmp.path() + QStringLiteral("/a.mp4"), "x"));
+        QVERIFY(!sys::isOpticalMedium(tmp.path() + QStringLiteral("/a.mp4")));
+        QVERIFY(!sys::isOpticalMedium(tmp.path() + QStringLiteral("/missing")));
+        QVERIFY(!sys::isOpticalMedium(QString()));
     }
 
     void startProgramPassesArgumentsExactly() {

@@ -1,6 +1,6 @@
 // The main window under the offscreen platform: size and placement, pictures and Japanese
 // texts, timers, the small-screen warning, the close sequence through the window and the small
-// commands; plus the plain rules behind them (menu enabling, proxy, taskbar states).
+// commands; plus the plain rules behind them (menu enabling, proxy).
 
 #include "platform/ini/ini_file.h"
 #include "platform/skin/message_box.h"
@@ -8,7 +8,6 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/menu_rules.h"
 #include "slideshow/project/os_helpers.h"
-#include "slideshow/project/taskbar_progress.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"
@@ -128,8 +127,6 @@ private Q_SLOTS:
     void menuRules();
     void proxy_data();
     void proxy();
-    void taskbarStates_data();
-    void taskbarStates();
 };
 
 void MainWindowTest::initTestCase() {
@@ -391,31 +388,6 @@ void MainWindowTest::proxy() {
     QCOMPARE(p.enabled, enabled);
     QCOMPARE(p.host, host);
     QCOMPARE(p.port, port);
-}
-
-void MainWindowTest::taskbarStates_data() {
-    QTest::addColumn<int>("id");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<bool>("urgent");
-    QTest::newRow("0 none") << 0 << false << false;
-    QTest::newRow("5 none") << 5 << false << false;
-    QTest::newRow("1 indeterminate") << 1 << true << false;
-    QTest::newRow("2 normal") << 2 << true << false;
-    QTest::newRow("3 error") << 3 << true << true;
-    QTest::newRow("4 paused") << 4 << true << false;
-}
-
-void MainWindowTest::taskbarStates() {
-    QFETCH(int, id);
-    QFETCH(bool, visible);
-    QFETCH(bool, urgent);
-    QVariantMap last;
-    TaskbarProgress progress("fotavia.desktop", [&](const QVariantMap& p) { last = p; });
-    progress.setState(ProgressState::Normal);
-    progress.setValue(0.5);
-    progress.setState(progressStateFromId(id));
-    QCOMPARE(last.value("progress-visible").toBool(), visible);
-    QCOMPARE(last.value("urgent").toBool(), urgent);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -217,7 +217,7 @@ bool TestRenderWindow::runThroughWindow(MainWindow& w, Watch& watch,
         if (!p)
             return;
         watch.starts = std::max(watch.starts, p->startCount());
-        if (w.taskbarProgress().state() == ProgressState::Normal)
+        if (w.taskbarProgress().state() == sys::TaskbarState::Normal)
             watch.taskbarNormal = true;
         if (QTabWidget* pages = p->previewPages(); pages && pages->count() > 0) {
             watch.pages = std::max(watch.pages, pages->count());
@@ -259,7 +259,7 @@ void TestRenderWindow::firstVideoThroughTheWindow() {
     QCOMPARE(watch.pageCaption.trimmed().right(1), QStringLiteral("1"));
     QVERIFY(watch.taskbarNormal);
     QVERIFY(!w->render().isConverting());
-    QCOMPARE(w->taskbarProgress().state(), ProgressState::None);
+    QCOMPARE(w->taskbarProgress().state(), sys::TaskbarState::None);
 
     // The end: the completion box, then the output folder is opened.
     QTRY_COMPARE(m_opened.size(), 1);
