@@ -1,14 +1,12 @@
 #include "platform/draw/blit.h"
 
+#include "platform/draw/simd_lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace draw {
 
@@ -469,24 +467,11 @@ inline void blendRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
     const uint32_t ik = 256 - k;
     int i = 0;
 #if defined(__SSE2__)
-    // Eight channels at a time in 16-bit lanes: (256 - k) d + k s <= 255 * 256 fits.
-    const __m128i vk = _mm_set1_epi16(static_cast<short>(k));
-    const __m128i vik = _mm_set1_epi16(static_cast<short>(ik));
-    const __m128i zero = _mm_setzero_si128();
+    const lanes::BlendWeights weights = lanes::blendWeights(k);
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= n; i += 4) {
-        const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i lo =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), vik),
-                                         _mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), vk)),
-                           8);
-        const __m128i hi =
-            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), vik),
-                                         _mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), vk)),
-                           8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+        const __m128i mixed = lanes::blendBytes(lanes::load4(d + i), lanes::load4(s + i), weights);
+        lanes::store4(d + i, _mm_or_si128(mixed, alpha));
     }
 #endif
     for (; i < n; ++i) {

@@ -5,6 +5,7 @@
 // "Memory order" below is the bottom row first, each row left to right: the order the seeded
 // effects draw their numbers in, so that a seed always gives the same pattern.
 
+#include "platform/draw/simd_lanes.h"
 #include "slideshow/render/transitions/drawing.h"
 #include "slideshow/render/transitions/effects.h"
 
@@ -12,10 +13,6 @@
 #include <array>
 #include <numbers>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace transitions {
 
@@ -266,28 +263,18 @@ void effect172(EFFECT_ARGS) {
         int c = 0;
 #if defined(__SSE2__)
         // Every byte blended in 16-bit lanes, then the masks pick per channel.
-        const __m128i vk = _mm_set1_epi16(static_cast<short>(kk));
-        const __m128i vik = _mm_set1_epi16(static_cast<short>(ik));
-        const __m128i zero = _mm_setzero_si128();
+        const draw::lanes::BlendWeights weights = draw::lanes::blendWeights(kk);
         const __m128i mKeep = _mm_set1_epi32(static_cast<int>(keep));
         const __m128i mDone = _mm_set1_epi32(static_cast<int>(done));
         const __m128i mBlend = _mm_set1_epi32(static_cast<int>(blend));
         for (; c + 4 <= n; c += 4) {
-            const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-            const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
-            const __m128i lo =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), vik),
-                                             _mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), vk)),
-                               8);
-            const __m128i hi =
-                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), vik),
-                                             _mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), vk)),
-                               8);
-            const __m128i mixed = _mm_packus_epi16(lo, hi);
+            const __m128i vd = draw::lanes::load4(d + c);
+            const __m128i vs = draw::lanes::load4(s + c);
+            const __m128i mixed = draw::lanes::blendBytes(vd, vs, weights);
             const __m128i out =
                 _mm_or_si128(_mm_or_si128(_mm_and_si128(vd, mKeep), _mm_and_si128(vs, mDone)),
                              _mm_and_si128(mixed, mBlend));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), out);
+            draw::lanes::store4(d + c, out);
         }
 #endif
         for (; c < n; ++c) {
