@@ -22,7 +22,6 @@ struct EffectListRow {
 inline constexpr int kEffectListSize = 59;
 inline constexpr int kDefaultEnterEffect = 16;
 inline constexpr int kDefaultExitEffect = 17;
-inline constexpr int kNoAnimationEffect = 177;
 
 const std::array<EffectListRow, kEffectListSize>& effectListRows();
 

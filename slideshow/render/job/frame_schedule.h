@@ -19,6 +19,8 @@
 // frames at or after timeLengthUs - trailerDurationUs belong to the trailer, frames at or
 // before headerDurationUs to the header.
 
+#include "slideshow/render/transitions/transition_numbers.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,7 +28,7 @@
 
 namespace job {
 
-inline constexpr int kTransitionNone = 177;
+using transitions::kTransitionNone;
 inline constexpr int kTransitionFade = 119;
 
 // What the schedule reads of one picture item.

@@ -12,6 +12,7 @@
 
 #include "platform/draw/bitmap.h"
 #include "platform/draw/random.h"
+#include "slideshow/render/transitions/transition_numbers.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -80,7 +81,7 @@ private:
     draw::Random m_random;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    int m_style = 177;
+    int m_style = kTransitionNone;
     int m_delayMs = 10;
     int m_step = 1;
     int m_progress = 0;

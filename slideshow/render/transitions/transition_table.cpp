@@ -204,7 +204,7 @@ std::span<const Effect> TransitionTable::entries() {
 
 const Effect& TransitionTable::byNumber(int number) {
     if (number < 1 || number > kCount)
-        return kTable[kNone - 1];
+        return kTable[kTransitionNone - 1];
     return kTable[static_cast<size_t>(number - 1)];
 }
 

@@ -4,6 +4,7 @@
 // Entry 177 "None" turns the display into a copy of the incoming picture.
 
 #include "slideshow/render/transitions/effect.h"
+#include "slideshow/render/transitions/transition_numbers.h"
 
 #include <QStringView>
 
@@ -26,7 +27,6 @@ struct Effect {
 class TransitionTable {
 public:
     static constexpr int kCount = 177;
-    static constexpr int kNone = 177;
 
     // All entries in number order; entries()[n - 1].number == n.
     static std::span<const Effect> entries();
