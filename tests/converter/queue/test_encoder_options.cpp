@@ -1,8 +1,10 @@
 // The option texts of a task, compared as golden text (golden/options.txt: one case per line,
 // name, input options, output options and output file separated by tabs). After a deliberate
-// change, TRANSVIA_UPDATE_GOLDEN=1 rewrites the file; review the diff before keeping it.
+// change, SUITE_UPDATE_GOLDEN=1 rewrites the file (never in CI); review the diff before keeping
+// it.
 
 #include "converter/queue/encoder_options.h"
+#include "golden.h"
 #include "option_cases.h"
 
 #include <QDir>
@@ -47,10 +49,8 @@ private Q_SLOTS:
                                  out->options.FileName}
                          .join(u'\t');
         }
-        if (qEnvironmentVariableIsSet("TRANSVIA_UPDATE_GOLDEN")) {
-            QFile f(kGoldenPath);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write((lines.join(u'\n') + u'\n').toUtf8());
+        if (testsupport::updatingGoldens()) {
+            QVERIFY(testsupport::writeGolden(kGoldenPath, (lines.join(u'\n') + u'\n').toUtf8()));
             QSKIP("golden texts rewritten");
         }
         QFile f(kGoldenPath);

@@ -4,6 +4,7 @@
 //   SUITE_UPDATE_GOLDEN=1 test_transition_hashes
 // which rewrites golden/transition_hashes.txt in the source tree. Never done in CI.
 
+#include "golden.h"
 #include "slideshow/render/transitions/drawing.h"
 #include "slideshow/render/transitions/sample_pictures.h"
 #include "slideshow/render/transitions/transition_table.h"
@@ -66,13 +67,12 @@ private Q_SLOTS:
 
 void TransitionHashesTest::matchGolden() {
     const auto now = computeAll();
-    if (qEnvironmentVariableIntValue("SUITE_UPDATE_GOLDEN") == 1) {
-        QFile f(goldenPath());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-        f.write("# entry progress fnv1a64 of the frame; 96x64 sample pictures, picture index 1, "
-                "generator seed 12345\n");
+    if (testsupport::updatingGoldens()) {
+        QByteArray text("# entry progress fnv1a64 of the frame; 96x64 sample pictures, picture "
+                        "index 1, generator seed 12345\n");
         for (auto it = now.begin(); it != now.end(); ++it)
-            f.write(QStringLiteral("%1 %2\n").arg(it.key(), it.value()).toUtf8());
+            text += QStringLiteral("%1 %2\n").arg(it.key(), it.value()).toUtf8();
+        QVERIFY(testsupport::writeGolden(goldenPath(), text));
         QSKIP("golden file rewritten");
     }
     QFile f(goldenPath());

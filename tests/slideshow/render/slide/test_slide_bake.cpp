@@ -3,11 +3,13 @@
 // pictures, the show-wide loaders, and a decorated slide against a golden image.
 //
 // Golden update (only after looking at the new picture): SUITE_UPDATE_GOLDEN=1 runs write
-// golden/decorated_slide.png instead of comparing.
+// golden/decorated_slide.png instead of comparing (never in CI).
 
+#include "golden.h"
 #include "slideshow/render/slide/slide_picture.h"
 #include "test_support.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QLinearGradient>
@@ -304,8 +306,11 @@ private Q_SLOTS:
         const QImage baked = QImage(out.imageFileName).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(baked.size(), QSize(320, 180));
         const QString golden = QStringLiteral(SUITE_TEST_SOURCE_DIR "/golden/decorated_slide.png");
-        if (qEnvironmentVariableIntValue("SUITE_UPDATE_GOLDEN") == 1) {
-            QVERIFY(baked.save(golden));
+        if (testsupport::updatingGoldens()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly) && baked.save(&buffer, "PNG"));
+            QVERIFY(testsupport::writeGolden(golden, png));
             QSKIP("golden picture written; look at it before committing");
         }
         const QImage expected = QImage(golden).convertToFormat(QImage::Format_RGB32);
