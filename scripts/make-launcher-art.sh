@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake --build "$build" --target portello_art
-QT_QPA_PLATFORM=offscreen "$build/launcher/portello_art" resources/launcher
+QT_QPA_PLATFORM=offscreen "$build/tools/art/portello_art" resources/launcher
