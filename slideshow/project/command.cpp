@@ -16,6 +16,9 @@ constexpr TextRef menu(const char* key) {
 constexpr TextRef toolBar(const char* key) {
     return {"ToolBar", key};
 }
+constexpr TextRef mainText(const char* key) {
+    return {"Main", key};
+}
 constexpr TextRef fixedText(const char* text) {
     return {nullptr, text};
 }
@@ -42,14 +45,14 @@ const std::array<CommandRow, 33> kCommands{{
      toolBar("StartPreview"), menu("SPHint"), true, "the preview player is not built yet"},
     {Command::StartConvert, "btnStartConvert", "menuStartConverter", menu("StartConverter"),
      toolBar("StartConvert"), menu("SCHint1"), false, nullptr},
-    {Command::OutputSettings, "btnSettings", nullptr, kNone, {"Main", "Settings"}, kNone, false,
+    {Command::OutputSettings, "btnSettings", nullptr, kNone, mainText("Settings"), kNone, false,
      kOutputInDialog},
-    {Command::OutputOpen, "btnOpen", nullptr, kNone, {"Main", "OPen"}, kNone, false,
+    {Command::OutputOpen, "btnOpen", nullptr, kNone, mainText("OPen"), kNone, false,
      kOutputInDialog},
     {Command::OpenDocument, nullptr, "menuOpenDoc", fixedText(fixed::kOpenDocument), kNone, kNone,
      true, kDocumentsNotBuilt},
-    {Command::SaveDocument, nullptr, "menuSaveDoc", fixedText(fixed::kSaveSettingsDocument),
-     kNone, kNone, false, kDocumentsNotBuilt},
+    {Command::SaveDocument, nullptr, "menuSaveDoc", fixedText(fixed::kSaveSettingsDocument), kNone,
+     kNone, false, kDocumentsNotBuilt},
     {Command::SaveCompleteDocument, nullptr, "menuSaveDoc1",
      fixedText(fixed::kSaveCompleteDocument), kNone, kNone, false, kDocumentsNotBuilt},
     {Command::OpenFileLocation, nullptr, "menuOpenFileLocation", menu("OpenFileLocation"), kNone,
@@ -61,17 +64,17 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::Exit, nullptr, "menuExit", menu("Exit"), kNone, kNone, false, nullptr},
     {Command::RemoveSelectedPictures, nullptr, "menuRemoveSelectedImage",
      menu("RemoveSelectedImage"), kNone, kNone, true, nullptr},
-    {Command::RemoveSelectedMusic, nullptr, "menuRemoveSelectedAudio",
-     menu("RemoveSelectedAudio"), kNone, kNone, true, nullptr},
+    {Command::RemoveSelectedMusic, nullptr, "menuRemoveSelectedAudio", menu("RemoveSelectedAudio"),
+     kNone, kNone, true, nullptr},
     {Command::ClearAll, nullptr, "menuClearAll", menu("ClearAll"), kNone, kNone, true, nullptr},
-    {Command::ClearAllPictures, nullptr, "menuClearAllImages", menu("ClearAllImages"), kNone,
-     kNone, true, nullptr},
+    {Command::ClearAllPictures, nullptr, "menuClearAllImages", menu("ClearAllImages"), kNone, kNone,
+     true, nullptr},
     {Command::ClearAllMusic, nullptr, "menuClearAllAudios", menu("ClearAllAudios"), kNone, kNone,
      true, nullptr},
     {Command::AddLyricsFile, nullptr, "menuAddLRCFile", toolBar("LRCSet"), kNone, kNone, true,
      "hidden: lyrics settings are not built yet"},
-    {Command::LyricsMaker, nullptr, "popmenuLyricsMaker", {"LRC", "Make"}, kNone, kNone, false,
-     nullptr},
+    {Command::LyricsMaker, nullptr, "popmenuLyricsMaker", TextRef{"LRC", "Make"}, kNone, kNone,
+     false, nullptr},
     {Command::Pause, nullptr, "menuPause", menu("Pause"), kNone, kNone, false, nullptr},
     {Command::Resume, nullptr, "menuResume", menu("Resume"), kNone, kNone, false, nullptr},
     {Command::HelpContents, nullptr, "menuHelpContent", menu("HelpContent"), kNone, kNone, false,

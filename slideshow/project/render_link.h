@@ -1,6 +1,6 @@
 #pragma once
-// The main window's part in making a video: the start command (btnStartConvert and
-// menuStartConverter), pause and resume of the menu, the output settings dialog with the
+// The main window's part in making a video: the start command (Command::StartConvert), pause
+// and resume of the menu, the output settings dialog with the
 // profile list of the program folder, the lock of the editing commands while a run lasts, the
 // taskbar progress and the after-done action. The run itself is job::RenderController's; this
 // class gives it the window's lists, settings and dialogs.
