@@ -240,7 +240,7 @@ void MainWindow::buildClient() {
     m_imageLogo->setObjectName(QStringLiteral("ImageLogo"));
     for (const ToolPicture& tool : kToolPictures)
         makeToolButton(tool.button, tool.picture);
-    m_buttons.value(QStringLiteral("btnAddVideoFiles"))->hide();
+    button(Command::AddVideos)->hide();
 
     m_image1 = new TiledPanel(m_client);
     m_image1->setObjectName(QStringLiteral("Image1"));
@@ -417,8 +417,8 @@ void MainWindow::layoutClient() {
     m_panelFG->setGeometry(0, boardTop - 2, width + 1, boardHeight + kMusicListHeight + 2);
     m_image3->setGeometry(m_panelFG->rect());
     m_panel2->setGeometry(0, height - kPanel2Height, width, kPanel2Height);
-    m_buttons.value(QStringLiteral("btnStartPreview"))->move(width - 168, 6);
-    m_buttons.value(QStringLiteral("btnStartConvert"))->move(width - 85, 6);
+    button(Command::StartPreview)->move(width - 168, 6);
+    button(Command::StartConvert)->move(width - 85, 6);
     m_imageHelp->move(width - 168 - m_imageHelp->width() - 12,
                       (kPanel2Height - m_imageHelp->height()) / 2);
     m_savingLabel->setGeometry(m_image2->width() + 16, 20, 260, 20);
@@ -437,10 +437,10 @@ void MainWindow::refreshStatus() {
     const bool pictures = m_services.storyboard && m_services.storyboard->pictureCount() > 0;
     m_inputImageTime->setVisible(!empty);
     m_inputAudioTime->setVisible(!empty);
-    m_buttons.value(QStringLiteral("btnStartPreview"))->setEnabled(pictures);
-    m_buttons.value(QStringLiteral("btnStartConvert"))->setEnabled(pictures);
-    m_actions.value(QStringLiteral("menuStartConverter"))->setEnabled(pictures);
-    m_actions.value(QStringLiteral("menuStartPreview"))->setEnabled(pictures);
+    for (Command command : {Command::StartPreview, Command::StartConvert}) {
+        button(command)->setEnabled(pictures);
+        menuEntry(command)->setEnabled(pictures);
+    }
 }
 
 void MainWindow::refreshMenuState() {
@@ -448,9 +448,9 @@ void MainWindow::refreshMenuState() {
     const bool selection =
         m_services.storyboard && !m_services.storyboard->selectedFile().isEmpty();
     const MenuState state = menuState(items, selection, m_session.currentDocument);
-    m_actions.value(QStringLiteral("menuSaveDoc"))->setEnabled(state.saveDocument);
-    m_actions.value(QStringLiteral("menuSaveDoc1"))->setEnabled(state.saveCompleteDocument);
-    m_actions.value(QStringLiteral("menuOpenFileLocation"))->setEnabled(state.openFileLocation);
+    menuEntry(Command::SaveDocument)->setEnabled(state.saveDocument);
+    menuEntry(Command::SaveCompleteDocument)->setEnabled(state.saveCompleteDocument);
+    menuEntry(Command::OpenFileLocation)->setEnabled(state.openFileLocation);
     refreshRemoveMenus();
 }
 
@@ -545,10 +545,6 @@ void MainWindow::bringToFront() {
         m_progressWindow->raise();
         m_progressWindow->activateWindow();
     }
-}
-
-void MainWindow::setProgressState(int id) {
-    m_taskbar.setState(sys::taskbarStateFromId(id));
 }
 
 void MainWindow::saveOptionsToIni(const QString& key, const QString& value) {

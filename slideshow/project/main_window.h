@@ -5,8 +5,12 @@
 // (the thumbnail board, the profile table, documents, the encoder) it reaches through the
 // service interfaces of services.h.
 //
+// Every command of its buttons and menu entries is a row of the command table (command.h) and
+// runs through runCommand().
+//
 // The window's pieces are built in main_window.cpp (layout and lifecycle),
-// main_window_texts.cpp (interface texts), main_window_commands.cpp (small commands) and
+// main_window_texts.cpp (interface texts), main_window_commands.cpp (the command dispatch and
+// the small commands), main_window_render.cpp (the window's part in a run) and
 // main_window_storyboard.cpp (the thumbnail board, the music list, the add, remove and clear
 // commands, the template presets and the status bar).
 //
@@ -15,8 +19,10 @@
 #include "platform/ipc/messages.h"
 #include "platform/sys/taskbar_progress.h"
 #include "slideshow/project/app_paths.h"
+#include "slideshow/project/command.h"
 #include "slideshow/project/launcher_link.h"
 #include "slideshow/project/os_helpers.h"
+#include "slideshow/project/render_window_actions.h"
 #include "slideshow/project/services.h"
 #include "slideshow/project/session.h"
 #include "slideshow/project/settings.h"
@@ -76,7 +82,7 @@ extern const std::array<ToolPicture, 7> kToolPictures;
 inline constexpr std::array<int, 15> kProfileFormatIcons{0, 0, 8, 8, 9, 9, 9, 1,
                                                          2, 2, 3, 4, 7, 5, 6};
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public RenderWindowActions {
     Q_OBJECT
 public:
     struct Services {
@@ -91,6 +97,8 @@ public:
         // When null, the window's own storyboard answers for storyboard, and Qt's dialogs
         // for dialogs.
         StoryboardDialogs* dialogs = nullptr;
+        // The start, pause and resume commands; when null, the window's own render answers.
+        RenderCommandService* renderCommands = nullptr;
     };
 
     // settings: as Init read them. launcher: placement was computed already or is done here.
@@ -108,11 +116,11 @@ public:
     // set, that one comes to the front above the shown main window.
     void bringToFront();
     // The progress window of the video being made (null when none); not owned.
-    void setProgressWindow(QWidget* window) { m_progressWindow = window; }
+    void setProgressWindow(QWidget* window) override { m_progressWindow = window; }
 
-    SessionState& session() { return m_session; }
+    SessionState& session() override { return m_session; }
     // The storyboard the board and the music list show (the window's own, always present).
-    storyboard::Storyboard& storyboard() { return *m_storyboard; }
+    storyboard::Storyboard& storyboard() override { return *m_storyboard; }
     storyboard::ImageListBoard* imageBoard() const { return m_imageBoard; }
     // The start command and the run of the video being made.
     RenderLink& render() { return *m_render; }
@@ -129,15 +137,13 @@ public:
     const Settings& settings() const { return m_settings; }
     const AppPaths& paths() const { return m_paths; }
 
-    // SetProgressState: 1 indeterminate, 2 normal, 3 error, 4 paused, other values none.
-    void setProgressState(int id);
     sys::TaskbarProgress& taskbarProgress() { return m_taskbar; }
 
     // Copies the interface texts into the controls (GetLanguage).
     void applyTexts();
 
     // Writes one option into the settings file (SaveOptionsToINI).
-    void saveOptionsToIni(const QString& key, const QString& value);
+    void saveOptionsToIni(const QString& key, const QString& value) override;
     // ShowHintDialog and ShowShareDialog: they show nothing in this program.
     void showHintDialog(const QString&, const QString&, const QString&, const QString&) {}
     void showShareDialog(const QString&, const QString&, const QString&, int) {}
@@ -159,14 +165,34 @@ public:
     static constexpr int kSmallScreenHeight = 720;
     void checkScreenHeight(int screenHeight);
 
+    // Runs command as its button or menu entry does: announces it (commandRequested), then
+    // runs the window's handler; an inert row of the table does nothing more.
+    void runCommand(Command command);
+    // The tool button and the menu entry of command; null when it has none.
+    QToolButton* button(Command command) const;
+    QAction* menuEntry(Command command) const;
+
+    // RenderWindowActions (main_window_render.cpp)
+    QWidget* dialogParent() override { return this; }
+    void lockEditing(bool locked) override;
+    void setRunning(bool running) override;
+    void setPaused(bool paused) override;
+    void setProgress(double value) override;
+    void setStatus(const QString& text) override;
+    int selectedProfile() const override;
+    void selectProfile(int row) override;
+    void showOutputFolder(const QString& folder) override;
+    void showOptions() override;
+    void showNoMusicHint() override;
+    void closeProgram() override;
+
 Q_SIGNALS:
     // The close sequence finished and the window is about to go.
     void closing();
-    // A command whose work lies with the storyboard, documents, templates or making was chosen;
-    // control is the name of its button or menu entry ("btnAddImageFile", "menuOpenDoc", ...,
-    // and "btnTemplate" also for the template status panels). Emitted before the window runs
-    // its own part of the command (the storyboard and template commands), so others can follow.
-    void commandRequested(const QString& control);
+    // A command was chosen (by its button or menu entry; the template status panels choose
+    // Command::Template). Emitted before the window runs its own part of the command, so others
+    // can follow.
+    void commandRequested(project::Command command);
 
 protected:
     void changeEvent(QEvent* event) override;

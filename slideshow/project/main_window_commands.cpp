@@ -1,5 +1,5 @@
-// The main window's small commands: help, home page, lyrics tool, about, exit, file location
-// and output folder.
+// The main window's command dispatch (one switch over Command) and its small commands: help,
+// home page, lyrics tool, about, exit, file location and output folder.
 
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/render_link.h"
@@ -9,6 +9,8 @@
 #include "platform/sys/shell.h"
 #include "slideshow/project/file_location.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -44,49 +46,116 @@ private:
 
 } // namespace
 
+QToolButton* MainWindow::button(Command command) const {
+    const char* name = commandRow(command).button;
+    return name ? m_buttons.value(QString::fromLatin1(name)) : nullptr;
+}
+
+QAction* MainWindow::menuEntry(Command command) const {
+    const char* name = commandRow(command).menuEntry;
+    return name ? m_actions.value(QString::fromLatin1(name)) : nullptr;
+}
+
 void MainWindow::connectCommands() {
-    const auto on = [this](const char* name, void (MainWindow::*slot)()) {
-        if (QAction* action = m_actions.value(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, slot);
-    };
-    on("menuHelpContent", &MainWindow::menuHelpContentClick);
-    on("menuHomepage", &MainWindow::menuHomepageClick);
-    on("popmenuLyricsMaker", &MainWindow::popmenuLyricsMakerClick);
-    on("menuAbout", &MainWindow::menuAboutClick);
-    on("menuOpenFileLocation", &MainWindow::popupOpenFileLocationClick);
-    on("menuOpenOutputFolder", &MainWindow::menuOpenOutputFolderClick);
-    on("MenuEaseHelp", &MainWindow::menuEaseHelpClick);
-    if (QAction* exit = m_actions.value(QStringLiteral("menuExit")))
-        connect(exit, &QAction::triggered, this, &QWidget::close);
+    for (const CommandRow& row : kCommands) {
+        const Command command = row.command;
+        if (QToolButton* b = button(command))
+            connect(b, &QToolButton::clicked, this, [this, command] { runCommand(command); });
+        if (QAction* a = menuEntry(command))
+            connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+    }
     m_imageHelp->installEventFilter(
-        new ClickFilter(this, [this] { m_actions.value("menuHelpContent")->trigger(); }));
-    // Commands whose work lies elsewhere are announced by name.
-    for (const char* name :
-         {"menuAddImageFile", "menuAddAudioFile", "menuOpenDoc", "menuSaveDoc", "menuSaveDoc1",
-          "MenuClearCache", "menuRemoveSelectedImage", "menuRemoveSelectedAudio", "menuClearAll",
-          "menuClearAllImages", "menuClearAllAudios", "menuStartConverter", "menuStartPreview",
-          "menuPause", "menuResume", "menuCheckforupdates", "menuAddLRCFile"}) {
-        if (QAction* action = m_actions.value(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this,
-                    [this, name] { Q_EMIT commandRequested(QString::fromLatin1(name)); });
-    }
-    for (const char* name : {"btnAddImageFile", "btnAddAudioFile", "btnAddVideoFiles",
-                             "btnRemoveSelected", "btnOptions", "btnTemplate", "btnStartPreview",
-                             "btnStartConvert", "btnSettings", "btnOpen"}) {
-        if (QToolButton* button = m_buttons.value(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this,
-                    [this, name] { Q_EMIT commandRequested(QString::fromLatin1(name)); });
-    }
-    // btnShare calls the share dialog, which shows nothing.
-    if (QToolButton* share = m_buttons.value(QStringLiteral("btnShare")))
-        connect(share, &QToolButton::clicked, this, [this] {
-            showShareDialog(QString::fromUtf8(fixed::kAppTitle) + QStringLiteral(" - 共有"),
-                            QStringLiteral("Share"), QStringLiteral("Showed"), 0);
-        });
+        new ClickFilter(this, [this] { menuEntry(Command::HelpContents)->trigger(); }));
     // Both template status panels run the template button.
     for (QLabel* panel : {m_statusTemplate, m_statusTran})
-        panel->installEventFilter(new ClickFilter(
-            this, [this] { m_buttons.value(QStringLiteral("btnTemplate"))->click(); }));
+        panel->installEventFilter(
+            new ClickFilter(this, [this] { button(Command::Template)->click(); }));
+}
+
+void MainWindow::runCommand(Command command) {
+    Q_EMIT commandRequested(command);
+    RenderCommandService& render =
+        m_services.renderCommands ? *m_services.renderCommands : *m_render;
+    switch (command) {
+    case Command::AddPictures:
+        addImageFileClick();
+        break;
+    case Command::AddMusic:
+        addAudioFileClick();
+        break;
+    case Command::RemoveMenu:
+        removeSelectedClick();
+        break;
+    case Command::Template:
+        templateClick();
+        break;
+    case Command::Share:
+        showShareDialog(QString::fromUtf8(fixed::kAppTitle) + QStringLiteral(" - 共有"),
+                        QStringLiteral("Share"), QStringLiteral("Showed"), 0);
+        break;
+    case Command::StartConvert:
+        render.startConverterClick();
+        break;
+    case Command::Pause:
+        render.pauseClick();
+        break;
+    case Command::Resume:
+        render.resumeClick();
+        break;
+    case Command::OpenFileLocation:
+        popupOpenFileLocationClick();
+        break;
+    case Command::OpenOutputFolder:
+        menuOpenOutputFolderClick();
+        break;
+    case Command::Exit:
+        close();
+        break;
+    case Command::RemoveSelectedPictures:
+        m_storyboard->removeSelectedImages();
+        break;
+    case Command::RemoveSelectedMusic:
+        m_storyboard->removeSelectedAudio(m_musicList->selectedRows());
+        break;
+    case Command::ClearAll:
+        m_storyboard->clearAllLists(true);
+        break;
+    case Command::ClearAllPictures:
+        m_storyboard->clearAllImages();
+        break;
+    case Command::ClearAllMusic:
+        m_storyboard->clearAllAudios();
+        break;
+    case Command::LyricsMaker:
+        popmenuLyricsMakerClick();
+        break;
+    case Command::HelpContents:
+        menuHelpContentClick();
+        break;
+    case Command::Tutorial:
+        menuEaseHelpClick();
+        break;
+    case Command::HomePage:
+        menuHomepageClick();
+        break;
+    case Command::About:
+        menuAboutClick();
+        break;
+    // Inert: each row of the table says why.
+    case Command::AddVideos:
+    case Command::Options:
+    case Command::StartPreview:
+    case Command::OutputSettings:
+    case Command::OutputOpen:
+    case Command::OpenDocument:
+    case Command::SaveDocument:
+    case Command::SaveCompleteDocument:
+    case Command::ClearCache:
+    case Command::AddLyricsFile:
+    case Command::CheckForUpdates:
+    case Command::HiddenHelpEntry:
+        break;
+    }
 }
 
 void MainWindow::menuHelpContentClick() {
@@ -99,7 +168,7 @@ void MainWindow::menuHelpContentClick() {
 
 void MainWindow::menuHomepageClick() {
     // The update check may leave a newer address in the entry's hint.
-    QString address = m_actions.value(QStringLiteral("menuHomepage"))->statusTip();
+    QString address = menuEntry(Command::HomePage)->statusTip();
     if (address.isEmpty())
         address = m_settings.homePage;
     // Only http and https addresses are opened; anything else is refused by the shell layer.
@@ -134,7 +203,7 @@ void MainWindow::menuOpenOutputFolderClick() {
 
 void MainWindow::menuEaseHelpClick() {
     resize(772, 620);
-    if (QAction* action = m_actions.value(QStringLiteral("MenuEaseHelp")))
+    if (QAction* action = menuEntry(Command::Tutorial))
         action->setProperty("tag", 1);
     m_timerWelcome->start();
 }

@@ -175,24 +175,8 @@ void MainWindow::rememberFolder(const char* key, const QString& firstFile) {
 }
 
 void MainWindow::connectStoryboardCommands() {
-    const auto on = [this](const char* name, auto slot) {
-        if (QAction* action = m_actions.value(QString::fromLatin1(name)))
-            connect(action, &QAction::triggered, this, slot);
-        if (QToolButton* button = m_buttons.value(QString::fromLatin1(name)))
-            connect(button, &QToolButton::clicked, this, slot);
-    };
-    on("btnAddImageFile", [this] { addImageFileClick(); });
-    on("menuAddImageFile", [this] { addImageFileClick(); });
-    on("btnAddAudioFile", [this] { addAudioFileClick(); });
-    on("menuAddAudioFile", [this] { addAudioFileClick(); });
-    on("btnRemoveSelected", [this] { removeSelectedClick(); });
-    on("btnTemplate", [this] { templateClick(); });
-    on("menuRemoveSelectedImage", [this] { m_storyboard->removeSelectedImages(); });
-    on("menuRemoveSelectedAudio",
-       [this] { m_storyboard->removeSelectedAudio(m_musicList->selectedRows()); });
-    on("menuClearAllImages", [this] { m_storyboard->clearAllImages(); });
-    on("menuClearAllAudios", [this] { m_storyboard->clearAllAudios(); });
-    on("menuClearAll", [this] { m_storyboard->clearAllLists(true); });
+    // The commands of the table run through runCommand(); the template presets are the
+    // storyboard's table.
     for (QAction* action : std::as_const(m_templateActions))
         connect(action, &QAction::triggered, this,
                 [this, action] { menuTemplateClick(action->data().toInt()); });
@@ -219,9 +203,8 @@ void MainWindow::connectStoryboardCommands() {
 void MainWindow::addImageFileClick() {
     if (m_storyboard->opening() || m_storyboard->board().loading())
         return;
-    QToolButton* button = m_buttons.value(QStringLiteral("btnAddImageFile"));
-    const QStringList files =
-        dialogs().openFiles(this, button->text(), rememberedFolder("IOD"), pictureFilter(), true);
+    const QStringList files = dialogs().openFiles(this, button(Command::AddPictures)->text(),
+                                                  rememberedFolder("IOD"), pictureFilter(), true);
     if (files.isEmpty())
         return;
     rememberFolder("IOD", files.first());
@@ -229,9 +212,8 @@ void MainWindow::addImageFileClick() {
 }
 
 void MainWindow::addAudioFileClick() {
-    QToolButton* button = m_buttons.value(QStringLiteral("btnAddAudioFile"));
-    const QStringList files =
-        dialogs().openFiles(this, button->text(), rememberedFolder("AOD"), musicFilter(), true);
+    const QStringList files = dialogs().openFiles(this, button(Command::AddMusic)->text(),
+                                                  rememberedFolder("AOD"), musicFilter(), true);
     if (files.isEmpty()) {
         m_storyboard->updateStatus();
         return;
@@ -242,32 +224,27 @@ void MainWindow::addAudioFileClick() {
 }
 
 void MainWindow::refreshRemoveMenus() {
-    if (!m_storyboard || !m_actions.contains(QStringLiteral("menuClearAll")))
+    if (!m_storyboard || !menuEntry(Command::ClearAll))
         return;
     const storyboard::RemoveMenuState s = m_storyboard->removeMenuState();
     const bool converting = m_boardHost->isConverting();
-    m_actions.value(QStringLiteral("menuRemoveSelectedImage"))->setEnabled(s.removeSelectedImages);
-    m_actions.value(QStringLiteral("menuRemoveSelectedAudio"))->setEnabled(s.removeSelectedAudio);
-    m_actions.value(QStringLiteral("menuClearAllImages"))
-        ->setEnabled(s.clearAllImages && !converting);
-    m_actions.value(QStringLiteral("menuClearAllAudios"))
-        ->setEnabled(s.clearAllAudios && !converting);
-    m_actions.value(QStringLiteral("menuClearAll"))->setEnabled(s.clearAll && !converting);
+    menuEntry(Command::RemoveSelectedPictures)->setEnabled(s.removeSelectedImages);
+    menuEntry(Command::RemoveSelectedMusic)->setEnabled(s.removeSelectedAudio);
+    menuEntry(Command::ClearAllPictures)->setEnabled(s.clearAllImages && !converting);
+    menuEntry(Command::ClearAllMusic)->setEnabled(s.clearAllAudios && !converting);
+    menuEntry(Command::ClearAll)->setEnabled(s.clearAll && !converting);
 }
 
 void MainWindow::removeSelectedClick() {
     refreshRemoveMenus();
     m_removeMenu->clear();
-    for (const char* name : std::initializer_list<const char*>{
-             "menuRemoveSelectedImage", "menuRemoveSelectedAudio", nullptr, "menuClearAllImages",
-             "menuClearAllAudios", "menuClearAll"}) {
-        if (!name)
-            m_removeMenu->addSeparator();
-        else
-            m_removeMenu->addAction(m_actions.value(QString::fromLatin1(name)));
-    }
-    QToolButton* button = m_buttons.value(QStringLiteral("btnRemoveSelected"));
-    m_removeMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    m_removeMenu->addAction(menuEntry(Command::RemoveSelectedPictures));
+    m_removeMenu->addAction(menuEntry(Command::RemoveSelectedMusic));
+    m_removeMenu->addSeparator();
+    for (Command command : {Command::ClearAllPictures, Command::ClearAllMusic, Command::ClearAll})
+        m_removeMenu->addAction(menuEntry(command));
+    QToolButton* remove = button(Command::RemoveMenu);
+    m_removeMenu->popup(remove->mapToGlobal(QPoint(0, remove->height())));
 }
 
 void MainWindow::showBoardMenu(const QPoint& globalPos) {
@@ -277,7 +254,7 @@ void MainWindow::showBoardMenu(const QPoint& globalPos) {
     const bool selected = !m_storyboard->selectedPictureFile().isEmpty();
     const bool padx =
         m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
-    if (QAction* a = m_actions.value(QStringLiteral("menuRemoveSelectedImage")); a->isEnabled())
+    if (QAction* a = menuEntry(Command::RemoveSelectedPictures); a->isEnabled())
         m_popupMenu->addAction(a);
     QAction* replace = m_popupMenu->addAction(QStringLiteral("画像を切り替え"), this,
                                               &MainWindow::replaceSelectedClick);
@@ -286,7 +263,7 @@ void MainWindow::showBoardMenu(const QPoint& globalPos) {
     QAction* add = m_popupMenu->addAction(uiText(u"Menu", u"AddImageFile"), this,
                                           &MainWindow::addImageFileClick);
     add->setEnabled(idle && !m_storyboard->opening());
-    if (QAction* a = m_actions.value(QStringLiteral("menuClearAllImages")); a->isEnabled())
+    if (QAction* a = menuEntry(Command::ClearAllPictures); a->isEnabled())
         m_popupMenu->addAction(a);
     m_popupMenu->addSeparator();
     QAction* location = m_popupMenu->addAction(uiText(u"Menu", u"OpenFileLocation"), this,
@@ -302,12 +279,12 @@ void MainWindow::showMusicMenu(const QPoint& globalPos) {
     const bool idle = !m_boardHost->isConverting();
     const bool padx =
         m_session.currentDocument.contains(QLatin1String("padx"), Qt::CaseInsensitive);
-    if (QAction* a = m_actions.value(QStringLiteral("menuRemoveSelectedAudio")); a->isEnabled())
+    if (QAction* a = menuEntry(Command::RemoveSelectedMusic); a->isEnabled())
         m_popupMenu->addAction(a);
     QAction* add = m_popupMenu->addAction(uiText(u"Menu", u"AddAudioFile"), this,
                                           &MainWindow::addAudioFileClick);
     add->setEnabled(idle);
-    if (QAction* a = m_actions.value(QStringLiteral("menuClearAllAudios")); a->isEnabled())
+    if (QAction* a = menuEntry(Command::ClearAllMusic); a->isEnabled())
         m_popupMenu->addAction(a);
     m_popupMenu->addSeparator();
     QAction* location = m_popupMenu->addAction(uiText(u"Menu", u"OpenFileLocation"), this,
@@ -404,12 +381,9 @@ void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {
     Q_UNUSED(hasPictures);
     Q_UNUSED(hasMusic);
     // No second batch while one is added; Clear All waits too.
-    for (const char* name : {"btnAddImageFile", "menuAddImageFile", "menuClearAll"}) {
-        if (QAction* action = m_actions.value(QString::fromLatin1(name)))
-            action->setEnabled(!opening);
-        if (QToolButton* button = m_buttons.value(QString::fromLatin1(name)))
-            button->setEnabled(!opening);
-    }
+    button(Command::AddPictures)->setEnabled(!opening);
+    menuEntry(Command::AddPictures)->setEnabled(!opening);
+    menuEntry(Command::ClearAll)->setEnabled(!opening);
     refreshStatus();
     refreshMenuState();
 }

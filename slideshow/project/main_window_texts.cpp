@@ -13,62 +13,17 @@ namespace project {
 
 namespace {
 
-struct ControlText {
-    const char* control;
-    const char* section; // nullptr: a fixed text in key
-    const char* key;
+// The menus' titles; the entries' and buttons' texts are in the command table.
+struct MenuTitle {
+    const char* menu;
+    TextRef title;
 };
-
-// Menus and menu entries.
-constexpr ControlText kMenuTexts[] = {
-    {"menuFile", "Menu", "File"},
-    {"menuAddImageFile", "Menu", "AddImageFile"},
-    {"menuAddAudioFile", "Menu", "AddAudioFile"},
-    {"menuOpenFileLocation", "Menu", "OpenFileLocation"},
-    {"menuOpenOutputFolder", "Menu", "OpenOutputFolder"},
-    {"menuExit", "Menu", "Exit"},
-    {"menuOpenDoc", nullptr, fixed::kOpenDocument},
-    {"menuSaveDoc", nullptr, fixed::kSaveSettingsDocument},
-    {"menuSaveDoc1", nullptr, fixed::kSaveCompleteDocument},
-    {"MenuClearCache", nullptr, fixed::kClearCache},
-    {"menuEdit", "ToolBar", "EditImage"},
-    {"menuRemoveSelectedImage", "Menu", "RemoveSelectedImage"},
-    {"menuRemoveSelectedAudio", "Menu", "RemoveSelectedAudio"},
-    {"menuClearAll", "Menu", "ClearAll"},
-    {"menuClearAllImages", "Menu", "ClearAllImages"},
-    {"menuClearAllAudios", "Menu", "ClearAllAudios"},
-    {"menuActions", "Menu", "Actions"},
-    {"menuStartConverter", "Menu", "StartConverter"},
-    {"menuStartPreview", "Menu", "StartPreview"},
-    {"menuPause", "Menu", "Pause"},
-    {"menuResume", "Menu", "Resume"},
-    {"menuHelp", "Menu", "Help"},
-    {"menuHelpContent", "Menu", "HelpContent"},
-    {"menuHomepage", "Menu", "Homepage"},
-    {"menuCheckforupdates", "Menu", "Checkforupdates"},
-    {"menuAbout", "Menu", "About"},
-    {"menuTemplate", nullptr, fixed::kTemplateMenu},
-    {"popmenuLyricsMaker", "LRC", "Make"},
-    {"menuAddLRCFile", "ToolBar", "LRCSet"},
-    {"MenuEaseHelp", nullptr, fixed::kOpenTutorial},
-};
-
-// Tool buttons: caption and hint ("title@body").
-struct ButtonText {
-    const char* control;
-    const char* captionSection;
-    const char* captionKey;
-    const char* hintSection;
-    const char* hintKey;
-};
-constexpr ButtonText kButtonTexts[] = {
-    {"btnAddImageFile", "ToolBar", "AddImageFile", "ToolBar", "AddImageFileHint"},
-    {"btnAddAudioFile", "ToolBar", "AddAudioFile", "ToolBar", "AddAudioFileHint"},
-    {"btnAddVideoFiles", "ToolBar", "AddVideoFile", "ToolBar", "AddVideoFileHint"},
-    {"btnRemoveSelected", "ToolBar", "RemoveSelected", "ToolBar", "RemoveSelectedHint"},
-    {"btnOptions", "ToolBar", "Options", "ToolBar", "OptionsHint"},
-    {"btnStartPreview", "ToolBar", "StartPreview", "Menu", "SPHint"},
-    {"btnStartConvert", "ToolBar", "StartConvert", "Menu", "SCHint1"},
+constexpr MenuTitle kMenuTitles[] = {
+    {"menuFile", {"Menu", "File"}},
+    {"menuEdit", {"ToolBar", "EditImage"}},
+    {"menuActions", {"Menu", "Actions"}},
+    {"menuHelp", {"Menu", "Help"}},
+    {"menuTemplate", {nullptr, fixed::kTemplateMenu}},
 };
 
 // A hint "title@body" as a tool tip: the title in bold over the body.
@@ -80,39 +35,39 @@ QString hintToolTip(const QString& hint) {
         .arg(hint.left(at).toHtmlEscaped(), hint.mid(at + 1).toHtmlEscaped());
 }
 
-QString textOf(const char* section, const char* key) {
-    if (!section)
-        return QString::fromUtf8(key);
-    return uiText(QString::fromLatin1(section), QString::fromLatin1(key));
+QString textOf(const TextRef& text) {
+    if (!text.section)
+        return QString::fromUtf8(text.key);
+    return uiText(QString::fromLatin1(text.section), QString::fromLatin1(text.key));
 }
 
 } // namespace
 
 void MainWindow::applyTexts() {
-    for (const ControlText& row : kMenuTexts) {
-        const QString name = QString::fromLatin1(row.control);
-        if (QAction* action = m_actions.value(name))
-            action->setText(textOf(row.section, row.key));
-        else if (QMenu* menu = m_menus.value(name))
-            menu->setTitle(textOf(row.section, row.key));
+    for (const MenuTitle& row : kMenuTitles)
+        if (QMenu* menu = m_menus.value(QString::fromLatin1(row.menu)))
+            menu->setTitle(textOf(row.title));
+    for (const CommandRow& row : kCommands) {
+        QAction* action = menuEntry(row.command);
+        if (action && row.menuText.key)
+            action->setText(textOf(row.menuText));
+        QToolButton* b = button(row.command);
+        if (!b || !row.buttonCaption.key)
+            continue;
+        b->setText(textOf(row.buttonCaption));
+        if (row.buttonHint.key)
+            b->setToolTip(hintToolTip(textOf(row.buttonHint)));
     }
     for (int i = 0; i < int(fixed::kTemplatePresets.size()); ++i) {
         if (QAction* action = m_actions.value(QStringLiteral("menuTemplate%1").arg(i)))
             action->setText(QString::fromUtf8(fixed::kTemplatePresets[i]));
     }
-    for (const ButtonText& row : kButtonTexts) {
-        QToolButton* button = m_buttons.value(QString::fromLatin1(row.control));
-        if (!button)
-            continue;
-        button->setText(textOf(row.captionSection, row.captionKey));
-        button->setToolTip(hintToolTip(textOf(row.hintSection, row.hintKey)));
-    }
-    if (QToolButton* share = m_buttons.value(QStringLiteral("btnShare"))) {
+    if (QToolButton* share = button(Command::Share)) {
         share->setText(QString::fromUtf8(fixed::kShareCaption));
         share->setToolTip(
             hintToolTip(share->text() + QLatin1Char('@') + uiText(u"Share", u"Hint")));
     }
-    if (QToolButton* templ = m_buttons.value(QStringLiteral("btnTemplate"))) {
+    if (QToolButton* templ = button(Command::Template)) {
         templ->setText(QString::fromUtf8(fixed::kTemplateButton));
         templ->setToolTip(hintToolTip(QString::fromUtf8(fixed::kTemplateHintTitle) +
                                       QLatin1Char('@') +
@@ -133,10 +88,6 @@ void MainWindow::applyTexts() {
             label->setText(QByteArray(key) == "Formats" ? uiText(u"Selectfrm", u"Formats")
                                                         : uiText(u"Main", u"OutputFolder"));
     }
-    if (QToolButton* settings = m_buttons.value(QStringLiteral("btnSettings")))
-        settings->setText(uiText(u"Main", u"Settings"));
-    if (QToolButton* open = m_buttons.value(QStringLiteral("btnOpen")))
-        open->setText(uiText(u"Main", u"OPen"));
     const std::pair<const char*, const char*> previewHints[] = {
         {"btnVertFlip", "Vertical"},     {"btnHoriFlip", "Horizontal"},
         {"btnTurnRigth90", "TurnRight"}, {"btnTurnRigth270", "TurnLeft"},

@@ -12,11 +12,7 @@
 #include "slideshow/render/slide/picture_loader.h"
 #include "slideshow/storyboard/storyboard.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QFile>
-#include <QLabel>
-#include <QToolButton>
 
 namespace project {
 
@@ -24,19 +20,6 @@ namespace {
 
 QString appTitle() {
     return QString::fromUtf8(fixed::kAppTitle);
-}
-
-// The interface text of a key the language table knows; empty otherwise, so that the dialogs'
-// own defaults apply.
-QString knownText(QStringView section, QStringView key) {
-    if (UiTexts::englishDefault(section, key).isEmpty())
-        return {};
-    return uiText(section, key);
-}
-
-QString textOr(const char* section, const char* key, const char* fallback) {
-    const QString t = knownText(QString::fromLatin1(section), QString::fromLatin1(key));
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
 }
 
 std::vector<storyboard::MyRec> snapshotOf(const storyboard::StoryboardList& list) {
@@ -52,38 +35,25 @@ const char* kMissingFileText =
     "ファイルを開くことに失敗しました。%1ファイルが見つかりませんでした。ファイルが移動、削除、"
     "または名前変更される可能性があります。";
 
-// The editing commands a run locks.
-constexpr const char* kLockedButtons[] = {"btnAddImageFile", "btnAddAudioFile", "btnAddVideoFiles",
-                                          "btnRemoveSelected", "btnStartPreview"};
-constexpr const char* kLockedActions[] = {
-    "menuAddImageFile", "menuAddAudioFile",   "menuRemoveSelectedImage", "menuRemoveSelectedAudio",
-    "menuClearAll",     "menuClearAllImages", "menuClearAllAudios",      "menuAddLRCFile",
-    "menuStartPreview", "menuOpenDoc"};
-
 } // namespace
 
 // The main-window calls of the output dialog.
 class RenderLink::Host : public dialogs::OutputHost {
 public:
-    explicit Host(MainWindow& window) : m_window(window) {}
-    void selectProfile(int index) override {
-        if (auto* combo = m_window.findChild<QComboBox*>(QStringLiteral("cbxProfile")))
-            combo->setCurrentIndex(index);
-    }
+    explicit Host(RenderWindowActions& window) : m_window(window) {}
+    void selectProfile(int index) override { m_window.selectProfile(index); }
     void setDocumentModified() override { m_window.session().documentModified = true; }
-    void showOutputFolder(const QString& folder) override {
-        if (auto* label = m_window.findChild<QLabel*>(QStringLiteral("edtOutput")))
-            label->setText(folder);
-    }
+    void showOutputFolder(const QString& folder) override { m_window.showOutputFolder(folder); }
     void openFolder(const QString& folder) override { (void)sys::openFolder(folder); }
 
 private:
-    MainWindow& m_window;
+    RenderWindowActions& m_window;
 };
 
 RenderLink::RenderLink(MainWindow& window)
     : QObject(&window), m_window(window), m_host(std::make_unique<Host>(window)),
       m_controller(std::make_unique<job::RenderController>(&window)) {
+    m_paths = window.paths();
     const Settings& s = window.settings();
     m_profiles = output::ProfileTable::fromListFile(
         window.paths().programDir + QString::fromLatin1(output::kProfileListFileName));
@@ -108,15 +78,6 @@ RenderLink::RenderLink(MainWindow& window)
     m_state.customWidth = s.customWidth;
     m_state.customHeight = s.customHeight;
 
-    connect(&window, &MainWindow::commandRequested, this, [this](const QString& control) {
-        if (control == QLatin1String("btnStartConvert") ||
-            control == QLatin1String("menuStartConverter"))
-            startConverterClick();
-        else if (control == QLatin1String("menuPause"))
-            pauseClick();
-        else if (control == QLatin1String("menuResume"))
-            resumeClick();
-    });
     connect(m_controller.get(), &job::RenderController::runFinished, this,
             [this](const media::FinishInfo&, bool userStopped) { onRunFinished(userStopped); });
 }
@@ -145,9 +106,8 @@ QString RenderLink::profileString(int row) const {
 
 void RenderLink::prepareState() {
     m_state.currentDocument = m_window.session().currentDocument;
-    if (auto* combo = m_window.findChild<QComboBox*>(QStringLiteral("cbxProfile"));
-        combo && combo->currentIndex() >= 0)
-        m_state.profileIndex = combo->currentIndex();
+    if (const int row = m_window.selectedProfile(); row >= 0)
+        m_state.profileIndex = row;
     m_state.profile = m_profiles.current(m_state.profileIndex);
     m_state.templateInUse = false;
     m_state.firstLandscape.reset();
@@ -190,10 +150,7 @@ void RenderLink::startConverterClick() {
         return int64_t(
             output::getTotalOutputSize(list, [](const QString& f) { return QFile::exists(f); }));
     };
-    h.onDiskShort = [this] {
-        if (auto* options = m_window.findChild<QToolButton*>(QStringLiteral("btnOptions")))
-            options->click();
-    };
+    h.onDiskShort = [this] { m_window.showOptions(); };
     h.removeMissing = [this](const QStringList& p, const QStringList& m) { removeMissing(p, m); };
     h.askOutput = [this](const std::vector<storyboard::MyRec>& p,
                          const std::vector<storyboard::MyRec>& m) { return askOutput(p, m); };
@@ -203,16 +160,16 @@ void RenderLink::startConverterClick() {
         return askSmallPictures(frame, p);
     };
     h.setRunning = [this](bool running) { setRunning(running); };
-    h.percentChanged = [this](int percent) { m_window.taskbarProgress().setPercent(percent); };
+    h.percentChanged = [this](int percent) { m_window.setProgress(percent / 100.0); };
     h.afterDone.showFinished = [this] {
-        skin::messageBox(&m_window, skin::MessageKind::Information,
-                         textOr("Dialog", "Finished", "Photo video creation is completed !"),
+        skin::messageBox(m_window.dialogParent(), skin::MessageKind::Information,
+                         uiTextOr("Dialog", "Finished", "Photo video creation is completed !"),
                          appTitle());
     };
     h.afterDone.openFolder = [this] { (void)sys::openFolder(m_state.outputPath); };
-    h.afterDone.closeProgram = [this] { m_window.close(); };
+    h.afterDone.closeProgram = [this] { m_window.closeProgram(); };
     h.afterDone.showError = [this](const QString& text) {
-        skin::messageBox(&m_window, skin::MessageKind::Error, text, appTitle());
+        skin::messageBox(m_window.dialogParent(), skin::MessageKind::Error, text, appTitle());
     };
     h.missingFileText = QString::fromUtf8(kMissingFileText);
     h.vanishedFileText = QString::fromUtf8(kMissingFileText);
@@ -221,15 +178,15 @@ void RenderLink::startConverterClick() {
         "MB)、より空き容量の多いディスクを出力先に設定してください。\n\r\n\r「OK」をクリックして"
         "出力先を再設定します。");
     job::ProgressTexts& t = h.progressTexts;
-    t.caption = textOr("Progress", "Caption", "Progress");
-    t.pause = textOr("Menu", "Pause", "Pause");
-    t.resume = textOr("Menu", "Resume", "Resume");
-    t.stop = textOr("ToolBar", "StopConvert", "Stop");
-    const QString converting = knownText(u"Status", u"Converting");
+    t.caption = uiTextOr("Progress", "Caption", "Progress");
+    t.pause = uiTextOr("Menu", "Pause", "Pause");
+    t.resume = uiTextOr("Menu", "Resume", "Resume");
+    t.stop = uiTextOr("ToolBar", "StopConvert", "Stop");
+    const QString converting = knownUiText(u"Status", u"Converting");
     if (!converting.isEmpty())
         t.converting = converting;
-    t.stopQuestion = textOr("Dialog", "StopCurConver",
-                            "The current conversion is not yet complete, stop it  now?");
+    t.stopQuestion = uiTextOr("Dialog", "StopCurConver",
+                              "The current conversion is not yet complete, stop it  now?");
     t.lowDisk = QString::fromUtf8("出力先のフォルダ %1 "
                                   "のディスクに空き容量が %2 "
                                   "MBしか残っていません、作成は一時停止しています。空き容量を増やし"
@@ -241,7 +198,8 @@ void RenderLink::startConverterClick() {
         return;
     m_window.setProgressWindow(m_controller->progressWindow());
     if (job::ProgressWindow* w = m_controller->progressWindow())
-        connect(w, &job::ProgressWindow::pausedChanged, this, &RenderLink::setPausedMenus);
+        connect(w, &job::ProgressWindow::pausedChanged, this,
+                [this](bool paused) { m_window.setPaused(paused); });
 }
 
 void RenderLink::pauseClick() {
@@ -265,9 +223,9 @@ job::OutputChoice RenderLink::askOutput(const std::vector<storyboard::MyRec>& pi
     const int picCount = output::getPictruePara(pl, table, totals);
     const int musicCount = output::getMusicPara(ml, table, totals);
     if (musicCount == 0)
-        m_window.showHintDialog(QStringLiteral("Hint"), QStringLiteral("NoAudio"), {}, {});
-    dialogs::SelectDialog dialog(m_state, *m_store, *m_host, knownText, picCount, musicCount,
-                                 &m_window);
+        m_window.showNoMusicHint();
+    dialogs::SelectDialog dialog(m_state, *m_store, *m_host, knownUiText, picCount, musicCount,
+                                 m_window.dialogParent());
     dialog.prepare(totals);
     dialog.exec();
     const int mode = dialog.tag();
@@ -280,12 +238,11 @@ job::OutputChoice RenderLink::askOutput(const std::vector<storyboard::MyRec>& pi
 void RenderLink::saveLists() {
     // The list files of the last automatic save go first; a link is removed itself, never
     // what it points to.
-    for (const QString& file :
-         {m_window.paths().lastImageList(), m_window.paths().lastMusicList()}) {
+    for (const QString& file : {m_paths.lastImageList(), m_paths.lastMusicList()}) {
         const core::Status removed = job::removeFileOrLink(file);
         if (!removed)
-            skin::messageBox(&m_window, skin::MessageKind::Warning, removed.errorText(),
-                             appTitle());
+            skin::messageBox(m_window.dialogParent(), skin::MessageKind::Warning,
+                             removed.errorText(), appTitle());
     }
     m_window.saveOptionsToIni(QStringLiteral("NonNormalExit"), QStringLiteral("1"));
     m_window.saveOptionsToIni(QStringLiteral("LastFileName"), m_window.session().currentDocument);
@@ -344,57 +301,22 @@ std::optional<bool> RenderLink::askSmallPictures(QSize frame,
     request.section = QStringLiteral("Options");
     request.key = QStringLiteral("TensileID");
     request.itemCount = 2;
-    const int answer = showSelectDialog(&m_window, m_window.paths().settingsFile(), request);
+    const int answer = showSelectDialog(m_window.dialogParent(), m_paths.settingsFile(), request);
     if (answer < 0)
         return std::nullopt;
     return answer == 0;
 }
 
 void RenderLink::setRunning(bool running) {
-    for (const char* name : kLockedButtons)
-        if (auto* b = m_window.findChild<QToolButton*>(QString::fromLatin1(name)))
-            b->setEnabled(!running);
-    for (const char* name : kLockedActions)
-        if (auto* a = m_window.findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(!running);
-    auto* start = m_window.findChild<QToolButton*>(QStringLiteral("btnStartConvert"));
-    auto* menu = m_window.findChild<QAction*>(QStringLiteral("menuStartConverter"));
-    if (start) {
-        start->setEnabled(true);
-        start->setText(running ? textOr("ToolBar", "StopConvert", "Stop")
-                               : textOr("ToolBar", "StartConvert", "Start"));
-        const QString title = running ? textOr("Menu", "StopConverter", "Stop Converter")
-                                      : textOr("Menu", "StartConvert", "Start Converter");
-        const QString body =
-            running ? knownText(u"Menu", u"SCHint2") : knownText(u"Menu", u"SCHint1");
-        start->setToolTip(body.isEmpty() ? title : title + QLatin1Char('\n') + body);
-    }
-    if (menu) {
-        menu->setEnabled(true);
-        menu->setText(running ? textOr("Menu", "StopConverter", "Stop Converter")
-                              : textOr("Menu", "StartConverter", "Start Converter"));
-    }
-    if (auto* a = m_window.findChild<QAction*>(QStringLiteral("menuPause")))
-        a->setEnabled(running);
-    if (auto* a = m_window.findChild<QAction*>(QStringLiteral("menuResume")))
-        a->setEnabled(false);
-    m_window.setProgressState(running ? 2 : 0);
+    m_window.lockEditing(running);
+    m_window.setRunning(running);
     if (!running)
         m_window.setProgressWindow(nullptr);
 }
 
-void RenderLink::setPausedMenus(bool paused) {
-    if (auto* a = m_window.findChild<QAction*>(QStringLiteral("menuPause")))
-        a->setEnabled(!paused);
-    if (auto* a = m_window.findChild<QAction*>(QStringLiteral("menuResume")))
-        a->setEnabled(paused);
-    m_window.setProgressState(paused ? 4 : 2);
-}
-
 void RenderLink::onRunFinished(bool userStopped) {
-    if (auto* status = m_window.findChild<QLabel*>(QStringLiteral("Status1")))
-        status->setText(userStopped ? textOr("Status", "Stoped", "Stopped")
-                                    : textOr("Status", "Finished", "Finished"));
+    m_window.setStatus(userStopped ? uiTextOr("Status", "Stoped", "Stopped")
+                                   : uiTextOr("Status", "Finished", "Finished"));
     Q_EMIT runFinished(userStopped);
 }
 

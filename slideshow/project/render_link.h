@@ -1,6 +1,6 @@
 #pragma once
-// The main window's part in making a video: the start command (btnStartConvert and
-// menuStartConverter), pause and resume of the menu, the output settings dialog with the
+// The main window's part in making a video: the start command (Command::StartConvert), pause
+// and resume of the menu, the output settings dialog with the
 // profile list of the program folder, the lock of the editing commands while a run lasts, the
 // taskbar progress and the after-done action. The run itself is job::RenderController's; this
 // class gives it the window's lists, settings and dialogs.
@@ -8,8 +8,13 @@
 // It is also the window's encoder as the close sequence sees it, and the window's profile
 // table (the rows of "Fotavia.bvm" with the custom profiles of the settings file).
 //
+// It reaches the window only through RenderWindowActions (the window implements it): no
+// control is looked up by name here.
+//
 // Main thread only.
 
+#include "slideshow/project/app_paths.h"
+#include "slideshow/project/render_window_actions.h"
 #include "slideshow/project/services.h"
 #include "slideshow/render/dialogs/dialog_context.h"
 #include "slideshow/render/job/render_controller.h"
@@ -24,9 +29,13 @@ namespace project {
 
 class MainWindow;
 
-class RenderLink : public QObject, public EncoderService, public ProfileTableService {
+class RenderLink : public QObject,
+                   public EncoderService,
+                   public ProfileTableService,
+                   public RenderCommandService {
     Q_OBJECT
 public:
+    // window: the parent, and the actions the run asks of it; it outlives this link.
     explicit RenderLink(MainWindow& window);
     ~RenderLink() override;
 
@@ -38,10 +47,11 @@ public:
     QString caption(int row) const override;
     QString profileString(int row) const override;
 
-    // The start command; while a run is going it asks to stop it instead.
-    void startConverterClick();
-    void pauseClick();
-    void resumeClick();
+    // RenderCommandService: the start command (while a run is going it asks to stop it
+    // instead), pause and resume.
+    void startConverterClick() override;
+    void pauseClick() override;
+    void resumeClick() override;
 
     // The automatic list save of the start command (the list files of the storyboard); called
     // after the old list files were removed and the settings marked, when a list has items.
@@ -68,10 +78,10 @@ private:
     std::optional<bool> askSmallPictures(QSize frame,
                                          const std::vector<storyboard::MyRec>& pictures);
     void setRunning(bool running);
-    void setPausedMenus(bool paused);
     void onRunFinished(bool userStopped);
 
-    MainWindow& m_window;
+    RenderWindowActions& m_window;
+    AppPaths m_paths;
     output::ProfileTable m_profiles;
     dialogs::OutputState m_state;
     std::unique_ptr<dialogs::IniOptionStore> m_store;

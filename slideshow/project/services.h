@@ -78,6 +78,17 @@ public:
     virtual void stopAndWait() = 0;
 };
 
+// The commands of the video being made: the start button and its menu entry, pause and resume.
+class RenderCommandService {
+public:
+    virtual ~RenderCommandService() = default;
+    // Starts a run; while one is going asks whether to stop it.
+    virtual void startConverterClick() = 0;
+    // Pause and resume of the run that is going; nothing without one.
+    virtual void pauseClick() = 0;
+    virtual void resumeClick() = 0;
+};
+
 // The output profile combo.
 class ProfileService {
 public:

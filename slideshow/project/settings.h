@@ -88,7 +88,7 @@ struct Settings {
     QString ctCaption;
     int customWidth = 1280;
     int customHeight = 852;
-    int afterDoneIndex = 1;
+    int afterDoneIndex = 1; // job::AfterDone (1: tell the user and open the output folder)
     int picFirstIndex = 0;
     int musicFirstIndex = 0;
     bool autoUpdateChecked = false;

@@ -68,4 +68,15 @@ QString uiText(QStringView section, QStringView key) {
     return programTexts().text(section, key);
 }
 
+QString knownUiText(QStringView section, QStringView key) {
+    if (UiTexts::englishDefault(section, key).isEmpty())
+        return {};
+    return uiText(section, key);
+}
+
+QString uiTextOr(const char* section, const char* key, const char* fallback) {
+    const QString text = knownUiText(QString::fromLatin1(section), QString::fromLatin1(key));
+    return text.isEmpty() ? QString::fromUtf8(fallback) : text;
+}
+
 } // namespace project

@@ -63,6 +63,11 @@ const UiTexts& uiTexts();
 void loadUiTexts(const QString& languageFile);
 // Shorthand for uiTexts().text(section, key).
 QString uiText(QStringView section, QStringView key);
+// The text of a key the table knows; empty for any other key, so that a caller's own default
+// applies.
+QString knownUiText(QStringView section, QStringView key);
+// knownUiText(section, key), or fallback (UTF-8) when that is empty.
+QString uiTextOr(const char* section, const char* key, const char* fallback);
 
 // Texts the program holds in Japanese without a key.
 namespace fixed {

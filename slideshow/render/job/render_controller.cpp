@@ -1,6 +1,7 @@
 #include "slideshow/render/job/render_controller.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/render/output/output_mode.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
         message(skin::MessageKind::Error, QStringLiteral("Error : ") + plan.errorText());
         return false;
     }
-    if ((choice.mode == 3 || choice.mode == 7) && m_hooks.applyFittedTimes)
+    if (output::fitsPictureTimes(choice.mode) && m_hooks.applyFittedTimes)
         m_hooks.applyFittedTimes(plan->request.pictures);
     if (m_hooks.askSmallPictures) {
         const std::optional<bool> stretch =

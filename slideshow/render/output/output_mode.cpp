@@ -40,7 +40,7 @@ core::Result<OutputPlan> outputPlan(int mode, RecordList pictures, RenderTotals&
     case 2:
         plan.timeLengthUs = plan.outputDurationUs = musicUs;
         break;
-    case 3:
+    case kShortenFitMode:
         if (!autoChangeVideoDuration(pictures, totals, false))
             return core::fail(shortenFitErrorText());
         plan.timeLengthUs = plan.outputDurationUs = totals.videoDurationUs;
@@ -55,7 +55,7 @@ core::Result<OutputPlan> outputPlan(int mode, RecordList pictures, RenderTotals&
         while (pictureUs > 0 && pictureUs * plan.vrTimes < musicUs)
             ++plan.vrTimes;
         break;
-    case 7:
+    case kLengthenFitMode:
         if (!autoChangeVideoDuration(pictures, totals, true))
             return core::fail(lengthenFitErrorText());
         plan.timeLengthUs = plan.outputDurationUs = totals.videoDurationUs;

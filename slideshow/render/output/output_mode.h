@@ -22,6 +22,14 @@ extern const std::array<OutputModeInfo, kOutputModeCount> kOutputModes;
 
 // The mode used without music: pictures only, no audio length.
 inline constexpr int kPicturesOnlyMode = 5;
+// The modes that fit the pictures' durations to the music: shortening them (the music is
+// shorter) and lengthening them (it is longer).
+inline constexpr int kShortenFitMode = 3;
+inline constexpr int kLengthenFitMode = 7;
+// True for the two fit modes: a run in them changes the picture times of the list.
+constexpr bool fitsPictureTimes(int mode) {
+    return mode == kShortenFitMode || mode == kLengthenFitMode;
+}
 
 struct OutputPlan {
     int mode = kPicturesOnlyMode;
@@ -33,7 +41,7 @@ struct OutputPlan {
     int arTimes = 1; // times the music is played
 };
 
-// The error texts of the two fit modes (3: shortening failed, 7: lengthening failed).
+// The error texts of the two fit modes (shortening failed, lengthening failed).
 QString shortenFitErrorText();
 QString lengthenFitErrorText();
 

@@ -259,10 +259,10 @@ void MainWindowTest::commandsAnnounced() {
     h.action("menuOpenDoc")->trigger();
     QTest::mouseClick(h.window->findChild<QLabel*>("spSkinStatusPanelTemplate"), Qt::LeftButton);
     QCOMPARE(spy.size(), 3);
-    QCOMPARE(spy[0][0].toString(), QString("btnAddImageFile"));
+    QCOMPARE(spy[0][0].value<Command>(), Command::AddPictures);
     QCOMPARE(h.dialogs.titles.size(), 1);
-    QCOMPARE(spy[1][0].toString(), QString("menuOpenDoc"));
-    QCOMPARE(spy[2][0].toString(), QString("btnTemplate"));
+    QCOMPARE(spy[1][0].value<Command>(), Command::OpenDocument);
+    QCOMPARE(spy[2][0].value<Command>(), Command::Template);
     // Choosing a template preset stores it at once.
     h.action("menuTemplate2")->trigger(); // the third preset in menu order, TemplateID 4
     QCOMPARE(ini::IniFile(h.paths.settingsFile()).readInt("options", "Template", -1), 4);
