@@ -1,4 +1,4 @@
-#include "converter/queue/progress_window.h"
+#include "converter/ui/progress_window.h"
 
 #include "platform/skin/message_box.h"
 #include "texts/text_keys.h"

@@ -1,10 +1,10 @@
-#include "converter/queue/main_window.h"
+#include "converter/ui/main_window.h"
 
 #include "converter/queue/profile.h"
-#include "converter/queue/progress_window.h"
 #include "converter/queue/queue_model.h"
-#include "converter/queue/small_windows.h"
 #include "converter/queue/temp_folder.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"

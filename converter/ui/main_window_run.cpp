@@ -3,11 +3,11 @@
 // or the completion text, and the action after completion.
 
 #include "converter/queue/auto_optimize.h"
-#include "converter/queue/main_window.h"
-#include "converter/queue/progress_window.h"
 #include "converter/queue/queue_model.h"
-#include "converter/queue/small_windows.h"
 #include "converter/queue/temp_folder.h"
+#include "converter/ui/main_window.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "platform/sys/disk_space.h"
