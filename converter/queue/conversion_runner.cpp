@@ -50,7 +50,7 @@ QString samePathKey(const QString& path) {
 bool needsEncoderScript(const OutFileSet& t, int nodeKind, bool hideOwnSubtitles) {
     if (nodeKind == kNodeTrimmed || t.MyExtOptions == QLatin1String(" -map 0"))
         return false;
-    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != 0)
+    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != kAutoFitNone)
         return true;
     if (t.IFP_IsMKVVideo && (t.SubtitleEnabled || (t.AVSFile.SubTitleCount > 0 &&
                                                    !hideOwnSubtitles && t.MyExtOptions.isEmpty())))
@@ -67,20 +67,20 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
     AfterDoneDecision d;
     if (finishedListShown)
         return d;
-    d.showCompletion = mode == 1 && !userStoppedAll;
+    d.showCompletion = mode == kAfterDoneOpenFolder && !userStoppedAll;
     d.action = mode;
-    if (userStoppedAll && mode >= 2)
-        d.action = 0;
+    if (userStoppedAll && mode >= kAfterDoneExit)
+        d.action = kAfterDoneNothing;
     return d;
 }
 
 std::optional<sys::PowerAction> powerActionOf(int action) {
     switch (action) {
-    case 3:
+    case kAfterDoneShutDown:
         return sys::PowerAction::PowerOff;
-    case 4:
+    case kAfterDoneHibernate:
         return sys::PowerAction::Hibernate;
-    case 5:
+    case kAfterDoneStandBy:
         return sys::PowerAction::Suspend;
     default:
         return std::nullopt;
@@ -485,7 +485,7 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
     r.TaskIndex = 0;
     r.BakupTaskInex = r.TaskID;
     if (r.ImageIndex == kNodeFile && p->output.mDisableVideo)
-        r.FileType = 0;
+        r.FileType = kFileTypeAudioOnly;
     s.encoder = std::move(p->encoder);
     s.encoder->setParent(nullptr);
     media::Encoder* enc = s.encoder.get();

@@ -145,7 +145,7 @@ void MainWindow::buildMenus() {
     m_pauseAction = m_actionsMenu->addAction(QString());
     m_actionsMenu->addSeparator();
     m_afterDoneMenu = m_actionsMenu->addMenu(QString());
-    for (int mode = 0; mode < 6; ++mode) {
+    for (int mode = 0; mode < kAfterDoneCount; ++mode) {
         QAction* a =
             m_afterDoneMenu->addAction(QString(), this, [this, mode] { setAfterDone(mode); });
         a->setCheckable(true);
@@ -180,7 +180,7 @@ void MainWindow::buildMenus() {
     m_contextMenu->addAction(m_pauseAction);
     m_contextMenu->addSeparator();
     m_cropPadMenu = m_contextMenu->addMenu(QString());
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = kAutoFitNone; mode <= kAutoFitCropSides; ++mode) {
         QAction* a = m_cropPadMenu->addAction(QString(), this, [this, mode] { setCropPad(mode); });
         a->setCheckable(true);
         a->setData(mode);
@@ -346,7 +346,7 @@ void MainWindow::updateLanguage() {
     m_afterDoneMenu->setTitle(tx("Options", "AfterConDone"));
     const char* const afterDone[] = {"NoAction", "OpenFolder", "Exit",
                                      "Shutdown", "Hibernate",  "Standby"};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kAfterDoneCount; ++i)
         m_afterDoneActions[i]->setText(tx("Options", afterDone[i]));
     m_helpContentAction->setText(tx("Main", "Menu_Help_Content"));
     m_updatesAction->setText(tx("Main", "Menu_Help_Updates"));
@@ -459,8 +459,8 @@ void MainWindow::updateEnables(bool e) {
 }
 
 void MainWindow::setAfterDone(int mode) {
-    if (mode < 0 || mode > 5)
-        mode = 1;
+    if (mode < 0 || mode >= kAfterDoneCount)
+        mode = kAfterDoneOpenFolder;
     m_state.settings.AfterConversionDoneMode = mode;
     for (QAction* a : m_afterDoneActions)
         a->setChecked(a->data().toInt() == mode);

@@ -186,7 +186,7 @@ void MainWindow::updateQueueMenu(QueueNode* underMouse) {
 
 void MainWindow::setCropPad(int mode) {
     QueueNode* n = m_model->nodeOf(m_queue->currentIndex());
-    if (!n || !n->rec.OutFileSet || mode < 0 || mode > 2)
+    if (!n || !n->rec.OutFileSet || mode < kAutoFitNone || mode > kAutoFitCropSides)
         return;
     n->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight = quint8(mode);
     updateQueueMenu(n);
