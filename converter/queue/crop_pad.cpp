@@ -80,8 +80,7 @@ QStringList cropPadFilters(const CropPad& cropPad) {
     if (const auto& c = cropPad.crop)
         filters << QString::asprintf("crop=%d:%d:%d:%d", c->width, c->height, c->left, c->top);
     if (const auto& p = cropPad.pad)
-        filters << QString::asprintf("pad=%d:%d:%d:%d:black", p->width, p->height, p->left,
-                                     p->top);
+        filters << QString::asprintf("pad=%d:%d:%d:%d:black", p->width, p->height, p->left, p->top);
     return filters;
 }
 

@@ -36,22 +36,33 @@ struct EncoderRow {
 };
 
 inline constexpr EncoderRow kEncoders[] = {
-    {"divx", EncoderStream::Video, "", "-c:v mpeg4 -tag:v DIVX -vstrict unofficial"},
-    {"xvid", EncoderStream::Video, "libxvid"},
-    {"x264", EncoderStream::Video, "libx264", {}, {}, {}, false, true},
-    {"h264", EncoderStream::Video, "libx264", {}, {}, {}, false, true},
-    {"msmpeg4v3", EncoderStream::Video, "msmpeg4"},
-    {"realvideo", EncoderStream::Video, "rv10"},
-    {"flv video", EncoderStream::Video, "flv"},
-    {"dvvideo", EncoderStream::Video, "dvvideo", "-target pal-dv", "2", "pcm_s16le"},
-    {"mpeg4", EncoderStream::Video, "mpeg4", "-g 300 -mbd rd"},
-    {"aac", EncoderStream::Audio, ""},
-    {"mp3", EncoderStream::Audio, "libmp3lame"},
-    {"mp3 audio", EncoderStream::Audio, "libmp3lame"},
-    {"wmav2", EncoderStream::Audio, "wmav2"},
-    {"ogg", EncoderStream::Audio, "libvorbis", {}, {}, {}, true},
-    {"rmaudio", EncoderStream::Audio, "rmaudio"},
-    {"amr_nb", EncoderStream::Audio, "libopencore_amrnb"},
+    {.name = "divx",
+     .stream = EncoderStream::Video,
+     .encoder = "",
+     .items = "-c:v mpeg4 -tag:v DIVX -vstrict unofficial"},
+    {.name = "xvid", .stream = EncoderStream::Video, .encoder = "libxvid"},
+    {.name = "x264", .stream = EncoderStream::Video, .encoder = "libx264", .deviceProfile = true},
+    {.name = "h264", .stream = EncoderStream::Video, .encoder = "libx264", .deviceProfile = true},
+    {.name = "msmpeg4v3", .stream = EncoderStream::Video, .encoder = "msmpeg4"},
+    {.name = "realvideo", .stream = EncoderStream::Video, .encoder = "rv10"},
+    {.name = "flv video", .stream = EncoderStream::Video, .encoder = "flv"},
+    {.name = "dvvideo",
+     .stream = EncoderStream::Video,
+     .encoder = "dvvideo",
+     .items = "-target pal-dv",
+     .channels = "2",
+     .audioEncoder = "pcm_s16le"},
+    {.name = "mpeg4",
+     .stream = EncoderStream::Video,
+     .encoder = "mpeg4",
+     .items = "-g 300 -mbd rd"},
+    {.name = "aac", .stream = EncoderStream::Audio, .encoder = ""},
+    {.name = "mp3", .stream = EncoderStream::Audio, .encoder = "libmp3lame"},
+    {.name = "mp3 audio", .stream = EncoderStream::Audio, .encoder = "libmp3lame"},
+    {.name = "wmav2", .stream = EncoderStream::Audio, .encoder = "wmav2"},
+    {.name = "ogg", .stream = EncoderStream::Audio, .encoder = "libvorbis", .audioOnly = true},
+    {.name = "rmaudio", .stream = EncoderStream::Audio, .encoder = "rmaudio"},
+    {.name = "amr_nb", .stream = EncoderStream::Audio, .encoder = "libopencore_amrnb"},
 };
 
 // What the output kind (the profile's Formats, "." + lower case) imposes; the first row whose
@@ -74,22 +85,36 @@ struct OutputKindRow {
 };
 
 inline constexpr OutputKindRow kOutputKinds[] = {
-    {".flv", {}, KindAudio::Keep, {}, false, {}, "22050", "11025|22050|44100"},
-    {".swf", {}, KindAudio::Keep, {}, false, {}, "22050", "11025|22050|44100"},
-    {".ra", {}, KindAudio::Keep, {}, true},
-    {".aiff", {}, KindAudio::Keep, {}, true},
-    {".m4a", {}, KindAudio::Keep, {}, true},
-    {".psp", "mpeg4", KindAudio::LinkedAac, {}, false, {}, "24000", {}, "15000/1001", {},
-     "_psp.mp4"},
-    {".ipod", "mpeg4", KindAudio::LinkedAac, {}, false, {}, {}, {}, {}, "320*240", "_ipod.mp4"},
-    {".rm10", "rv10", KindAudio::Keep, {}, false, {}, {}, {}, {}, {}, "_rv10.rm"},
-    {".rm", "rv10", KindAudio::None},
-    {".webm", "libvpx", KindAudio::Named, "libvorbis"},
-    {".wmv", "wmv2", KindAudio::Named, "wmav2"},
-    {".mkv", "libx264"},
-    {".wma", {}, KindAudio::Named, "wmav2", true},
-    {".amr", {}, KindAudio::Named, "libopencore_amrnb", true},
-    {".3gp", {}, KindAudio::Keep, {}, false, "1", "8000"},
+    {.kind = ".flv", .sampleRate = "22050", .keptSampleRates = "11025|22050|44100"},
+    {.kind = ".swf", .sampleRate = "22050", .keptSampleRates = "11025|22050|44100"},
+    {.kind = ".ra", .audioOnly = true},
+    {.kind = ".aiff", .audioOnly = true},
+    {.kind = ".m4a", .audioOnly = true},
+    {.kind = ".psp",
+     .videoEncoder = "mpeg4",
+     .audio = KindAudio::LinkedAac,
+     .sampleRate = "24000",
+     .frameRate = "15000/1001",
+     .nameSuffix = "_psp.mp4"},
+    {.kind = ".ipod",
+     .videoEncoder = "mpeg4",
+     .audio = KindAudio::LinkedAac,
+     .frameSize = "320*240",
+     .nameSuffix = "_ipod.mp4"},
+    {.kind = ".rm10", .videoEncoder = "rv10", .nameSuffix = "_rv10.rm"},
+    {.kind = ".rm", .videoEncoder = "rv10", .audio = KindAudio::None},
+    {.kind = ".webm",
+     .videoEncoder = "libvpx",
+     .audio = KindAudio::Named,
+     .audioEncoder = "libvorbis"},
+    {.kind = ".wmv", .videoEncoder = "wmv2", .audio = KindAudio::Named, .audioEncoder = "wmav2"},
+    {.kind = ".mkv", .videoEncoder = "libx264"},
+    {.kind = ".wma", .audio = KindAudio::Named, .audioEncoder = "wmav2", .audioOnly = true},
+    {.kind = ".amr",
+     .audio = KindAudio::Named,
+     .audioEncoder = "libopencore_amrnb",
+     .audioOnly = true},
+    {.kind = ".3gp", .channels = "1", .sampleRate = "8000"},
 };
 
 // Disc targets by the profile's container field: the engine's target preset, with the norm the
@@ -107,22 +132,18 @@ struct DiscTargetRow {
 };
 
 inline constexpr DiscTargetRow kDiscTargets[] = {
-    {"vcd", "vcd", DiscNorm::Task},
-    {"svcd", "svcd", DiscNorm::Task},
-    {"dvd", "dvd", DiscNorm::Task},
-    {"vob", "dvd", DiscNorm::Task},
-    {"pvcd", "vcd", DiscNorm::Pal, "25"},
-    {"nvcd", "vcd", DiscNorm::Ntsc, "29.97"},
-    {"pdvd", "dvd", DiscNorm::Pal, "25"},
-    {"ndvd", "dvd", DiscNorm::Ntsc, "29.97", true},
+    {"vcd", "vcd", DiscNorm::Task},       {"svcd", "svcd", DiscNorm::Task},
+    {"dvd", "dvd", DiscNorm::Task},       {"vob", "dvd", DiscNorm::Task},
+    {"pvcd", "vcd", DiscNorm::Pal, "25"}, {"nvcd", "vcd", DiscNorm::Ntsc, "29.97"},
+    {"pdvd", "dvd", DiscNorm::Pal, "25"}, {"ndvd", "dvd", DiscNorm::Ntsc, "29.97", true},
 };
 
 // The encoders the profile's names choose, before the output kind has its say.
 struct EncoderChoice {
-    QString video;       // empty: none named
-    QString audio;       // empty: none named
-    QString videoItems;  // the video encoder's fixed items, then the device's profile and level
-    QString channels;    // forced by the video encoder; empty keeps the profile's
+    QString video;      // empty: none named
+    QString audio;      // empty: none named
+    QString videoItems; // the video encoder's fixed items, then the device's profile and level
+    QString channels;   // forced by the video encoder; empty keeps the profile's
     bool audioOnly = false;
 };
 

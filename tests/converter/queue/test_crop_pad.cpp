@@ -18,8 +18,7 @@ QString areaText(const std::optional<CropPad::Area>& a) {
 }
 
 // "left,right,top,bottom"
-void setSides(const QString& sides, QString& left, QString& right, QString& top,
-              QString& bottom) {
+void setSides(const QString& sides, QString& left, QString& right, QString& top, QString& bottom) {
     const QStringList s = sides.split(u',');
     left = s.value(0);
     right = s.value(1);
@@ -51,72 +50,98 @@ private Q_SLOTS:
         const QSize clip(320, 240), wide(320, 180), out(320, 240);
         const QString none = "0,0,0,0";
         QTest::newRow("nothing asked")
-            << clip << none << none << false << true << 0 << "" << out << "" << "" << "" << false;
+            << clip << none << none << false << true << 0 << "" << out << ""
+            << ""
+            << "" << false;
         QTest::newRow("crop keeps the size with bars")
             << clip << "10,10,10,10" << none << true << true << 0 << "" << out << "300:220:10:10"
-            << "320:240:10:10" << "" << false;
+            << "320:240:10:10"
+            << "" << false;
         QTest::newRow("crop without bars")
             << clip << "10,10,10,10" << none << true << false << 0 << "" << out << "300:220:10:10"
-            << "" << "" << false;
+            << ""
+            << "" << false;
         QTest::newRow("odd crop: bars rounded down to even")
             << clip << "6,3,4,9" << none << true << true << 0 << "" << out << "311:227:6:4"
-            << "319:239:4:6" << "" << false;
+            << "319:239:4:6"
+            << "" << false;
         QTest::newRow("pad texts need the crop box or black bars")
-            << clip << none << "8,3,5,7" << false << true << 0 << "" << out << "" << "" << ""
-            << false;
+            << clip << none << "8,3,5,7" << false << true << 0 << "" << out << ""
+            << ""
+            << "" << false;
         QTest::newRow("crop box replaces the pad texts")
-            << clip << none << "8,3,5,7" << true << true << 0 << "" << out << "" << "" << ""
-            << false;
+            << clip << none << "8,3,5,7" << true << true << 0 << "" << out << ""
+            << ""
+            << "" << false;
         QTest::newRow("texts that are not numbers count as 0")
-            << clip << "abc,99999999,,6" << none << true << false << 0 << "" << out
-            << "320:234:0:0" << "" << "" << false;
+            << clip << "abc,99999999,,6" << none << true << false << 0 << "" << out << "320:234:0:0"
+            << ""
+            << "" << false;
         QTest::newRow("negative crop text")
             << clip << "0,0,-5,10" << none << true << true << 0 << "" << out << "320:235:0:-5"
-            << "320:239:0:2" << "" << false;
+            << "320:239:0:2"
+            << "" << false;
         QTest::newRow("encoder script crops; bars around what it leaves")
-            << clip << "10,10,10,10" << "4,0,0,0" << true << true << 0 << "script" << out << ""
-            << "304:220:4:0" << "" << false;
+            << clip << "10,10,10,10"
+            << "4,0,0,0" << true << true << 0 << "script" << out << ""
+            << "304:220:4:0"
+            << "" << false;
         QTest::newRow("no picture")
-            << clip << "10,10,10,10" << none << true << true << 1 << "noVideo" << out << "" << ""
+            << clip << "10,10,10,10" << none << true << true << 1 << "noVideo" << out << ""
+            << ""
             << "" << false;
 
         QTest::newRow("black bars fit a wide input")
-            << wide << none << none << false << true << 1 << "" << out << "" << "320:240:0:30"
+            << wide << none << none << false << true << 1 << "" << out << ""
+            << "320:240:0:30"
             << "1.333" << true;
         QTest::newRow("black bars on top of the pad text")
             << wide << none << "0,0,8,0" << false << true << 1 << "" << out << ""
-            << "320:256:0:38" << "1.333" << true;
+            << "320:256:0:38"
+            << "1.333" << true;
         QTest::newRow("black bars asked, bars off: aspect only")
-            << wide << none << none << false << false << 1 << "" << out << "" << "" << "1.333"
-            << true;
+            << wide << none << none << false << false << 1 << "" << out << ""
+            << ""
+            << "1.333" << true;
         QTest::newRow("black bars already applied")
-            << wide << none << none << false << true << 1 << "fitted" << out << "" << "" << ""
-            << false;
+            << wide << none << none << false << true << 1 << "fitted" << out << ""
+            << ""
+            << "" << false;
         QTest::newRow("black bars: a taller input needs none")
-            << clip << none << none << false << true << 1 << "" << QSize(320, 180) << "" << ""
+            << clip << none << none << false << true << 1 << "" << QSize(320, 180) << ""
+            << ""
             << "" << false;
         QTest::newRow("black bars: profile wider than the input")
-            << wide << none << none << false << true << 1 << "" << QSize(640, 480) << "" << ""
+            << wide << none << none << false << true << 1 << "" << QSize(640, 480) << ""
+            << ""
             << "" << false;
         QTest::newRow("black bars: original size (640 by 0)")
             << QSize(720, 576) << none << none << false << true << 1 << "" << QSize(640, 0) << ""
-            << "" << "" << false;
+            << ""
+            << "" << false;
 
         QTest::newRow("side crop of a wide input")
             << QSize(640, 360) << none << none << false << true << 2 << "" << QSize(480, 360)
-            << "480:360:80:0" << "" << "1.333" << false;
+            << "480:360:80:0"
+            << ""
+            << "1.333" << false;
         QTest::newRow("side crop: odd share rounded down to even")
             << QSize(642, 360) << none << none << false << true << 2 << "" << QSize(480, 360)
-            << "482:360:80:0" << "" << "1.333" << false;
+            << "482:360:80:0"
+            << ""
+            << "1.333" << false;
         QTest::newRow("side crop of a narrow input pads the sides")
             << QSize(240, 320) << none << none << true << true << 2 << "" << out << ""
-            << "424:320:92:0" << "1.333" << false;
+            << "424:320:92:0"
+            << "1.333" << false;
         QTest::newRow("side crop mode applies the crop texts")
             << clip << "0,0,10,0" << none << false << true << 2 << "" << out << "320:230:0:10"
-            << "" << "" << false;
-        QTest::newRow("side crop already applied")
-            << QSize(640, 360) << none << none << false << true << 2 << "fitted"
-            << QSize(480, 360) << "" << "" << "" << false;
+            << ""
+            << "" << false;
+        QTest::newRow("side crop already applied") << QSize(640, 360) << none << none << false
+                                                   << true << 2 << "fitted" << QSize(480, 360) << ""
+                                                   << ""
+                                                   << "" << false;
     }
     void cropAndPad() {
         QFETCH(QSize, input);
