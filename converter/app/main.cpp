@@ -3,8 +3,8 @@
 // main window covers the launcher's window and tells it to hide and, at the end, where to
 // reappear.
 
-#include "converter/queue/main_window.h"
 #include "converter/queue/program_state.h"
+#include "converter/ui/main_window.h"
 #include "platform/ipc/message_client.h"
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"

@@ -101,11 +101,11 @@ AddOutcome addFileToList(TaskQueue& queue, const QString& path, AddContext& cont
     }
     rec.IsH264 = outPutEncoderIsX264(task.ProfileStr);
     if (oo.mDisableVideo)
-        rec.FileType = 0;
+        rec.FileType = kFileTypeAudioOnly;
     else if (probed->formatName == QLatin1String("image2"))
-        rec.FileType = 2;
+        rec.FileType = kFileTypeStillPicture;
     else
-        rec.FileType = 1;
+        rec.FileType = kFileTypeVideo;
     rec.AudioList = probed->audioList;
     rec.InputLength = rec.Length;
     rec.OutFileSet = std::make_unique<OutFileSet>(std::move(task));

@@ -49,7 +49,7 @@ QString samePathKey(const QString& path) {
 bool needsEncoderScript(const OutFileSet& t, int nodeKind, bool hideOwnSubtitles) {
     if (nodeKind == kNodeTrimmed || t.MyExtOptions == QLatin1String(" -map 0"))
         return false;
-    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != 0)
+    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != kAutoFitNone)
         return true;
     if (t.IFP_IsMKVVideo && (t.SubtitleEnabled || (t.AVSFile.SubTitleCount > 0 &&
                                                    !hideOwnSubtitles && t.MyExtOptions.isEmpty())))
@@ -66,10 +66,10 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
     AfterDoneDecision d;
     if (finishedListShown)
         return d;
-    d.showCompletion = mode == 1 && !userStoppedAll;
+    d.showCompletion = mode == kAfterDoneOpenFolder && !userStoppedAll;
     d.action = mode;
-    if (userStoppedAll && mode >= 2)
-        d.action = 0;
+    if (userStoppedAll && mode >= kAfterDoneExit)
+        d.action = kAfterDoneNothing;
     return d;
 }
 
@@ -471,7 +471,7 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
     r.TaskIndex = 0;
     r.BakupTaskInex = r.TaskID;
     if (r.ImageIndex == kNodeFile && p->output.mDisableVideo)
-        r.FileType = 0;
+        r.FileType = kFileTypeAudioOnly;
     s.encoder = std::move(p->encoder);
     s.encoder->setParent(nullptr);
     media::Encoder* enc = s.encoder.get();

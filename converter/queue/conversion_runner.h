@@ -44,11 +44,21 @@ bool needsEncoderScript(const OutFileSet& task, int nodeKind, bool hideOwnSubtit
 // The queue line of a finished-list entry: "N. name -- reason".
 QString finishedLine(int lineCount, const QString& name, const QString& reason);
 
+// The actions after a completed run, as the settings store them and the menus list them.
+inline constexpr int kAfterDoneNothing = 0;
+inline constexpr int kAfterDoneOpenFolder = 1;
+inline constexpr int kAfterDoneExit = 2;
+inline constexpr int kAfterDoneShutDown = 3;
+inline constexpr int kAfterDoneHibernate = 4;
+inline constexpr int kAfterDoneStandBy = 5;
+inline constexpr int kAfterDoneCount = 6;
+
 // After the run: whether the completion text is shown and which action follows. A finished
-// list suppresses both; a user stop suppresses the text and every action but 0 and 1.
+// list suppresses both; a user stop suppresses the text and every action but nothing and
+// opening the folder.
 struct AfterDoneDecision {
     bool showCompletion = false;
-    int action = 0; // 0 none, 1 open folder, 2 exit, 3 shut down, 4 hibernate, 5 stand by
+    int action = kAfterDoneNothing;
 };
 AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userStoppedAll);
 

@@ -8,6 +8,10 @@
 // split into several tokens or be read as options (blanks, quotes, a leading "-" in a name) are
 // refused with an error instead of being passed on. `tokens` holds the options one value per
 // entry; `Options` is the same joined into one text (for logs, tests and the engine's parser).
+//
+// setOutputOptions() runs in stages: the profile's streams, the encoders its names choose and
+// the output kind's rules (the tables of encoder_tables.h), crop and pad (crop_pad.h), the
+// picture filters (picture_filters.h), then the container, codec and name options.
 
 #include "converter/queue/out_file_set.h"
 #include "platform/core/result.h"

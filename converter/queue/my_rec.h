@@ -22,6 +22,13 @@ enum NodeKind : int {
     kNodeFile = 4,
 };
 
+// What a file task makes of its input (MyRec::FileType).
+enum TaskFileType : quint8 {
+    kFileTypeAudioOnly = 0, // the output has no picture
+    kFileTypeVideo = 1,
+    kFileTypeStillPicture = 2, // the input is one picture
+};
+
 enum class CheckType { None, CheckBox };
 enum class CheckState { Unchecked, Checked };
 
@@ -54,7 +61,7 @@ struct MyRec {
     int TaskIndex = -1;
     int TitleIndex = -1;
     int BakupTaskInex = -1;
-    quint8 FileType = 0; // 0 audio-only output, 1 video input, 2 still picture
+    quint8 FileType = kFileTypeAudioOnly; // what the task makes of its input
     QString InputFileName;
     QString OutputFileName;
     QStringList InputFileNameList;

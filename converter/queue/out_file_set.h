@@ -36,6 +36,17 @@ QString fontStyleText(const OverlayFont& font);
 // Each of the four style names found anywhere in the text sets its style; the others clear.
 void applyFontStyleText(OverlayFont& font, const QString& text);
 
+// What AutoPadBlackBarOrCropLeftRight asks for: fitting the input into the profile's
+// proportion by black bars above and below, or by cutting off its sides.
+inline constexpr quint8 kAutoFitNone = 0;
+inline constexpr quint8 kAutoFitBlackBars = 1;
+inline constexpr quint8 kAutoFitCropSides = 2;
+
+// The sound channels a task keeps of a stereo input (AudioFilterChennls).
+inline constexpr quint8 kKeepBothChannels = 0;
+inline constexpr quint8 kKeepLeftChannel = 1;
+inline constexpr quint8 kKeepRightChannel = 2;
+
 struct AVSFileRec {
     QString FileName; // path of the encoder script
     QString SubtitleFile;

@@ -138,9 +138,9 @@ template <typename T> void silence(const media::AudioBuffer& b, int channel, T z
 } // namespace
 
 void applyChannelChoice(const media::AudioBuffer& b, quint8 choice) {
-    if (b.channels != 2 || choice == 0 || !b.planes || b.frameCount <= 0)
+    if (b.channels != 2 || choice == kKeepBothChannels || !b.planes || b.frameCount <= 0)
         return;
-    const int channel = choice == 2 ? 0 : 1;
+    const int channel = choice == kKeepRightChannel ? 0 : 1; // the one silenced
     switch (b.type) {
     case media::SampleType::U8:
         silence<uint8_t>(b, channel, 0x80);

@@ -21,12 +21,17 @@ inline constexpr int kBuildNumber = 20170125;
 inline constexpr const char* kApplicationTitle = "Zelvaマルチメディア変換";
 inline constexpr const char* kWindowCaption = "Zelvaマルチメディア変換  -  DVDリッピング";
 
+// The encoders' thread priority as the settings store it (ConverterSettings::ThreadPriority).
+inline constexpr int kThreadPriorityLower = 2;
+inline constexpr int kThreadPriorityNormal = 3;
+inline constexpr int kThreadPriorityHigher = 4;
+
 // Preferences and remembered folders of section "Options_DVD" and "Options".
 struct ConverterSettings {
     int ThreadCount = 1;
-    int ThreadPriority = 3;
+    int ThreadPriority = kThreadPriorityNormal;
     bool ShowRTPreview = true;
-    int AfterConversionDoneMode = 1;
+    int AfterConversionDoneMode = 1; // kAfterDoneOpenFolder
     int ImageFormats = 0;
     bool AutoCheckNewVer = false; // never read: the update check starts off every time
     bool AutoOpt = false;

@@ -97,7 +97,7 @@ private Q_SLOTS:
     void runs_data() {
         QTest::addColumn<int>("encoders");
         QTest::addColumn<QString>("tasks");
-        QTest::addColumn<QString>("plans"); // per task that encodes, in start order: d f u
+        QTest::addColumn<QString>("plans"); // per task that encodes, in queue order: d f u
         QTest::addColumn<QString>(
             "outcomes"); // per task: D done, P prep failed, F failed, S stopped
         QTest::newRow("one encoder, all done") << 1 << "mmm"
@@ -146,6 +146,16 @@ private Q_SLOTS:
         // The "h264 prep failure" row: its middle task fails preparation.
         if (QByteArray(QTest::currentDataTag()).startsWith("h264 prep"))
             fx.queue.findTask(ids[1])->rec.OutFileSet->IFP_ForceFormat = "-bad";
+        // Each task that reaches an encoder takes the next plan letter in queue order, whichever
+        // encoder's preparation happens to finish first.
+        QHash<int, QChar> planOf;
+        for (int t = 0, p = 0; t < int(ids.size()); ++t) {
+            const bool prepFails =
+                tasks[t] == 'p' || tasks[t] == 's' ||
+                (t == 1 && QByteArray(QTest::currentDataTag()).startsWith("h264 prep"));
+            if (!prepFails && p < plans.size())
+                planOf.insert(ids[size_t(t)], plans[p++]);
+        }
         ConversionRunner runner(fx.queue, fakes.factory());
         QSignalSpy finished(&runner, &ConversionRunner::runFinished);
         QVERIFY(runner.start(fx.options(encoders)));
@@ -174,7 +184,9 @@ private Q_SLOTS:
             QVERIFY(enc);
             QVERIFY(enc->calls.contains("start"));
             QVERIFY(planIndex < plans.size());
-            const QChar plan = plans[planIndex++];
+            QVERIFY(planOf.contains(next));
+            const QChar plan = planOf.value(next);
+            ++planIndex;
             enc->sendProgress(media::Progress{10, 1000000, 2000000, 1000, 1.0});
             QCOMPARE(fx.queue.findTask(next)->rec.Progress, 50.0);
             ended.insert(next);

@@ -2,11 +2,11 @@
 // window, ticking, removing, clearing, renaming outputs and the audio chooser.
 
 #include "converter/queue/add_files.h"
-#include "converter/queue/main_window.h"
 #include "converter/queue/profile.h"
-#include "converter/queue/progress_window.h"
 #include "converter/queue/queue_model.h"
-#include "converter/queue/small_windows.h"
+#include "converter/ui/main_window.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "texts/texts.h"
@@ -184,7 +184,7 @@ void MainWindow::updateQueueMenu(QueueNode* underMouse) {
 
 void MainWindow::setCropPad(int mode) {
     QueueNode* n = m_model->nodeOf(m_queue->currentIndex());
-    if (!n || !n->rec.OutFileSet || mode < 0 || mode > 2)
+    if (!n || !n->rec.OutFileSet || mode < kAutoFitNone || mode > kAutoFitCropSides)
         return;
     n->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight = quint8(mode);
     updateQueueMenu(n);

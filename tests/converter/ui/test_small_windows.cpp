@@ -3,8 +3,8 @@
 // made, one per task, gone when their task ends; the gauge follows the page shown).
 
 #include "converter/queue/conversion_runner.h"
-#include "converter/queue/progress_window.h"
-#include "converter/queue/small_windows.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/skin/message_box.h"
 
 #include <QLabel>

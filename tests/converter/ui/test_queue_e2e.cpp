@@ -6,10 +6,10 @@
 // One fixture serves every case; a case that needs a task setting of its own (an overlay, a
 // channel choice) sets it on the queued task before it starts the run.
 
-#include "converter/queue/main_window.h"
 #include "converter/queue/profile_list.h"
-#include "converter/queue/progress_window.h"
-#include "converter/queue/small_windows.h"
+#include "converter/ui/main_window.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"

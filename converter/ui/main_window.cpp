@@ -1,10 +1,10 @@
-#include "converter/queue/main_window.h"
+#include "converter/ui/main_window.h"
 
 #include "converter/queue/profile.h"
-#include "converter/queue/progress_window.h"
 #include "converter/queue/queue_model.h"
-#include "converter/queue/small_windows.h"
 #include "converter/queue/temp_folder.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"
@@ -132,7 +132,7 @@ void MainWindow::buildMenus() {
     m_pauseAction = m_actionsMenu->addAction(QString());
     m_actionsMenu->addSeparator();
     m_afterDoneMenu = m_actionsMenu->addMenu(QString());
-    for (int mode = 0; mode < 6; ++mode) {
+    for (int mode = 0; mode < kAfterDoneCount; ++mode) {
         QAction* a =
             m_afterDoneMenu->addAction(QString(), this, [this, mode] { setAfterDone(mode); });
         a->setCheckable(true);
@@ -167,7 +167,7 @@ void MainWindow::buildMenus() {
     m_contextMenu->addAction(m_pauseAction);
     m_contextMenu->addSeparator();
     m_cropPadMenu = m_contextMenu->addMenu(QString());
-    for (int mode = 0; mode < 3; ++mode) {
+    for (int mode = kAutoFitNone; mode <= kAutoFitCropSides; ++mode) {
         QAction* a = m_cropPadMenu->addAction(QString(), this, [this, mode] { setCropPad(mode); });
         a->setCheckable(true);
         a->setData(mode);
@@ -333,7 +333,7 @@ void MainWindow::updateLanguage() {
     m_afterDoneMenu->setTitle(tx("Options", "AfterConDone"));
     const char* const afterDone[] = {"NoAction", "OpenFolder", "Exit",
                                      "Shutdown", "Hibernate",  "Standby"};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < kAfterDoneCount; ++i)
         m_afterDoneActions[i]->setText(tx("Options", afterDone[i]));
     m_helpContentAction->setText(tx("Main", "Menu_Help_Content"));
     m_updatesAction->setText(tx("Main", "Menu_Help_Updates"));
@@ -446,8 +446,8 @@ void MainWindow::updateEnables(bool e) {
 }
 
 void MainWindow::setAfterDone(int mode) {
-    if (mode < 0 || mode > 5)
-        mode = 1;
+    if (mode < 0 || mode >= kAfterDoneCount)
+        mode = kAfterDoneOpenFolder;
     m_state.settings.AfterConversionDoneMode = mode;
     for (QAction* a : m_afterDoneActions)
         a->setChecked(a->data().toInt() == mode);

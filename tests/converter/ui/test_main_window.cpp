@@ -1,8 +1,8 @@
 // The main window over a prepared program state: size, profile choosers, hidden add entries,
 // enable rules, drops and what closing stores.
 
-#include "converter/queue/main_window.h"
 #include "converter/queue/profile_list.h"
+#include "converter/ui/main_window.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
 #include "texts/texts.h"

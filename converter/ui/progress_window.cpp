@@ -1,4 +1,6 @@
-#include "converter/queue/progress_window.h"
+#include "converter/ui/progress_window.h"
+
+#include "converter/queue/conversion_runner.h"
 
 #include "platform/skin/message_box.h"
 #include "texts/text_keys.h"
@@ -74,7 +76,7 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow, const QString& appDir, int a
         m_afterDone->addItem(tx("Options", key));
     m_afterDone->setGeometry(m_afterDoneLabel->x() + m_afterDoneLabel->width() + 2, bottom, 130,
                              26);
-    m_afterDone->setCurrentIndex(std::clamp(afterDoneMode, 0, 5));
+    m_afterDone->setCurrentIndex(std::clamp(afterDoneMode, 0, kAfterDoneCount - 1));
     connect(m_afterDone, &QComboBox::activated, this, [this](int mode) {
         if (m_cb.setAfterDone)
             m_cb.setAfterDone(mode);

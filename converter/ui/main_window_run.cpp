@@ -3,11 +3,11 @@
 // or the completion text, and the action after completion.
 
 #include "converter/queue/auto_optimize.h"
-#include "converter/queue/main_window.h"
-#include "converter/queue/progress_window.h"
 #include "converter/queue/queue_model.h"
-#include "converter/queue/small_windows.h"
 #include "converter/queue/temp_folder.h"
+#include "converter/ui/main_window.h"
+#include "converter/ui/progress_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "platform/sys/disk_space.h"
@@ -223,10 +223,10 @@ void MainWindow::startConversion() {
     options.options.cpuThreadsCount = m_state.CPUThreadsCount;
     options.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
     options.hideOwnSubtitles = m_hideOwnSubtitles;
-    // The setting: 2 lower, 3 normal, 4 higher.
-    options.priority = m_state.settings.ThreadPriority == 2   ? QThread::LowPriority
-                       : m_state.settings.ThreadPriority == 4 ? QThread::HighPriority
-                                                              : QThread::NormalPriority;
+    options.priority =
+        m_state.settings.ThreadPriority == kThreadPriorityLower    ? QThread::LowPriority
+        : m_state.settings.ThreadPriority == kThreadPriorityHigher ? QThread::HighPriority
+                                                                   : QThread::NormalPriority;
     m_taskbar.setPercent(0);
     m_taskbar.setState(sys::TaskbarState::Normal);
     if (!m_runner->start(options)) {
@@ -326,10 +326,10 @@ void MainWindow::timerAfterDone() {
     m_runner->reset();
     core::Status done;
     switch (d.action) {
-    case 1:
+    case kAfterDoneOpenFolder:
         done = sys::openFolder(outputFolder());
         break;
-    case 2:
+    case kAfterDoneExit:
         QTimer::singleShot(0, this, &QWidget::close);
         break;
     default:
@@ -337,7 +337,7 @@ void MainWindow::timerAfterDone() {
             done = sys::requestPowerAction(*power);
         break;
     }
-    if (!done.ok() && d.action >= 3)
+    if (!done.ok() && d.action >= kAfterDoneShutDown)
         skin::messageBox(this, skin::MessageKind::Error,
                          QStringLiteral("error: ") + done.errorText(), appTitle(),
                          skin::Button::Ok);

@@ -1,4 +1,4 @@
-#include "converter/queue/small_windows.h"
+#include "converter/ui/small_windows.h"
 
 #include "texts/texts.h"
 
