@@ -83,7 +83,7 @@ private:
 
 RenderLink::RenderLink(MainWindow& window)
     : QObject(&window), m_window(window), m_host(std::make_unique<Host>(window)),
-      m_controller(std::make_unique<job::RenderController>(&window)) {
+      m_controller(std::make_unique<job::WindowRenderController>(&window)) {
     const Settings& s = window.settings();
     m_profiles = output::ProfileTable::fromListFile(
         window.paths().programDir + QString::fromLatin1(output::kProfileListFileName));
