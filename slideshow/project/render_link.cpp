@@ -52,7 +52,7 @@ private:
 
 RenderLink::RenderLink(MainWindow& window)
     : QObject(&window), m_window(window), m_host(std::make_unique<Host>(window)),
-      m_controller(std::make_unique<job::RenderController>(&window)) {
+      m_controller(std::make_unique<job::WindowRenderController>(&window)) {
     m_paths = window.paths();
     const Settings& s = window.settings();
     m_profiles = output::ProfileTable::fromListFile(

@@ -17,7 +17,7 @@
 #include "slideshow/project/render_window_actions.h"
 #include "slideshow/project/services.h"
 #include "slideshow/render/dialogs/dialog_context.h"
-#include "slideshow/render/job/render_controller.h"
+#include "slideshow/render/job/window_render_controller.h"
 #include "slideshow/render/output/profile_table.h"
 
 #include <QObject>
@@ -59,7 +59,7 @@ public:
     // Tests: called after the file check and the dialog, before the encoder starts.
     void setBeforeEncoder(std::function<void()> hook) { m_beforeEncoder = std::move(hook); }
 
-    job::RenderController& controller() { return *m_controller; }
+    job::WindowRenderController& controller() { return *m_controller; }
     output::ProfileTable& profiles() { return m_profiles; }
     dialogs::OutputState& outputState() { return m_state; }
 
@@ -86,7 +86,7 @@ private:
     dialogs::OutputState m_state;
     std::unique_ptr<dialogs::IniOptionStore> m_store;
     std::unique_ptr<Host> m_host;
-    std::unique_ptr<job::RenderController> m_controller;
+    std::unique_ptr<job::WindowRenderController> m_controller;
     std::function<void()> m_listSaver;
     std::function<void()> m_beforeEncoder;
 };

@@ -306,4 +306,19 @@ void StoryboardListView::resizeEvent(QResizeEvent* event) {
     }
 }
 
+std::vector<const MyRec*> records(const StoryboardList& list) {
+    std::vector<const MyRec*> out;
+    out.reserve(static_cast<std::size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(&list.at(i));
+    return out;
+}
+
+PictureTotals pictureTotals(const StoryboardList& list) {
+    return pictureTotals(records(list));
+}
+MusicTotals musicTotals(const StoryboardList& list) {
+    return musicTotals(records(list));
+}
+
 } // namespace storyboard

@@ -7,6 +7,7 @@
 // commands are disabled.
 
 #include "slideshow/storyboard/my_rec.h"
+#include "slideshow/storyboard/storyboard_totals.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -116,5 +117,10 @@ private:
     bool accepts(QDropEvent* event) const;
     std::function<bool()> m_dropAllowed;
 };
+
+// The records of a list in order, and the totals of storyboard_totals.h over them.
+std::vector<const MyRec*> records(const StoryboardList& list);
+PictureTotals pictureTotals(const StoryboardList& list);
+MusicTotals musicTotals(const StoryboardList& list);
 
 } // namespace storyboard

@@ -1,7 +1,6 @@
 #include "slideshow/storyboard/storyboard_totals.h"
 
 #include "platform/files/time_text.h"
-#include "slideshow/storyboard/storyboard_list.h"
 
 namespace storyboard {
 
@@ -38,21 +37,6 @@ MusicTotals musicTotals(std::span<const MyRec* const> items) {
         t.audioDurationUs += rec->MusicDuration;
     }
     return t;
-}
-
-std::vector<const MyRec*> records(const StoryboardList& list) {
-    std::vector<const MyRec*> out;
-    out.reserve(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(&list.at(i));
-    return out;
-}
-
-PictureTotals pictureTotals(const StoryboardList& list) {
-    return pictureTotals(records(list));
-}
-MusicTotals musicTotals(const StoryboardList& list) {
-    return musicTotals(records(list));
 }
 
 StatusTexts statusTexts(const PictureTotals& pictures, const MusicTotals& music) {

@@ -1,7 +1,8 @@
 #pragma once
 // Counts and total times of the two storyboard lists, computed in one place: the status bar
 // shows them and the render parameter table (GetPictruePara, GetMusicPara) fills its totals
-// from the same walk.
+// from the same walk. Plain records only (no widgets): the render links this without the
+// storyboard's windows; the overloads for a StoryboardList are in storyboard_list.h.
 
 #include "slideshow/storyboard/my_rec.h"
 
@@ -9,11 +10,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace storyboard {
-
-class StoryboardList;
 
 struct PictureTotals {
     int itemCount = 0;                // PicCount: pictures and clips
@@ -36,12 +34,6 @@ struct MusicTotals {
 
 PictureTotals pictureTotals(std::span<const MyRec* const> items);
 MusicTotals musicTotals(std::span<const MyRec* const> items);
-PictureTotals pictureTotals(const StoryboardList& list);
-MusicTotals musicTotals(const StoryboardList& list);
-
-// The records of a list in order, for the span functions above.
-std::vector<const MyRec*> records(const StoryboardList& list);
-
 // The status bar's texts of the counts and totals.
 struct StatusTexts {
     QString imagePanel;     // " %d " pictures (items minus clips)

@@ -1,11 +1,9 @@
 #include "slideshow/render/job/render_controller.h"
 
-#include "platform/skin/message_box.h"
 #include "slideshow/render/output/output_mode.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace job {
 
@@ -24,19 +22,30 @@ std::vector<storyboard::MyRec> without(const std::vector<storyboard::MyRec>& rec
     return out;
 }
 
+constexpr int kDiskCheckMs = 30000;
+
 } // namespace
 
-RenderController::RenderController(QWidget* window, QObject* parent)
-    : QObject(parent), m_mainWindow(window) {}
+RenderController::RenderController(std::unique_ptr<RenderUi> ui, QObject* parent)
+    : QObject(parent), m_ui(std::move(ui)), m_freeSpace(defaultFreeSpaceQuery()) {
+    m_diskCheck.setInterval(kDiskCheckMs);
+    connect(&m_diskCheck, &QTimer::timeout, this, &RenderController::checkDiskNow);
+}
 
 RenderController::~RenderController() {
     if (m_job && m_job->isRunning())
         stopAndWait();
-    delete m_window;
 }
 
-void RenderController::message(skin::MessageKind kind, const QString& text) {
-    skin::messageBox(m_mainWindow, kind, text, m_hooks.progressTexts.applicationTitle);
+void RenderController::message(NoticeKind kind, const QString& text) {
+    if (m_ui) {
+        m_ui->notify(kind, text, m_hooks.progressTexts.applicationTitle);
+        return;
+    }
+    if (kind == NoticeKind::Information)
+        qInfo("render: %s", qUtf8Printable(text));
+    else
+        qWarning("render: %s", qUtf8Printable(text));
 }
 
 bool RenderController::start(StartInputs inputs, StartHooks hooks) {
@@ -55,7 +64,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
             m_hooks.freeMb ? m_hooks.freeMb : defaultFreeSpaceQuery(),
             m_hooks.diskRoomText.isEmpty() ? defaultDiskRoomText() : m_hooks.diskRoomText);
         if (!room) {
-            message(skin::MessageKind::Warning, room.errorText());
+            message(NoticeKind::Warning, room.errorText());
             if (m_hooks.onDiskShort)
                 m_hooks.onDiskShort();
             return false;
@@ -70,7 +79,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     const QStringList goneP = missingFiles(m_inputs.pictures);
     const QStringList goneM = missingFiles(m_inputs.music);
     for (const QString& f : goneP + goneM)
-        message(skin::MessageKind::Warning, missingText.arg(f));
+        message(NoticeKind::Warning, missingText.arg(f));
     if (!goneP.isEmpty() || !goneM.isEmpty()) {
         m_inputs.pictures = without(m_inputs.pictures, goneP);
         m_inputs.music = without(m_inputs.music, goneM);
@@ -100,7 +109,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     request.trailerDurationUs = m_inputs.trailerDurationUs;
     auto plan = planRender(std::move(request));
     if (!plan) {
-        message(skin::MessageKind::Error, QStringLiteral("Error : ") + plan.errorText());
+        message(NoticeKind::Error, QStringLiteral("Error : ") + plan.errorText());
         return false;
     }
     if (output::fitsPictureTimes(choice.mode) && m_hooks.applyFittedTimes)
@@ -116,42 +125,133 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     auto job = std::make_unique<RenderJob>(std::move(plan.value()));
     const core::Status prepared = job->prepare();
     if (!prepared) {
-        message(skin::MessageKind::Error, QStringLiteral("Error : ") + prepared.errorText());
+        message(NoticeKind::Error, QStringLiteral("Error : ") + prepared.errorText());
         return false;
     }
     if (m_hooks.beforeEncoder)
         m_hooks.beforeEncoder();
+    return launch(std::move(job));
+}
+
+bool RenderController::runJob(std::unique_ptr<RenderJob> job, StartHooks hooks) {
+    if (m_job || !job)
+        return false;
+    m_inputs = StartInputs{};
+    m_inputs.afterDoneIndex = int(AfterDone::Nothing);
+    m_hooks = std::move(hooks);
+    return launch(std::move(job));
+}
+
+bool RenderController::launch(std::unique_ptr<RenderJob> job) {
     m_job = std::move(job);
+    m_run = std::make_unique<RenderRun>(
+        *m_job,
+        RenderRun::Callbacks{[this] { return m_view ? m_view->askStop() : true; },
+                             [this](const QString& folder, int64_t freeMb) {
+                                 if (m_view)
+                                     m_view->warnLowDisk(folder, freeMb);
+                                 else
+                                     message(NoticeKind::Warning,
+                                             m_hooks.progressTexts.lowDisk.arg(folder).arg(freeMb));
+                             }});
+    connect(m_run.get(), &RenderRun::stateChanged, this, &RenderController::onStateChanged);
+    connect(m_job.get(), &RenderJob::progress, this, &RenderController::onProgress);
+    connect(m_job.get(), &RenderJob::finished, this, &RenderController::onJobFinished);
+    m_startCount = 0;
+    m_ended = false;
+    m_clock = ElapsedClock{};
+    m_wall.invalidate();
 
     if (m_hooks.setRunning)
         m_hooks.setRunning(true);
-    auto* window = new ProgressWindow(*m_job, m_hooks.progressTexts, m_mainWindow);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_window = window;
-    connect(window, &ProgressWindow::runFinished, this, &RenderController::onFinished);
-    if (m_hooks.percentChanged)
-        connect(window, &ProgressWindow::percentChanged, this,
-                [this](int p) { m_hooks.percentChanged(p); });
-    // Its first show or activation starts the encoder.
-    window->show();
-    window->raise();
-    window->activateWindow();
+    m_view = m_ui ? m_ui->makeProgressView(m_job->plan(), m_hooks.progressTexts, *this) : nullptr;
+    if (!m_view) {
+        startEncoder();
+        return true;
+    }
+    if (media::PreviewSink sink = m_view->previewSink())
+        m_job->setPreview(std::move(sink));
+    // The view's first show or activation starts the encoder.
+    m_view->present();
     return true;
 }
 
+void RenderController::viewShown() {
+    if (m_job && m_startCount == 0 && !m_ended)
+        startEncoder();
+}
+
+void RenderController::startEncoder() {
+    ++m_startCount;
+    const core::Status st = m_job->start();
+    if (!st) {
+        onJobFinished(
+            {media::FinishState::Failed, st.errorText(), m_job->plan().request.outputFile});
+        return;
+    }
+    qInfo("render: encoder started for %s", qUtf8Printable(m_job->plan().request.outputFile));
+    m_wall.start();
+    m_diskCheck.start();
+    if (m_view)
+        m_view->runStarted();
+    m_run->started();
+}
+
+void RenderController::pauseRequested() {
+    if (m_run)
+        m_run->togglePause();
+}
+
+void RenderController::stopRequested() {
+    if (m_run)
+        m_run->requestStop();
+}
+
 void RenderController::requestStop() {
-    if (m_window)
-        m_window->run().requestStop();
+    stopRequested();
 }
 
 void RenderController::pause() {
-    if (m_window && m_window->run().state() == RunState::Running)
-        m_window->run().togglePause();
+    if (m_run && m_run->state() == RunState::Running)
+        m_run->togglePause();
 }
 
 void RenderController::resume() {
-    if (m_window && m_window->run().state() == RunState::Paused)
-        m_window->run().togglePause();
+    if (m_run && m_run->state() == RunState::Paused)
+        m_run->togglePause();
+}
+
+void RenderController::onStateChanged(RunState state) {
+    if (state != RunState::Paused && state != RunState::Running)
+        return;
+    const bool paused = state == RunState::Paused;
+    if (m_view)
+        m_view->showPaused(paused);
+    Q_EMIT pausedChanged(paused);
+}
+
+void RenderController::onProgress(const media::Progress& p) {
+    if (!m_job)
+        return;
+    m_clock.onProgress(m_wall.isValid() ? m_wall.elapsed() : 0);
+    const GaugeState g = gaugeState(m_hooks.progressTexts.converting, m_job->plan().timeLengthUs,
+                                    p.doneUs, m_clock.elapsedMs(), p.bytesWritten);
+    if (m_view)
+        m_view->showGauge(g);
+    if (m_hooks.percentChanged)
+        m_hooks.percentChanged(g.value);
+}
+
+void RenderController::checkDiskNow() {
+    m_diskCheck.stop();
+    if (!m_job || m_ended)
+        return;
+    const QString folder = QFileInfo(m_job->plan().request.outputFile).absolutePath();
+    const int64_t freeMb = m_freeSpace ? m_freeSpace(folder) : -1;
+    if (freeMb >= 0)
+        m_run->checkDisk(folder, freeMb);
+    if (!m_ended)
+        m_diskCheck.start();
 }
 
 void RenderController::stopAndWait() {
@@ -166,18 +266,27 @@ void RenderController::stopAndWait() {
     loop.exec();
 }
 
-void RenderController::onFinished(const media::FinishInfo& info, bool userStopped) {
-    const QStringList vanished = m_job ? m_job->missingFiles() : QStringList();
-    const QString audioError = m_job ? m_job->audioError() : QString();
+void RenderController::onJobFinished(const media::FinishInfo& info) {
+    if (m_ended || !m_job)
+        return;
+    m_ended = true;
+    m_diskCheck.stop();
+    m_run->finish(info);
+    const bool userStopped = m_run->userStopped();
+    const QStringList vanished = m_job->missingFiles();
+    const QString audioError = m_job->audioError();
+    if (m_view)
+        m_view->runEnded();
+    m_view = nullptr;
     if (m_hooks.setRunning)
         m_hooks.setRunning(false);
-    if (m_window) {
-        m_window->hide();
-        m_window->deleteLater();
-    }
-    // The encoder has ended; the job (and its threads) can go after this event.
+    // The encoder has ended; the job (and its threads) and its run can go after this event.
     RenderJob* done = m_job.release();
-    QTimer::singleShot(0, this, [done] { delete done; });
+    RenderRun* run = m_run.release();
+    QTimer::singleShot(0, this, [done, run] {
+        delete run;
+        delete done;
+    });
 
     // What the run found, told now on the main thread: each vanished picture once, then the
     // items are removed.
@@ -186,13 +295,13 @@ void RenderController::onFinished(const media::FinishInfo& info, bool userStoppe
         "The file %1 could not be found while the video was made; the picture before it was "
         "shown instead. The item is removed from the list.");
     for (const QString& f : vanished)
-        message(skin::MessageKind::Warning, vanishedText.arg(f));
+        message(NoticeKind::Warning, vanishedText.arg(f));
     if (!vanished.isEmpty() && m_hooks.removeMissing)
         m_hooks.removeMissing(vanished, {});
     if (!audioError.isEmpty())
-        message(skin::MessageKind::Error, QStringLiteral("Error : ") + audioError);
+        message(NoticeKind::Error, QStringLiteral("Error : ") + audioError);
     if (info.state == media::FinishState::Failed)
-        message(skin::MessageKind::Error, QStringLiteral("Error : ") + info.errorText);
+        message(NoticeKind::Error, QStringLiteral("Error : ") + info.errorText);
 
     Q_EMIT runFinished(info, userStopped);
 

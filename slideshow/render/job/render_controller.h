@@ -1,21 +1,31 @@
 #pragma once
 // The start command of the main window from the first check to the after-done action: the
 // disk room, the files that have gone, the output dialog, the automatic list save, the one
-// encoder task, the progress window, the report of pictures that vanished during the run and
-// the action chosen for the end. The main window owns the lists and the dialogs; it hands
-// them over as inputs and hooks, so this runs (and is tested) without it.
+// encoder task, its run (pause, stop, the low-disk check, the progress figures), the report of
+// pictures that vanished during the run and the action chosen for the end. The main window
+// owns the lists and the dialogs; it hands them over as inputs and hooks, so this runs (and is
+// tested) without it.
+//
+// The controller owns the job and its RenderRun and starts the encoder: with a progress view,
+// when the view reports its first show; without one (headless), at once. The view watches and
+// forwards the user's pause and stop (ProgressRequests); boxes and the view come from a
+// RenderUi. No widget library is needed here: WindowRenderController is this with Fotavia's
+// windows.
 //
 // Main thread. The encoder's thread never shows a box: what it finds (a picture gone, an audio
 // failure) is collected and reported here after the end.
 
-#include "platform/skin/message_box.h"
 #include "slideshow/render/job/after_done.h"
-#include "slideshow/render/job/progress_window.h"
+#include "slideshow/render/job/progress_clock.h"
+#include "slideshow/render/job/progress_view.h"
 #include "slideshow/render/job/render_job.h"
+#include "slideshow/render/job/render_run.h"
+#include "slideshow/render/job/render_ui.h"
 #include "slideshow/render/job/start_checks.h"
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -78,38 +88,73 @@ struct StartHooks {
     std::function<void()> beforeEncoder;
 };
 
-class RenderController : public QObject {
+class RenderController : public QObject, private ProgressRequests {
     Q_OBJECT
 public:
-    explicit RenderController(QWidget* window, QObject* parent = nullptr);
+    // ui gives the boxes and the progress views; null runs headless (see render_ui.h).
+    explicit RenderController(std::unique_ptr<RenderUi> ui = {}, QObject* parent = nullptr);
     ~RenderController() override;
 
     // Runs the start sequence. False when it stopped before the encoder (a check failed, the
     // dialog was cancelled, the task could not be built: each already told the user).
     bool start(StartInputs inputs, StartHooks hooks);
+    // Runs a job that is already prepared, with the hooks of the run itself (setRunning,
+    // percentChanged, the texts; no start checks, no after-done action). False when a run is
+    // under way.
+    bool runJob(std::unique_ptr<RenderJob> job, StartHooks hooks = {});
     bool isConverting() const { return m_job != nullptr; }
-    // The stop question through the progress window (the start command while running).
+    // The stop question through the view (the start command while running).
     void requestStop();
     void pause();
     void resume();
     // Closing the program: stop without asking and return once the encoder has ended.
     void stopAndWait();
 
-    ProgressWindow* progressWindow() const { return m_window; }
     RenderJob* job() const { return m_job.get(); }
+    // The state machine of the current run; null when none runs.
+    const RenderRun* renderRun() const { return m_run.get(); }
+    // How often the encoder of the current (or last) run was started: 0 before the view's
+    // first show, then 1.
+    int startCount() const { return m_startCount; }
+
+    // Tests replace the free-space query (MiB of the output folder's disk).
+    void setFreeSpaceQuery(FreeSpaceQuery query) { m_freeSpace = std::move(query); }
+    // Runs the disk check now (a timer runs it every 30 s while the encoder runs).
+    void checkDiskNow();
 
 Q_SIGNALS:
     void runFinished(const media::FinishInfo& info, bool userStopped);
+    // The run was paused (true) or went on (false), whoever asked.
+    void pausedChanged(bool paused);
+
+protected:
+    RenderUi* ui() const { return m_ui.get(); }
 
 private:
-    void message(skin::MessageKind kind, const QString& text);
-    void onFinished(const media::FinishInfo& info, bool userStopped);
+    // ProgressRequests
+    void viewShown() override;
+    void pauseRequested() override;
+    void stopRequested() override;
 
-    QWidget* m_mainWindow;
+    void message(NoticeKind kind, const QString& text);
+    bool launch(std::unique_ptr<RenderJob> job);
+    void startEncoder();
+    void onProgress(const media::Progress& p);
+    void onJobFinished(const media::FinishInfo& info);
+    void onStateChanged(RunState state);
+
+    std::unique_ptr<RenderUi> m_ui;
     StartInputs m_inputs;
     StartHooks m_hooks;
     std::unique_ptr<RenderJob> m_job;
-    QPointer<ProgressWindow> m_window;
+    std::unique_ptr<RenderRun> m_run;
+    ProgressView* m_view = nullptr; // the ui's; set while a run lasts
+    int m_startCount = 0;
+    bool m_ended = false;
+    QTimer m_diskCheck;
+    QElapsedTimer m_wall;
+    ElapsedClock m_clock;
+    FreeSpaceQuery m_freeSpace;
 };
 
 } // namespace job

@@ -1,7 +1,8 @@
 #pragma once
 // The run of a render as a state machine, without widgets: idle, running, paused, stopping
-// (after the user said yes), finished. The progress window and the main window's menu drive
-// it; the questions and warnings go through callbacks so tests answer them.
+// (after the user said yes), finished. RenderController owns it and drives it with what the
+// progress window and the main window's menu forward; the questions and warnings go through
+// callbacks so tests answer them.
 //
 // Stop: the job is paused while the user is asked; "yes" requests the stop and the run ends
 // on the encoder's finished event (never by waiting); "no" resumes only a job that was running

@@ -1,9 +1,11 @@
-// The progress window over a real render: the encoder starts once on the first show, the
-// preview page appears, the stop question (no, then yes) ends with a playable file.
+// The progress window over a real render run by its controller: the encoder starts once on the
+// window's first show, the preview page appears, the stop question (no, then yes) ends with a
+// playable file.
 
 #include "platform/preview/previewer.h"
 #include "platform/skin/message_box.h"
-#include "slideshow/render/job/progress_window.h"
+#include "render_fixture.h"
+#include "slideshow/render/job/window_render_controller.h"
 #include "test_support.h"
 
 #include <QJsonArray>
@@ -90,23 +92,20 @@ void TestProgressWindow::previewArea() {
 void TestProgressWindow::runsToTheEndWithItsPreviewPage() {
     auto job = makeJob("window.mp4", 6000000);
     QVERIFY(job);
-    ProgressWindow window(*job, ProgressTexts{});
+    WindowRenderController controller(nullptr);
+    jobtest::FinishWatch finish(controller);
+    QVERIFY(controller.runJob(std::move(job)));
+    ProgressWindow& window = *controller.progressWindow();
     QVERIFY(window.gaugeText().contains("00:00 / 00:00"));
     QStringList captions;
     connect(window.previewPages(), &QTabWidget::currentChanged, this,
             [&](int i) { captions << window.previewPages()->tabText(i); });
-    bool done = false;
-    media::FinishInfo info;
-    connect(&window, &ProgressWindow::runFinished, this, [&](const media::FinishInfo& i, bool) {
-        info = i;
-        done = true;
-    });
     window.show();
     QTRY_COMPARE(window.startCount(), 1);
     window.activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(finish.done, 60000);
     QCOMPARE(window.startCount(), 1);
-    QVERIFY2(info.state == media::FinishState::Done, qPrintable(info.errorText));
+    QVERIFY2(finish.info.state == media::FinishState::Done, qPrintable(finish.info.errorText));
     QVERIFY(window.gaugeValue() >= 95);
     QVERIFY(captions.contains(QStringLiteral(" 1")));
     QCOMPARE(preview::Previewer::pagesMade(window.previewPages()), 1);
@@ -118,42 +117,37 @@ void TestProgressWindow::runsToTheEndWithItsPreviewPage() {
 void TestProgressWindow::stopAsksAndLeavesAPlayableFile() {
     auto job = makeJob("stop.mp4", 60000000);
     QVERIFY(job);
-    ProgressWindow window(*job, ProgressTexts{});
+    WindowRenderController controller(nullptr);
+    QVERIFY(controller.runJob(std::move(job)));
+    ProgressWindow& window = *controller.progressWindow();
     QStringList asked;
     skin::Button answer = skin::Button::No;
     skin::setMessageResponder([&](const skin::MessageRequest& r) {
         asked << r.text;
         return answer;
     });
-    bool done = false, stopped = false;
-    media::FinishInfo info;
-    connect(&window, &ProgressWindow::runFinished, this,
-            [&](const media::FinishInfo& i, bool userStopped) {
-                info = i;
-                stopped = userStopped;
-                done = true;
-            });
+    jobtest::FinishWatch finish(controller);
     window.show();
-    QTRY_VERIFY(job->lastFrameUs() > 200000);
+    QTRY_VERIFY(controller.job()->lastFrameUs() > 200000);
     // No: the run goes on.
     window.stopButton()->click();
     QCOMPARE(asked.size(), 1);
     QVERIFY(asked[0].contains("stop it"));
-    QVERIFY(!job->isPaused());
-    QCOMPARE(window.run().state(), RunState::Running);
+    QVERIFY(!controller.job()->isPaused());
+    QCOMPARE(controller.renderRun()->state(), RunState::Running);
     // Pause and resume through the button.
     window.pauseButton()->click();
-    QVERIFY(job->isPaused());
+    QVERIFY(controller.job()->isPaused());
     QCOMPARE(window.pauseButton()->text(), QStringLiteral("Resume"));
     window.pauseButton()->click();
-    QVERIFY(!job->isPaused());
+    QVERIFY(!controller.job()->isPaused());
     // Closing asks too; yes stops, and the window goes on the encoder's end.
     answer = skin::Button::Yes;
     window.close();
     QCOMPARE(asked.size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    QVERIFY(stopped);
-    QVERIFY(info.state == media::FinishState::Stopped);
+    QTRY_VERIFY_WITH_TIMEOUT(finish.done, 30000);
+    QVERIFY(finish.userStopped);
+    QVERIFY(finish.info.state == media::FinishState::Stopped);
     QVERIFY(!window.isVisible());
     const QJsonObject probe = testsupport::probe(path("stop.mp4"));
     QVERIFY(!probe.value("streams").toArray().isEmpty());

@@ -3,7 +3,8 @@
 // the encoder starts, the dialog's cancel, the disk room, and the open-folder action.
 
 #include "platform/skin/message_box.h"
-#include "slideshow/render/job/render_controller.h"
+#include "render_fixture.h"
+#include "slideshow/render/job/window_render_controller.h"
 #include "test_support.h"
 
 #include <QJsonArray>
@@ -75,11 +76,7 @@ StartInputs TestRenderController::inputs(const QStringList& files) const {
     StartInputs in;
     for (const QString& f : files)
         in.pictures.push_back(pictureRec(path(f)));
-    storyboard::MyRec m;
-    m.ValueType = storyboard::MyValueType::vtButton;
-    m.ImageFileName = path("tone.wav");
-    m.MusicDuration = 5000000;
-    in.music.push_back(m);
+    in.music.push_back(jobtest::musicRec(path("tone.wav"), 5000000));
     in.profile = QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+");
     in.afterDoneIndex = 1;
     return in;
@@ -109,7 +106,7 @@ StartHooks TestRenderController::hooks(const QString& output) {
 void TestRenderController::vanishedPictureIsToldAfterTheRunAndTheFolderOpens() {
     QVERIFY(QFile::copy(path("c3.png"), path("vanishing.png")));
     QWidget mainWindow;
-    RenderController controller(&mainWindow);
+    WindowRenderController controller(&mainWindow);
     StartHooks h = hooks("vanished.mp4");
     // After the file check, before the encoder starts.
     h.beforeEncoder = [this] { QVERIFY(QFile::remove(path("vanishing.png"))); };
@@ -137,7 +134,7 @@ void TestRenderController::vanishedPictureIsToldAfterTheRunAndTheFolderOpens() {
 
 void TestRenderController::goneFilesAreToldAndRemovedBeforeTheDialog() {
     QWidget mainWindow;
-    RenderController controller(&mainWindow);
+    WindowRenderController controller(&mainWindow);
     bool done = false;
     connect(&controller, &RenderController::runFinished, this, [&] { done = true; });
     QVERIFY(controller.start(inputs({"c1.png", "nothere.png", "c3.png"}), hooks("gone.mp4")));
@@ -150,7 +147,7 @@ void TestRenderController::goneFilesAreToldAndRemovedBeforeTheDialog() {
 
 void TestRenderController::cancelledDialogStartsNothing() {
     QWidget mainWindow;
-    RenderController controller(&mainWindow);
+    WindowRenderController controller(&mainWindow);
     StartHooks h = hooks("never.mp4");
     h.askOutput = [](const auto&, const auto&) { return OutputChoice{0, {}}; };
     QVERIFY(!controller.start(inputs({"c1.png"}), h));
@@ -161,7 +158,7 @@ void TestRenderController::cancelledDialogStartsNothing() {
 
 void TestRenderController::shortDiskStopsBeforeTheDialog() {
     QWidget mainWindow;
-    RenderController controller(&mainWindow);
+    WindowRenderController controller(&mainWindow);
     StartHooks h = hooks("never.mp4");
     h.freeMb = [](const QString&) { return int64_t(9); };
     h.onDiskShort = [this] { m_events << QStringLiteral("options"); };
@@ -174,7 +171,7 @@ void TestRenderController::shortDiskStopsBeforeTheDialog() {
 void TestRenderController::smallPicturesQuestion() {
     // Asked with the output frame; cancelling stops the start before anything runs.
     QWidget mainWindow;
-    RenderController controller(&mainWindow);
+    WindowRenderController controller(&mainWindow);
     StartHooks h = hooks("never.mp4");
     QSize askedFor;
     h.askSmallPictures = [&](QSize frame, const std::vector<storyboard::MyRec>& pictures) {
