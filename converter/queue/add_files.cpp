@@ -111,7 +111,7 @@ AddOutcome addFileToList(TaskQueue& queue, const QString& path, AddContext& cont
     rec.IsH264 = outPutEncoderIsX264(task.ProfileStr);
     if (oo.mDisableVideo)
         rec.FileType = 0;
-    else if (probed->formatName == QLatin1String("image2"))
+    else if (isStillPictureFormat(probed->formatName))
         rec.FileType = 2;
     else
         rec.FileType = 1;
