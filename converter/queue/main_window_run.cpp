@@ -225,6 +225,7 @@ void MainWindow::startConversion() {
     options.options.cpuThreadsCount = m_state.CPUThreadsCount;
     options.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
     options.hideOwnSubtitles = m_hideOwnSubtitles;
+    options.logFile = m_state.logFile;
     // The setting: 2 lower, 3 normal, 4 higher.
     options.priority = m_state.settings.ThreadPriority == 2   ? QThread::LowPriority
                        : m_state.settings.ThreadPriority == 4 ? QThread::HighPriority
