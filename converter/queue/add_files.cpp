@@ -102,7 +102,7 @@ AddOutcome addFileToList(TaskQueue& queue, const QString& path, AddContext& cont
     rec.IsH264 = outPutEncoderIsX264(task.ProfileStr);
     if (oo.mDisableVideo)
         rec.FileType = kFileTypeAudioOnly;
-    else if (probed->formatName == QLatin1String("image2"))
+    else if (isStillPictureFormat(probed->formatName))
         rec.FileType = kFileTypeStillPicture;
     else
         rec.FileType = kFileTypeVideo;

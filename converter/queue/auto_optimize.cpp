@@ -1,8 +1,13 @@
 #include "converter/queue/auto_optimize.h"
 
 #include "converter/queue/profile.h"
+#include "converter/queue/program_state.h"
+#include "platform/ini/suite_options.h"
+#include "texts/text_format.h"
+#include "texts/texts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -85,6 +90,14 @@ bool autoOptimizeTask(OutFileSet& task, OptimizeState& state, bool inputExists,
     return differs;
 }
 
+QString optimizeQuestionText(const OutFileSet& task) {
+    const QString caption =
+        task.IFP_Caption.isEmpty() ? QFileInfo(task.FileName).fileName() : task.IFP_Caption;
+    return texts::formatText(
+        texts::text(u"Dialog", u"AutoOpt"),
+        {QStringLiteral(" \" ") + caption + QStringLiteral(" \" "), QStringLiteral("\n")});
+}
+
 bool isAvsFile(const OutFileSet&) {
     return false;
 }
@@ -123,6 +136,21 @@ int getMemorySize() {
         }
     }
     return 256;
+}
+
+int autoOptimizeRun(const std::vector<OutFileSet*>& checkedTasks, bool& autoOpt,
+                    const QString& optionsFile, const OptimizeQuestion& ask, int availableMiB) {
+    OptimizeState state;
+    state.autoOpt = autoOpt;
+    const int memory = autoOptimizeList(
+        checkedTasks, availableMiB, state, [](const QString& f) { return QFileInfo::exists(f); },
+        ask);
+    if (state.autoOptTurnedOn) {
+        autoOpt = true;
+        ini::IniFile options(optionsFile);
+        (void)ini::writeOptionBool(options, ini::kAutoOpt, true);
+    }
+    return memory;
 }
 
 } // namespace queue

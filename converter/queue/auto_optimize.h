@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace queue {
 
 // Which profile values exceed the input's. Device profiles and profiles without video have
@@ -32,6 +34,10 @@ enum class OptimizeAnswer { Yes, No, YesToAll };
 
 // Asks whether to lower the values of the task whose caption is given.
 using OptimizeQuestion = std::function<OptimizeAnswer(const OutFileSet& task)>;
+
+// The question's text: Dialog/AutoOpt with the task's input caption (the file's name) set off
+// by a blank, a double quote and a blank on each side, and a line break.
+QString optimizeQuestionText(const OutFileSet& task);
 
 // The per-task step: applies without asking when autoOpt is on, else asks. Yes to All turns
 // autoOpt on (the caller stores the setting when autoOptTurnedOn says so). Returns true when
@@ -57,5 +63,13 @@ int autoOptimizeList(const std::vector<OutFileSet*>& checkedTasks, int available
 
 // The available physical memory in MiB; 256 when it cannot be told.
 int getMemorySize();
+
+// The run's step: autoOptimizeList over the checked tasks starting from the AutoOpt setting
+// autoOpt. When Yes to All turned it on, autoOpt becomes true and "AutoOpt" = 1 is stored in
+// the settings file optionsFile at once, so that later runs do not ask either. Returns the MiB
+// each encoder script may use.
+int autoOptimizeRun(const std::vector<OutFileSet*>& checkedTasks, bool& autoOpt,
+                    const QString& optionsFile, const OptimizeQuestion& ask,
+                    int availableMiB = getMemorySize());
 
 } // namespace queue

@@ -1,5 +1,6 @@
 #include "converter/queue/conversion_runner.h"
 
+#include "converter/queue/converter_log.h"
 #include "converter/queue/overlays.h"
 #include "converter/queue/time_text.h"
 #include "platform/files/file_helpers.h"
@@ -24,6 +25,41 @@ namespace queue {
 namespace {
 
 using texts::tx;
+
+QString withoutMnemonic(QString text) {
+    return text.remove(u'&');
+}
+
+// Why a task that needs an encoder script cannot be converted yet. When the file's own
+// subtitles are the only reason, the text names the menu entry that leaves them out.
+QString scriptRefusal(const OutFileSet& task, int nodeKind) {
+    if (!needsEncoderScript(task, nodeKind, true))
+        return QStringLiteral("%1 has subtitles of its own, which need an encoder script that "
+                              "this version cannot write yet; choose \"%2\" in the menu of "
+                              "\"%3\" to convert it without them.")
+            .arg(task.FileName, withoutMnemonic(tx("Main", "DisableIntSub")),
+                 withoutMnemonic(tx("Main", "AddSubtitle")));
+    return QStringLiteral("%1 needs an encoder script (subtitles, the external decoder or "
+                          "automatic bars), which this version cannot write yet.")
+        .arg(task.FileName);
+}
+
+// How a task ended, for the run's log.
+QString outcomeWord(TaskOutcome outcome) {
+    switch (outcome) {
+    case TaskOutcome::Done:
+        return QStringLiteral("done");
+    case TaskOutcome::Stopped:
+        return QStringLiteral("stopped");
+    case TaskOutcome::EncodeFailed:
+        return QStringLiteral("failed");
+    case TaskOutcome::PrepareFailed:
+        return QStringLiteral("not prepared");
+    case TaskOutcome::NotTaken:
+        break;
+    }
+    return QStringLiteral("not taken");
+}
 
 int64_t nowMs() {
     static QElapsedTimer clock = [] {
@@ -173,11 +209,7 @@ private:
             return out;
         };
         if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles))
-            return fail(QStringLiteral("File open error! "),
-                        QStringLiteral("%1 needs an encoder script (subtitles, the external "
-                                       "decoder or automatic bars), which this version cannot "
-                                       "write yet.")
-                            .arg(r.task.FileName));
+            return fail(QStringLiteral("File open error! "), scriptRefusal(r.task, r.nodeKind));
         const auto in = setInputOptions(r.task);
         if (!in.ok())
             return fail(QStringLiteral("File open error! "), in.errorText());
@@ -218,6 +250,11 @@ private:
         const auto output = media::parseOutputOptions(*file, out->output.Options);
         if (!output.ok())
             return fail(QStringLiteral("Cannot convert, error: "), output.errorText());
+        runLogLine(
+            QStringLiteral("Task %1 (%2): input \"%3\" with \"%4\"; output \"%5\" with \"%6\"")
+                .arg(r.taskId)
+                .arg(r.caption, in->FileName, in->Options.trimmed(), *file,
+                     out->output.Options.trimmed()));
         media::JobDescription job;
         job.inputs << *input;
         job.output = *output;
@@ -266,6 +303,8 @@ ConversionRunner::~ConversionRunner() {
             s.encoder->disconnect(this);
             s.encoder->stop();
         }
+    if (m_logging)
+        stopRunLog();
 }
 
 RunState ConversionRunner::state() const {
@@ -336,6 +375,8 @@ bool ConversionRunner::start(const StartOptions& options) {
             inputs.insert(samePathKey(f));
         m_outcomes.insert(n->rec.TaskID, TaskOutcome::NotTaken);
     }
+    if (!m_options.logFile.isEmpty() && !m_logging)
+        m_logging = startRunLog(m_options.logFile).ok();
     {
         std::lock_guard lock(m_claims->lock);
         m_claims->runId = m_runId;
@@ -455,6 +496,10 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         r.Progress = -4;
         m_prepareErrors << p->errorLines;
         m_outcomes[r.TaskID] = TaskOutcome::PrepareFailed;
+        runLogLine(QStringLiteral("Task %1 (%2) ended: %3: %4")
+                       .arg(r.TaskID)
+                       .arg(r.Caption, outcomeWord(TaskOutcome::PrepareFailed),
+                            QString(p->errorLines).replace(u'\n', u' ')));
         if (m_queue.nodeChanged)
             m_queue.nodeChanged(node);
         Q_EMIT prepareErrorAdded(p->errorLines);
@@ -579,6 +624,10 @@ void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) 
             m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node), reason);
         }
         m_outcomes[r.TaskID] = outcome;
+        runLogLine(QStringLiteral("Task %1 (%2) ended: %3%4")
+                       .arg(r.TaskID)
+                       .arg(r.Caption, outcomeWord(outcome),
+                            errorText.isEmpty() ? QString() : QStringLiteral(": ") + errorText));
         if (m_queue.nodeChanged)
             m_queue.nodeChanged(node);
         Q_EMIT taskEnded(r.TaskID, outcome);
@@ -683,6 +732,10 @@ int ConversionRunner::overallPercent() const {
 }
 
 void ConversionRunner::enterAfterDone() {
+    if (m_logging) {
+        m_logging = false;
+        stopRunLog();
+    }
     if (m_phase == Phase::Finished) {
         m_phase = Phase::AfterDone;
         updateState();

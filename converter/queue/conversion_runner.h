@@ -79,6 +79,9 @@ public:
         OptionContext options;
         bool hideOwnSubtitles = false;
         QThread::Priority priority = QThread::NormalPriority; // of the encoders' threads
+        // The run's temporary log: written at debug level from the start until the finished
+        // step (enterAfterDone) or the runner's end; empty for none.
+        QString logFile;
     };
     // Starts a run over the ticked tasks; false when a run is under way or nothing is ticked.
     bool start(const StartOptions& options);
@@ -119,6 +122,7 @@ public:
     std::function<media::PreviewSink(int taskId, const QString& outputFile)> previewFor;
 
     // Finished → AfterDone, and AfterDone → Idle, as the window carries out the end steps.
+    // Entering AfterDone (the finished timer's step) switches the run's log off.
     void enterAfterDone();
     void reset();
 
@@ -171,6 +175,7 @@ private:
     int m_runningH264 = 0;
     bool m_paused = false;
     bool m_userStoppedAll = false;
+    bool m_logging = false; // this runner switched the run's log on
     StartOptions m_options;
     QStringList m_prepareErrors;
     QStringList m_finishedLines;

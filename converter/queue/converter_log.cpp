@@ -1,5 +1,7 @@
 #include "converter/queue/converter_log.h"
 
+#include "platform/media/logger.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -64,6 +66,26 @@ core::Status copyLogScrambled(const QString& source, const QString& target) {
         return core::fail(QStringLiteral("Cannot write the log %1").arg(target));
     QFile::remove(source);
     return {};
+}
+
+core::Status startRunLog(const QString& logFile) {
+    media::Logger& logger = media::Logger::instance();
+    if (auto opened = logger.setLogFile(logFile); !opened.ok())
+        return opened;
+    logger.setLevel(media::LogLevel::Debug);
+    logger.setLibraryLevel(media::LogLevel::Info);
+    return {};
+}
+
+void stopRunLog() {
+    media::Logger& logger = media::Logger::instance();
+    logger.setLevel(media::LogLevel::Warning);
+    logger.setLibraryLevel(media::LogLevel::Debug);
+    (void)logger.setLogFile(QString());
+}
+
+void runLogLine(const QString& line) {
+    media::Logger::instance().write(media::LogLevel::Debug, line);
 }
 
 } // namespace queue

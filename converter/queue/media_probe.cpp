@@ -24,9 +24,14 @@ double doubleOr(const QString& text, double fallback) {
     return ok && std::isfinite(v) ? v : fallback;
 }
 
+int normalisedRotation(int degrees) {
+    const int r = degrees % 360;
+    return r < 0 ? r + 360 : r;
+}
+
 } // namespace
 
-void applyMediaInfo(OutFileSet& t, const MediaInfoLookup& info) {
+bool applyMediaInfo(OutFileSet& t, const MediaInfoLookup& info) {
     auto get = [&](InfoKind kind, const char* parameter) {
         return info ? info(kind, 0, QString::fromLatin1(parameter)) : QString();
     };
@@ -45,6 +50,7 @@ void applyMediaInfo(OutFileSet& t, const MediaInfoLookup& info) {
     t.IFP_Format = get(InfoKind::Video, "Format");
     t.IFP_VideoFrameRate = doubleOr(get(InfoKind::Video, "FrameRate"), 25.0);
     t.IFP_VideoBitRate = intOr(get(InfoKind::Video, "BitRate"), 1000000);
+    const bool librarySize = t.IFP_VideoWidth >= 1 && t.IFP_VideoHeight >= 1;
     if (t.IFP_VideoWidth < 1)
         t.IFP_VideoWidth = 640;
     if (t.IFP_VideoHeight < 1)
@@ -67,9 +73,10 @@ void applyMediaInfo(OutFileSet& t, const MediaInfoLookup& info) {
     const qsizetype dot = rotation.indexOf(u'.');
     if (dot >= 0)
         rotation.truncate(dot);
-    t.IFP_Rotation = intOr(rotation, 0);
+    t.IFP_Rotation = normalisedRotation(intOr(rotation, 0));
     const int audioCount = intOr(get(InfoKind::General, "AudioCount"), 0);
     t.IFP_AudioCount = audioCount >= 0 && audioCount <= 255 ? quint8(audioCount) : 0;
+    return librarySize;
 }
 
 QStringList audioLanguages(const MediaInfoLookup& info, int audioStreamCount, int64_t& durationUs) {
@@ -78,7 +85,7 @@ QStringList audioLanguages(const MediaInfoLookup& info, int audioStreamCount, in
         return list;
     const QString playTime = info(InfoKind::General, 0, QStringLiteral("PlayTime/String3"));
     const int64_t d = timeStrToDuration(playTime);
-    if (d > 0)
+    if (d >= kNoDurationBelowUs)
         durationUs = d;
     for (int i = 0; i < audioStreamCount; ++i) {
         QString text = info(InfoKind::Audio, i, QStringLiteral("Language/String"));
@@ -104,19 +111,26 @@ int DecoderFacts::countOf(QChar type) const {
     return n;
 }
 
-void applyDecoderFacts(OutFileSet& t, const DecoderFacts& facts, const QString& fileName) {
+void applyDecoderFacts(OutFileSet& t, const DecoderFacts& facts, const QString& fileName,
+                       bool librarySize) {
     const DecoderStream* video = facts.firstOf(u'v');
     const DecoderStream* audio = facts.firstOf(u'a');
-    if (t.IFP_VideoWidth <= 0 && video)
+    // The library's 640x480 stands only for a file without a picture.
+    const bool decoderSize = video && video->width > 0 && video->height > 0;
+    if ((t.IFP_VideoWidth <= 0 || !librarySize) && decoderSize)
         t.IFP_VideoWidth = video->width;
     t.IFP_VideoWidth = t.IFP_VideoWidth / 2 * 2;
-    if (t.IFP_VideoHeight <= 0 && video)
+    if ((t.IFP_VideoHeight <= 0 || !librarySize) && decoderSize)
         t.IFP_VideoHeight = video->height;
     t.IFP_VideoHeight = t.IFP_VideoHeight / 2 * 2;
     t.IFP_FirstVideoStreamIndex = video ? video->index : -1;
     t.IFP_FirstAudioStreamIndex = audio ? audio->index : -1;
-    if (t.IFP_IOFileDuration < 1000)
-        t.IFP_IOFileDuration = facts.durationUs;
+    // A picture's demuxer reports one frame's time at its default rate; a picture has no
+    // length.
+    if (t.IFP_IOFileDuration < kNoDurationBelowUs)
+        t.IFP_IOFileDuration = isStillPictureFormat(facts.formatName) ? 0 : facts.durationUs;
+    if (t.IFP_Rotation == 0 && video)
+        t.IFP_Rotation = normalisedRotation(video->rotation);
     t.IFP_ForceFormat = facts.forcedFormat;
     t.IFP_Caption = QFileInfo(fileName).fileName();
 
@@ -143,6 +157,11 @@ void applyDecoderFacts(OutFileSet& t, const DecoderFacts& facts, const QString& 
     }
     if (t.IFP_AudioCount == 0 && audioCodec.contains(QLatin1String("libfaad")))
         t.IFP_ACodecIslibfaad = true;
+}
+
+bool isStillPictureFormat(const QString& formatName) {
+    return formatName == QLatin1String("image2") || formatName == QLatin1String("image2pipe") ||
+           formatName.endsWith(QLatin1String("_pipe"));
 }
 
 QString codecName(const QString& codecText) {

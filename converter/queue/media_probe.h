@@ -25,14 +25,22 @@ enum class InfoKind { General = 0, Video = 1, Audio = 2 };
 // empty when it has none.
 using MediaInfoLookup = std::function<QString(InfoKind kind, int stream, const QString& parameter)>;
 
+// A duration below this many microseconds is no duration: the library's unreadable time
+// text reads as 1 us.
+inline constexpr int64_t kNoDurationBelowUs = 1000;
+
 // Fills the media facts of the task (duration, sizes, aspect, scan type, format, frame rate,
 // bit rates, sample rate, channels, rotation, audio count). Unreadable answers take the
 // defaults: 640x480, 25 fps, 1000000 bit/s video, 44100 Hz, 2 channels, 128000 bit/s audio, a
-// duration of 1 us.
-void applyMediaInfo(OutFileSet& task, const MediaInfoLookup& info);
+// duration of 1 us, rotation 0. The rotation is the clockwise turn in degrees, 0..359.
+// Returns whether the library gave the video's width and height; a still picture, which the
+// library reports as an image stream, gets the 640x480 defaults here and its own size from
+// the decoder (applyDecoderFacts).
+bool applyMediaInfo(OutFileSet& task, const MediaInfoLookup& info);
 
 // One language text per audio stream ("English", "English - Commentary", "Commentary", or
-// empty). When the general duration reads as above 0, durationUs becomes it.
+// empty). When the general duration reads as a duration (at least kNoDurationBelowUs),
+// durationUs becomes it; an unreadable one leaves durationUs alone.
 QStringList audioLanguages(const MediaInfoLookup& info, int audioStreamCount, int64_t& durationUs);
 
 // The decoder's view of a file.
@@ -43,6 +51,7 @@ struct DecoderStream {
     int channels = 0;
     int width = 0;
     int height = 0;
+    int rotation = 0; // video: the display matrix's clockwise turn in degrees, 0..359
 };
 
 struct DecoderFacts {
@@ -55,10 +64,16 @@ struct DecoderFacts {
     int countOf(QChar type) const;
 };
 
-// The decoder checks: sizes when the library gave none (made even), stream numbers, the
-// duration when the library's is below 1000 us, the forced format, the caption and the format
-// flags.
-void applyDecoderFacts(OutFileSet& task, const DecoderFacts& facts, const QString& fileName);
+// The decoder checks: sizes when the library gave none (the first video stream's, then made
+// even; a file without video keeps 640x480), stream numbers, the duration when the library's
+// is below kNoDurationBelowUs (0 for a still picture), the rotation when the library reported none,
+// the forced format, the caption and the format flags. librarySize is applyMediaInfo's answer.
+void applyDecoderFacts(OutFileSet& task, const DecoderFacts& facts, const QString& fileName,
+                       bool librarySize = true);
+
+// True for the demuxers of still pictures: "image2", "image2pipe" and the single-picture
+// demuxers FFmpeg names "<codec>_pipe" ("png_pipe", "jpeg_pipe", "bmp_pipe", ...).
+bool isStillPictureFormat(const QString& formatName);
 
 // The codec name of a codec text: the text before its first "(", or before its first ","
 // when that comes earlier or there is no "(", trimmed.
@@ -81,7 +96,7 @@ QString ratioText(double x);
 struct ProbeResult {
     QStringList audioList;
     int64_t lengthUs = 0;
-    QString formatName; // the decoder's demuxer name ("image2" for still pictures)
+    QString formatName; // the decoder's demuxer name ("png_pipe" for a PNG picture)
 };
 core::Result<ProbeResult> probeMediaFile(const QString& path, OutFileSet& task);
 

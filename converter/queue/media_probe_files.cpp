@@ -24,8 +24,9 @@ core::Result<ProbeResult> probeMediaFile(const QString& path, OutFileSet& task) 
                    : QString();
     };
     // A file the library cannot read takes the defaults; a missing one is left alone.
+    bool librarySize = true;
     if (exists)
-        applyMediaInfo(task, lookup);
+        librarySize = applyMediaInfo(task, lookup);
 
     media::Decoder decoder;
     if (auto opened = decoder.open(path); !opened.ok())
@@ -56,9 +57,10 @@ core::Result<ProbeResult> probeMediaFile(const QString& path, OutFileSet& task) 
         ds.channels = s.channels;
         ds.width = s.width;
         ds.height = s.height;
+        ds.rotation = s.rotation;
         d.streams.push_back(ds);
     }
-    applyDecoderFacts(task, d, path);
+    applyDecoderFacts(task, d, path, librarySize);
 
     ProbeResult result;
     result.lengthUs = task.IFP_IOFileDuration;

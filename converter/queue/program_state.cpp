@@ -50,6 +50,7 @@ ConverterSettings readConverterSettings(const QString& optionsFile, const QStrin
     s.AutoOpt = ini::readOptionBool(file, ini::kAutoOpt);
     s.AutoLoadSubtitle = ini::readOptionBool(file, ini::kAutoLoadSubtitle);
     s.MultiThreadingEncoding = ini::readOptionBool(file, ini::kMTE);
+    s.HideOwnSubtitle = ini::readOptionBool(file, ini::kHideOwnSubtitle);
     s.profile1 = ini::readOptionInt(file, ini::kProfile1);
     s.profile2 = ini::readOptionInt(file, ini::kProfile2);
     // The default folders are created whatever the keys hold.
@@ -62,6 +63,14 @@ ConverterSettings readConverterSettings(const QString& optionsFile, const QStrin
     s.outputFolder = withSlash(video.isEmpty() ? defaultVideo : video);
     s.snapshotFolder = withSlash(snapshot.isEmpty() ? defaultSnapshot : snapshot);
     return s;
+}
+
+void setHideOwnSubtitle(ProgramState& state, bool hide) {
+    state.settings.HideOwnSubtitle = hide;
+    if (state.OptionsFile.isEmpty())
+        return;
+    ini::IniFile options(state.OptionsFile);
+    (void)ini::writeOptionBool(options, ini::kHideOwnSubtitle, hide);
 }
 
 core::Result<ProgramState> startProgramState(const QStringList& arguments, QStringList* warnings) {
@@ -129,6 +138,8 @@ core::Result<ProgramState> startProgramState(const QStringList& arguments, QStri
 }
 
 void finishProgramState(ProgramState& state, int profileGroup, int profileIndex) {
+    // The logger lets go of the file before it is copied.
+    stopRunLog();
     if (!state.logFile.isEmpty() && QFile::exists(state.logFile))
         (void)copyLogScrambled(state.logFile,
                                sys::dataPath(QString::fromLatin1(kConverterLogName)));

@@ -37,6 +37,7 @@ struct ConverterSettings {
     bool AutoOpt = false;
     bool AutoLoadSubtitle = true;
     bool MultiThreadingEncoding = true;
+    bool HideOwnSubtitle = false; // a Matroska file's own subtitles are left out
     int profile1 = 0;
     int profile2 = 0;
     QString outputFolder;   // with a trailing '/'
@@ -79,6 +80,10 @@ qint64 getDiskFreeSize(const QString& folder);
 // creates both output folders when missing. AutoCheckNewVer is not read.
 ConverterSettings readConverterSettings(const QString& optionsFile, const QString& outPutDirText,
                                         const QString& snapshotDirText);
+
+// The "Hide own subtitle" choice, one for the whole program: kept in the settings and stored
+// in the settings file at once.
+void setHideOwnSubtitle(ProgramState& state, bool hide);
 
 // Start-up without windows: folders, the settings file (created when missing), the task
 // defaults, the preferences, the profile list and the temporary log. The first command-line

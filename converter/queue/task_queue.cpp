@@ -471,6 +471,34 @@ AudioChoice buildAudioMapOptions(const QStringList& items, int k, bool audioOnly
     return c;
 }
 
+AudioChoiceResult chooseAudioItem(MyRec& rec, int item) {
+    AudioChoiceResult result;
+    if (!rec.OutFileSet)
+        return result;
+    OutFileSet& t = *rec.OutFileSet;
+    const QStringList items = audioChooserItems(rec.AudioList);
+    const bool audioOnly = isAudioOnlyProfile(t.ProfileStr);
+    const QString ext = getProfileFileExt(t.ProfileStr);
+    AudioChoice c;
+    if (t.SubtitleEnabled && items.size() > 2 && item == int(items.size()) - 2) {
+        // Burnt-in subtitles need one track.
+        result.refusal = tx("Dialog", "KeepMulAudio1");
+        result.subtitleRefusal = true;
+    } else {
+        c = buildAudioMapOptions(items, item, audioOnly, ext, t.SubtitleEnabled);
+        result.refusal = c.refusal;
+    }
+    if (!result.refusal.isEmpty())
+        c = buildAudioMapOptions(items, 0, audioOnly, ext, t.SubtitleEnabled);
+    t.MyExtOptions = c.extOptions;
+    t.IFP_AudioTrackIndex = c.audioTrackIndex;
+    if (c.inputChannels > 0)
+        t.IFP_InputChannels = quint8(c.inputChannels);
+    rec.AudioIndex = c.audioIndex;
+    result.shownItem = c.audioIndex;
+    return result;
+}
+
 bool isAudioOnlyProfile(const QString& profile) {
     const OutputProfileOptions p = parseProfileString(profile);
     return p.V_Encoder.isEmpty() && p.V_Resolution.isEmpty() && p.V_FrameRate.isEmpty() &&

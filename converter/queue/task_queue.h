@@ -159,4 +159,21 @@ AudioChoice buildAudioMapOptions(const QStringList& items, int k, bool audioOnly
 // The profile has no video encoder, size, frame rate or video bit rate.
 bool isAudioOnlyProfile(const QString& profile);
 
+// What choosing an item of the audio chooser did to one file node.
+struct AudioChoiceResult {
+    QString refusal; // the interface text to show, empty when the choice was taken
+    // The refusal is the burnt-in subtitle's (shown under the program's title) rather than the
+    // profile's (shown under Dialog/CaptionError).
+    bool subtitleRefusal = false;
+    int shownItem = 0; // the item the chooser shows afterwards
+};
+
+// Applies item `item` of the node's own chooser items to a file node that has task settings
+// (MyExtOptions, IFP_AudioTrackIndex, IFP_InputChannels, AudioIndex). A refused choice leaves
+// no trace: the task takes item 0, as the chooser then shows, so MyExtOptions is empty,
+// AudioIndex 0 and IFP_AudioTrackIndex -1. Refused are: keeping several tracks while a
+// subtitle is burnt in, keeping several tracks or disabling audio in an audio-only profile
+// that cannot.
+AudioChoiceResult chooseAudioItem(MyRec& rec, int item);
+
 } // namespace queue

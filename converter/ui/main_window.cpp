@@ -51,6 +51,7 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     fillProfileGroups();
     m_edOutPath->setText(m_state.settings.outputFolder);
     setAfterDone(m_state.settings.AfterConversionDoneMode);
+    m_hideOwnSubtitles = m_state.settings.HideOwnSubtitle;
     // The three entries that add files and folders are hidden in this build; the DVD entries
     // stand in their place. Dropped files are still taken.
     for (QAction* a : m_addFileActions)

@@ -258,6 +258,7 @@ void MainWindow::deleteSubtitle() {
 
 void MainWindow::setHideOwnSubtitles(bool hide) {
     m_hideOwnSubtitles = hide;
+    setHideOwnSubtitle(m_state, hide);
 }
 
 QueueFacts MainWindow::queueFacts() const {
@@ -328,31 +329,14 @@ void MainWindow::chooseAudio(int item) {
     for (QueueNode* n : selectedNodes()) {
         if (n->rec.ImageIndex != kNodeFile || n->rec.Merged || !n->rec.OutFileSet)
             continue;
-        OutFileSet& t = *n->rec.OutFileSet;
-        const QStringList own = audioChooserItems(n->rec.AudioList);
-        if (t.SubtitleEnabled && own.size() > 2 && item == int(own.size()) - 2) {
-            // Burnt-in subtitles need one track.
-            skin::messageBox(this, skin::MessageKind::Error, tx("Dialog", "KeepMulAudio1"),
-                             QApplication::applicationDisplayName(), skin::Button::Ok);
-            n->rec.AudioIndex = 0;
-            t.MyExtOptions.clear();
-            m_cbxAudio->setCurrentIndex(0);
+        const AudioChoiceResult r = chooseAudioItem(n->rec, item);
+        if (r.refusal.isEmpty())
             continue;
-        }
-        const AudioChoice c =
-            buildAudioMapOptions(own, item, isAudioOnlyProfile(t.ProfileStr),
-                                 getProfileFileExt(t.ProfileStr), t.SubtitleEnabled);
-        if (!c.refusal.isEmpty()) {
-            skin::messageBox(this, skin::MessageKind::Error, c.refusal,
-                             tx("Dialog", "CaptionError"), skin::Button::Ok);
-            m_cbxAudio->setCurrentIndex(0);
-            continue;
-        }
-        t.MyExtOptions = c.extOptions;
-        t.IFP_AudioTrackIndex = c.audioTrackIndex;
-        if (c.inputChannels > 0)
-            t.IFP_InputChannels = quint8(c.inputChannels);
-        n->rec.AudioIndex = c.audioIndex;
+        skin::messageBox(this, skin::MessageKind::Error, r.refusal,
+                         r.subtitleRefusal ? QApplication::applicationDisplayName()
+                                           : tx("Dialog", "CaptionError"),
+                         skin::Button::Ok);
+        m_cbxAudio->setCurrentIndex(r.shownItem);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "converter/queue/queue_model.h"
 #include "converter/queue/temp_folder.h"
 #include "converter/ui/main_window.h"
+#include "converter/ui/optimize_question.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
 #include "platform/skin/message_box.h"
@@ -162,19 +163,9 @@ void MainWindow::startConversion() {
     for (QueueNode* n : m_tasks.checkedTasks())
         if (n->rec.OutFileSet)
             tasks.push_back(n->rec.OutFileSet.get());
-    OptimizeState optimize;
-    optimize.autoOpt = m_state.settings.AutoOpt;
-    autoOptimizeList(
-        tasks, getMemorySize(), optimize, [](const QString& f) { return QFileInfo::exists(f); },
-        [this](const OutFileSet& task) {
-            const QString text =
-                texts::formatText(tx("Dialog", "AutoOpt"),
-                                  {QFileInfo(task.FileName).fileName(), QStringLiteral("\n")});
-            return skin::messageBox(this, skin::MessageKind::Confirmation, text, appTitle(),
-                                    skin::Button::Yes | skin::Button::No) == skin::Button::Yes
-                       ? OptimizeAnswer::Yes
-                       : OptimizeAnswer::No;
-        });
+    // Yes to All turns AutoOpt on for good (stored at once) and asks nothing more.
+    autoOptimizeRun(tasks, m_state.settings.AutoOpt, m_state.OptionsFile,
+                    skinOptimizeQuestion(this));
 
     m_state.Converting = true;
     m_chkAll->setEnabled(false);
@@ -223,6 +214,7 @@ void MainWindow::startConversion() {
     options.options.cpuThreadsCount = m_state.CPUThreadsCount;
     options.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
     options.hideOwnSubtitles = m_hideOwnSubtitles;
+    options.logFile = m_state.logFile;
     options.priority =
         m_state.settings.ThreadPriority == kThreadPriorityLower    ? QThread::LowPriority
         : m_state.settings.ThreadPriority == kThreadPriorityHigher ? QThread::HighPriority

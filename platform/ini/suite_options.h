@@ -66,6 +66,10 @@ inline constexpr OptionsKey kAutoOpt{kOptionsDvdSection, QLatin1String("AutoOpt"
 inline constexpr OptionsKey kAutoLoadSubtitle{kOptionsDvdSection, QLatin1String("AutoLoadSubtitle"),
                                               OptionType::Boolean, 1};
 inline constexpr OptionsKey kMTE{kOptionsDvdSection, QLatin1String("MTE"), OptionType::Boolean, 1};
+// The converter's program-wide "Hide own subtitle" choice: a Matroska file's own subtitles are
+// left out of its conversion.
+inline constexpr OptionsKey kHideOwnSubtitle{kOptionsDvdSection, QLatin1String("HideOwnSubtitle"),
+                                             OptionType::Boolean, 0};
 inline constexpr OptionsKey kProfile1{kOptionsDvdSection, QLatin1String("profile1"),
                                       OptionType::Integer, 0};
 inline constexpr OptionsKey kProfile2{kOptionsDvdSection, QLatin1String("profile2"),
@@ -117,6 +121,7 @@ inline constexpr std::array kOptionsKeys{
     kAutoOpt,
     kAutoLoadSubtitle,
     kMTE,
+    kHideOwnSubtitle,
     kProfile1,
     kProfile2,
     kLastOpenPath,

@@ -5,15 +5,35 @@
 
 #include <QFile>
 
+#include <cmath>
+
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 }
 
 namespace media {
 
 using namespace detail;
+
+namespace {
+
+// The display matrix's turn as the clockwise degrees that make the picture upright. The
+// library's angle is counter-clockwise, so it is negated, as FFmpeg's own tools do.
+int displayRotation(const AVStream* st) {
+    const uint8_t* matrix = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix)
+        return 0;
+    const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(angle))
+        return 0;
+    const int degrees = int(std::lround(angle)) % 360;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+} // namespace
 
 struct Decoder::Impl {
     InputContextPtr ic;
@@ -255,6 +275,8 @@ QList<StreamFacts> Decoder::streams() const {
         s.durationUs = st->duration != AV_NOPTS_VALUE ? toUs(st->duration, st->time_base) : 0;
         if (const AVDictionaryEntry* e = av_dict_get(st->metadata, "language", nullptr, 0))
             s.language = QString::fromUtf8(e->value);
+        if (s.kind == StreamKind::Video)
+            s.rotation = displayRotation(st);
         list << s;
     }
     return list;

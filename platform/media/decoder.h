@@ -33,6 +33,9 @@ struct StreamFacts {
     int channels = 0;
     int64_t durationUs = 0;
     QString language;
+    // Video: the clockwise turn, in whole degrees 0..359, that shows the picture upright, read
+    // from the stream's display matrix (a phone held upside down records 180); 0 without one.
+    int rotation = 0;
 };
 
 struct VideoFrame {

@@ -101,6 +101,11 @@ void FfmpegEncoder::runJob() {
     closeOutput(info.state == FinishState::Failed);
     if (info.state == FinishState::Failed)
         log(LogLevel::Error, info.errorText);
+    const char* ending = info.state == FinishState::Done      ? "done"
+                         : info.state == FinishState::Stopped ? "stopped"
+                                                              : "failed";
+    log(LogLevel::Debug,
+        QStringLiteral("Output '%1' closed: %2").arg(info.outputFile, QLatin1String(ending)));
     m_running = false;
     Q_EMIT finished(info);
 }

@@ -13,6 +13,7 @@ namespace media {
 
 struct Logger::State {
     std::atomic<int> level{int(LogLevel::Warning)};
+    std::atomic<int> libraryLevel{int(LogLevel::Debug)};
     std::mutex mutex;
     Callback callback;
     QFile file;
@@ -48,7 +49,7 @@ int toAv(LogLevel level) {
 
 void avCallback(void* avcl, int level, const char* fmt, va_list args) {
     Logger& logger = Logger::instance();
-    if (level > toAv(logger.level()))
+    if (level > toAv(logger.level()) || level > toAv(logger.libraryLevel()))
         return;
     // FFmpeg sends a line in parts; each thread assembles its own.
     thread_local int printPrefix = 1;
@@ -85,6 +86,14 @@ void Logger::setLevel(LogLevel level) {
 
 LogLevel Logger::level() const {
     return LogLevel(m_state->level.load());
+}
+
+void Logger::setLibraryLevel(LogLevel level) {
+    m_state->libraryLevel = int(level);
+}
+
+LogLevel Logger::libraryLevel() const {
+    return LogLevel(m_state->libraryLevel.load());
 }
 
 void Logger::setCallback(Callback callback) {

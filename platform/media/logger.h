@@ -23,6 +23,11 @@ public:
     // that are running.
     void setLevel(LogLevel level);
     LogLevel level() const;
+    // A further limit for the libraries' own messages (FFmpeg's), which at debug level come
+    // once per packet: they pass only when they pass both limits. Debug (the default) adds no
+    // limit. Takes effect at once.
+    void setLibraryLevel(LogLevel level);
+    LogLevel libraryLevel() const;
     // Called on whatever thread logs, one line at a time; it must not block and must not log
     // itself. An empty callback removes it.
     void setCallback(Callback callback);

@@ -16,10 +16,12 @@ struct ButtonInfo {
     const char* english;
 };
 
-constexpr std::array<ButtonInfo, 7> kButtons{{
+// In the order the box shows them.
+constexpr std::array<ButtonInfo, 8> kButtons{{
     {Button::Ok, QMessageBox::Ok, "OK"},
     {Button::Cancel, QMessageBox::Cancel, "Cancel"},
     {Button::Yes, QMessageBox::Yes, "&Yes"},
+    {Button::YesToAll, QMessageBox::YesToAll, "Yes to &All"},
     {Button::No, QMessageBox::No, "&No"},
     {Button::Abort, QMessageBox::Abort, "&Abort"},
     {Button::Retry, QMessageBox::Retry, "&Retry"},
@@ -85,6 +87,7 @@ void useJapaneseButtonCaptions() {
     setButtonCaption(Button::Abort, QStringLiteral("中止(&A)"));
     setButtonCaption(Button::Retry, QStringLiteral("再試行(&R)"));
     setButtonCaption(Button::Ignore, QStringLiteral("無視(&I)"));
+    setButtonCaption(Button::YesToAll, QStringLiteral("すべてはい(&A)"));
 }
 
 void setMessageResponder(MessageResponder r) {

@@ -23,6 +23,7 @@ enum class Button {
     Abort = 0x10,
     Retry = 0x20,
     Ignore = 0x40,
+    YesToAll = 0x80, // yes, and the same answer for the questions of the same kind that follow
 };
 Q_DECLARE_FLAGS(Buttons, Button)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Buttons)

@@ -1,9 +1,12 @@
 // Probing clips generated here through MediaInfo and the media engine's decoder: every fact
 // the converter keeps, the format flags and the audio track texts.
 
+#include "converter/queue/add_files.h"
 #include "converter/queue/media_probe.h"
+#include "option_cases.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,10 +77,25 @@ private Q_SLOTS:
                                    "title=Commentary",
                                    "-shortest",
                                    path("two_tracks.mkv")}));
-        // The rotation goes in on a stream copy (an encode would turn the picture instead);
-        // tagged 270 here, the library reports the quarter turn as 90.
-        QVERIFY(ffmpeg({"-i", path("h264.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=270",
-                        path("rotated.mp4")}));
+        // The rotation goes in on a stream copy (an encode would turn the picture instead).
+        // FFmpeg 5.1 writes "rotate=N" as a display matrix that turns the picture N degrees
+        // counter-clockwise (ffprobe's "rotation" N), so the clockwise turn that shows it
+        // upright, the probe's rotation, is 360 - N.
+        for (const char* degrees : {"90", "180", "270"})
+            QVERIFY(ffmpeg(
+                {"-i", path("h264.mp4"), "-c", "copy", "-metadata:s:v:0",
+                 QStringLiteral("rotate=%1").arg(QLatin1String(degrees)),
+                 m_dir.filePath(QStringLiteral("rotated%1.mp4").arg(QLatin1String(degrees)))}));
+        // A phone's HEVC clip in a MOV, held upside down.
+        QVERIFY(ffmpeg(videoSource() + QStringList{"-pix_fmt", "yuv420p", "-c:v", "libx265",
+                                                   "-x265-params", "log-level=error", "-tag:v",
+                                                   "hvc1", path("hevc.mov")}));
+        QVERIFY(ffmpeg({"-i", path("hevc.mov"), "-c", "copy", "-metadata:s:v:0", "rotate=180",
+                        path("hevc180.mov")}));
+        // Still pictures of an odd size (made even by the probe).
+        for (const char* name : {"picture.png", "picture.jpg", "picture.bmp"})
+            QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=301x200:rate=1", "-frames:v", "1",
+                            path(name)}));
         QVERIFY(ffmpeg(toneSource() + QStringList{"-c:a", "libmp3lame", path("tone.mp3")}));
         QVERIFY(ffmpeg(
             videoSource() + toneSource(6, 48000) + yuv +
@@ -118,8 +136,10 @@ private Q_SLOTS:
         QTest::newRow("two tracks mkv")
             << "two_tracks.mkv" << 320 << 240 << 25.0 << 44100 << 2 << 2 << 0 << 0 << "mkv"
             << QStringList{"English, aac, 2ch [x1]", "Japanese - Commentary, aac, 1ch [x2]"};
-        QTest::newRow("rotated") << "rotated.mp4" << 320 << 240 << 25.0 << 44100 << 2 << 1 << 0
-                                 << 90 << "" << QStringList{"aac, 2ch [x1]"};
+        for (int degrees : {90, 180, 270})
+            QTest::addRow("rotated %d", degrees)
+                << QStringLiteral("rotated%1.mp4").arg(degrees) << 320 << 240 << 25.0 << 44100 << 2
+                << 1 << 0 << (360 - degrees) << "" << QStringList{"aac, 2ch [x1]"};
         QTest::newRow("audio only") << "tone.mp3" << 640 << 480 << 25.0 << 44100 << 2 << 1 << -1
                                     << 0 << "" << QStringList{"mp3, 2ch [x0]"};
         QTest::newRow("avi") << "clip.avi" << 320 << 240 << 25.0 << 44100 << 2 << 1 << 0 << 0
@@ -187,6 +207,66 @@ private Q_SLOTS:
         QCOMPARE(t.IFP_VideoWidth, 320);
         QVERIFY(!t.IFP_IsMPEGVideo && !t.IFP_IsMKVVideo && !t.IFP_IsAVIVideo);
         QCOMPARE(probed->audioList, QStringList{"ac3, 2ch [x1]"});
+    }
+
+    // The upside-down phone clip: HEVC in a MOV without sound.
+    void rotatedHevcMov() {
+        OutFileSet t = OutFileSet::create(TaskDefaults{});
+        const auto probed = probeMediaFile(path("hevc180.mov"), t);
+        QVERIFY2(probed.ok(), qPrintable(probed.errorText()));
+        QCOMPARE(t.IFP_Rotation, 180);
+        QCOMPARE(t.IFP_VideoWidth, 320);
+        QCOMPARE(t.IFP_VideoHeight, 240);
+        QCOMPARE(t.IFP_FirstAudioStreamIndex, -1);
+    }
+
+    // A picture: its own size (not the library's 640x480 for a file without video), no
+    // duration rather than the library's unreadable 1 us, and a still-picture demuxer.
+    void stillPictures_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("png") << "picture.png";
+        QTest::newRow("jpeg") << "picture.jpg";
+        QTest::newRow("bmp") << "picture.bmp";
+    }
+    void stillPictures() {
+        QFETCH(QString, file);
+        OutFileSet t = OutFileSet::create(TaskDefaults{});
+        const auto probed = probeMediaFile(m_dir.filePath(file), t);
+        QVERIFY2(probed.ok(), qPrintable(probed.errorText()));
+        QCOMPARE(t.IFP_VideoWidth, 300);
+        QCOMPARE(t.IFP_VideoHeight, 200);
+        QVERIFY2(t.IFP_IOFileDuration == 0, qPrintable(QString::number(t.IFP_IOFileDuration)));
+        QCOMPARE(probed->lengthUs, qint64(0));
+        QVERIFY2(isStillPictureFormat(probed->formatName), qPrintable(probed->formatName));
+        QVERIFY(probed->audioList.isEmpty());
+    }
+
+    // Added to the queue, a picture is a still-picture task (FileType 2) of no length; a clip
+    // is a video task.
+    void addedFileType_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("fileType");
+        QTest::newRow("png") << "picture.png" << 2;
+        QTest::newRow("jpeg") << "picture.jpg" << 2;
+        QTest::newRow("clip") << "h264.mp4" << 1;
+    }
+    void addedFileType() {
+        QFETCH(QString, file);
+        QFETCH(int, fileType);
+        QDir().mkpath(path("out"));
+        TaskQueue queue;
+        AddContext ctx;
+        ctx.outputFolder = path("out") + '/';
+        ctx.options.outputFolder = ctx.outputFolder;
+        ctx.profile = optioncases::profile("mp4", "MP4", "Original", "H264", "25", "800", "44100",
+                                           "aac", "2", "128");
+        const AddOutcome added = addFileToList(queue, m_dir.filePath(file), ctx);
+        QVERIFY2(added.node, qPrintable(added.message));
+        QCOMPARE(int(added.node->rec.FileType), fileType);
+        if (fileType == 2) {
+            QCOMPARE(added.node->rec.Length, 0.0);
+            QCOMPARE(added.node->rec.OutFileSet->IFP_VideoWidth, 300);
+        }
     }
 
     void corruptFile() {

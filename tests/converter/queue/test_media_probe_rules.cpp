@@ -118,6 +118,108 @@ private Q_SLOTS:
         QVERIFY(!t.IFP_IsMKVVideo && !t.IFP_IsMPEGVideo && !t.IFP_IsAVIVideo);
     }
 
+    // The library's 640x480 stands only for a file without video: a picture (an image stream to
+    // the library) takes the decoder's size; the rotation comes from the decoder's display
+    // matrix when the library reports none.
+    void librarySizeAndRotation_data() {
+        QTest::addColumn<QString>("widthText");
+        QTest::addColumn<QString>("rotationText");
+        QTest::addColumn<bool>("hasVideo");
+        QTest::addColumn<int>("decoderRotation");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rotation");
+        QTest::newRow("picture") << ""
+                                 << "" << true << 0 << 1000 << 750 << 0;
+        QTest::newRow("audio only") << ""
+                                    << "" << false << 0 << 640 << 480 << 0;
+        QTest::newRow("library size wins") << "720"
+                                           << "" << true << 0 << 720 << 576 << 0;
+        QTest::newRow("upside down, matrix only") << "720"
+                                                  << "" << true << 180 << 720 << 576 << 180;
+        QTest::newRow("library rotation wins") << "720"
+                                               << "90.000" << true << 270 << 720 << 576 << 90;
+        QTest::newRow("negative library turn") << "720"
+                                               << "-90" << true << 0 << 720 << 576 << 270;
+    }
+    void librarySizeAndRotation() {
+        QFETCH(QString, widthText);
+        QFETCH(QString, rotationText);
+        QFETCH(bool, hasVideo);
+        QFETCH(int, decoderRotation);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, rotation);
+        Answers answers{{"1/0/Rotation", rotationText}};
+        if (!widthText.isEmpty()) {
+            answers.insert("1/0/Width", widthText);
+            answers.insert("1/0/Height", "576");
+        }
+        OutFileSet t;
+        const bool librarySize = applyMediaInfo(t, lookup(answers));
+        QCOMPARE(librarySize, !widthText.isEmpty());
+        DecoderFacts f;
+        f.formatName = hasVideo ? "png_pipe" : "mp3";
+        if (hasVideo) {
+            DecoderStream v = stream(0, 'v', "png, rgb24(pc)");
+            v.width = 1001;
+            v.height = 750;
+            v.rotation = decoderRotation;
+            f.streams = {v};
+        } else {
+            f.streams = {stream(0, 'a', "mp3 (mp3float), 44100 Hz", 2)};
+        }
+        applyDecoderFacts(t, f, "a.png", librarySize);
+        QCOMPARE(t.IFP_VideoWidth, width);
+        QCOMPARE(t.IFP_VideoHeight, height);
+        QCOMPARE(t.IFP_Rotation, rotation);
+    }
+
+    // An unreadable duration (1 us) is no duration: the decoder's stays, also when the audio
+    // languages are read.
+    void unreadableDurationKeepsDecoders_data() {
+        QTest::addColumn<QString>("playTime");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("none") << "" << qint64(2000000);
+        QTest::newRow("letters") << "ab:cd:ef.ghi" << qint64(2000000);
+        QTest::newRow("real") << "00:00:02.500" << qint64(2500000);
+    }
+    void unreadableDurationKeepsDecoders() {
+        QFETCH(QString, playTime);
+        QFETCH(qint64, expected);
+        const MediaInfoLookup info = lookup({{"0/0/PlayTime/String3", playTime}});
+        OutFileSet t;
+        applyMediaInfo(t, info);
+        DecoderFacts f;
+        f.formatName = "mov,mp4,m4a,3gp,3g2,mj2";
+        f.durationUs = 2000000;
+        f.streams = {stream(0, 'a', "aac (LC)", 2)};
+        applyDecoderFacts(t, f, "a.mp4");
+        int64_t length = t.IFP_IOFileDuration;
+        audioLanguages(info, 1, length);
+        QCOMPARE(length, expected);
+        if (playTime.isEmpty())
+            QCOMPARE(t.IFP_IOFileDuration, qint64(2000000));
+    }
+
+    void stillPictureFormats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("still");
+        QTest::newRow("image2") << "image2" << true;
+        QTest::newRow("image2pipe") << "image2pipe" << true;
+        QTest::newRow("png_pipe") << "png_pipe" << true;
+        QTest::newRow("jpeg_pipe") << "jpeg_pipe" << true;
+        QTest::newRow("bmp_pipe") << "bmp_pipe" << true;
+        QTest::newRow("animated gif") << "gif" << false;
+        QTest::newRow("mp4") << "mov,mp4,m4a,3gp,3g2,mj2" << false;
+        QTest::newRow("pipe alone") << "pipe" << false;
+    }
+    void stillPictureFormats() {
+        QFETCH(QString, format);
+        QFETCH(bool, still);
+        QCOMPARE(isStillPictureFormat(format), still);
+    }
+
     void formatFlags_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("videoCodec");

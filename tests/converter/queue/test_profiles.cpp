@@ -7,9 +7,11 @@
 #include "converter/queue/shipped_profiles.h"
 #include "option_cases.h"
 #include "platform/ini/ini_document.h"
+#include "platform/ini/suite_options.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace queue;
@@ -286,6 +288,8 @@ private Q_SLOTS:
         QCOMPARE(memory, 64);
     }
 
+    // The run's question through the skin's box: Yes to All on the first of three tasks asks
+    // nothing more, lowers all three and stores "AutoOpt" = 1; Yes and No ask every task.
     void scriptMemory_data() {
         QTest::addColumn<int>("scripts");
         QTest::addColumn<int>("memory");

@@ -71,6 +71,21 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
     }
 
+    // "Hide own subtitle" is one setting of the program: stored when chosen, read at start.
+    void hideOwnSubtitleIsKept() {
+        QTemporaryDir dir;
+        qputenv("HOME", dir.path().toUtf8());
+        qputenv("XDG_DOCUMENTS_DIR", dir.filePath("Documents").toUtf8());
+        ProgramState st;
+        st.OptionsFile = dir.filePath("Options.bvs");
+        QVERIFY(!readConverterSettings(st.OptionsFile, "OutPut", "Snapshot").HideOwnSubtitle);
+        setHideOwnSubtitle(st, true);
+        QVERIFY(st.settings.HideOwnSubtitle);
+        QVERIFY(readConverterSettings(st.OptionsFile, "OutPut", "Snapshot").HideOwnSubtitle);
+        setHideOwnSubtitle(st, false);
+        QVERIFY(!readConverterSettings(st.OptionsFile, "OutPut", "Snapshot").HideOwnSubtitle);
+    }
+
     void startMakesItsFiles() {
         QTemporaryDir data;
         qputenv("SUITE_DATA_DIR", data.path().toUtf8());

@@ -321,6 +321,42 @@ private Q_SLOTS:
         encoderOf(runner, ids[0])->sendFinished(media::FinishState::Done);
     }
 
+    // A Matroska file with subtitles of its own needs a script unless they are hidden: until
+    // scripts exist its preparation error names the menu entry that hides them; hidden, the
+    // task converts.
+    void ownSubtitlesNameTheHideEntry_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void ownSubtitlesNameTheHideEntry() {
+        QFETCH(bool, hide);
+        Fixture fx;
+        FakeFactory fakes;
+        QueueNode* n = fx.add("own", false);
+        n->rec.OutFileSet->IFP_IsMKVVideo = true;
+        n->rec.OutFileSet->AVSFile.SubTitleCount = 2;
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        ConversionRunner::StartOptions o = fx.options(1);
+        o.hideOwnSubtitles = hide;
+        QVERIFY(runner.start(o));
+        if (hide) {
+            auto* enc = encoderOf(runner, n->rec.TaskID);
+            QVERIFY(enc);
+            enc->sendFinished(media::FinishState::Done);
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(runner.outcomeOf(n->rec.TaskID),
+                 hide ? TaskOutcome::Done : TaskOutcome::PrepareFailed);
+        if (!hide) {
+            const QString error = runner.prepareErrors().join('\n');
+            QVERIFY2(error.contains("has subtitles of its own") &&
+                         error.contains("\"No subtitles\" in the menu of \"Add Subtitle\""),
+                     qPrintable(error));
+        }
+    }
+
     void outputNamesAreSafe() {
         Fixture fx;
         FakeFactory fakes;

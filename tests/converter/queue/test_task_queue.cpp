@@ -3,6 +3,7 @@
 
 #include "converter/queue/queue_model.h"
 #include "converter/queue/task_queue.h"
+#include "option_cases.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -310,6 +311,55 @@ private Q_SLOTS:
             QCOMPARE(c.audioIndex, 0);
         if (item == 1 && tracks == 2)
             QCOMPARE(c.inputChannels, 10);
+    }
+
+    // Track 2 is chosen, then a choice that is refused: nothing of track 2 stays, the task is
+    // as the chooser then shows it (the first track).
+    void refusedAudioChoiceLeavesNoTrace_data() {
+        QTest::addColumn<bool>("audioOnly");
+        QTest::addColumn<bool>("subtitle");
+        QTest::addColumn<int>("refused"); // the item: 2 keep the original, 3 disable audio
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("subtitleRefusal");
+        QTest::newRow("keep all in mp3")
+            << true << false << 2 << "does not support multiple audio" << false;
+        QTest::newRow("disable in mp3")
+            << true << false << 3 << "disable the audio feature" << false;
+        QTest::newRow("keep all with burnt subtitle")
+            << false << true << 2 << "multi-track" << true;
+    }
+    void refusedAudioChoiceLeavesNoTrace() {
+        QFETCH(bool, audioOnly);
+        QFETCH(bool, subtitle);
+        QFETCH(int, refused);
+        QFETCH(QString, refusal);
+        QFETCH(bool, subtitleRefusal);
+        MyRec rec;
+        rec.ImageIndex = kNodeFile;
+        rec.AudioList = {"English, aac, 2ch [x1]", "Japanese, ac3, 6ch [x2]"};
+        rec.OutFileSet = std::make_unique<OutFileSet>();
+        OutFileSet& t = *rec.OutFileSet;
+        t.ProfileStr = audioOnly ? optioncases::profile("mp3", "MP3", "", "", "", "0", "44100",
+                                                        "libmp3lame", "2", "128")
+                                 : optioncases::profile("mp4", "MP4", "320*240", "H264", "25",
+                                                        "800", "44100", "aac", "2", "128");
+        t.SubtitleEnabled = subtitle;
+
+        AudioChoiceResult r = chooseAudioItem(rec, 1);
+        QVERIFY(r.refusal.isEmpty());
+        QCOMPARE(rec.AudioIndex, 1);
+        QCOMPARE(t.IFP_AudioTrackIndex, 2);
+        QCOMPARE(int(t.IFP_InputChannels), 6);
+        QCOMPARE(t.MyExtOptions.isEmpty(), subtitle);
+
+        r = chooseAudioItem(rec, refused);
+        QVERIFY2(r.refusal.contains(refusal), qPrintable(r.refusal));
+        QCOMPARE(r.subtitleRefusal, subtitleRefusal);
+        QCOMPARE(r.shownItem, 0);
+        QCOMPARE(t.MyExtOptions, QString());
+        QCOMPARE(rec.AudioIndex, 0);
+        QCOMPARE(t.IFP_AudioTrackIndex, -1);
+        QCOMPARE(int(t.IFP_InputChannels), 2);
     }
 };
 

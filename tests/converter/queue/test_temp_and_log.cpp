@@ -1,10 +1,16 @@
-// The private temporary folder, its clean-up, and the scrambled log copy.
+// The private temporary folder, its clean-up, the run's log and its scrambled copy.
 
+#include "converter/queue/conversion_runner.h"
 #include "converter/queue/converter_log.h"
 #include "converter/queue/temp_folder.h"
+#include "option_cases.h"
+#include "platform/media/logger.h"
+#include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +129,72 @@ private Q_SLOTS:
         touch(source, "again");
         QVERIFY(!copyLogScrambled(source, root.filePath("missing/dir/Converter.Log")).ok());
         QVERIFY(QFile::exists(source));
+    }
+
+    // A real run of two tasks on two encoders writes the engine's lines of each task (the input
+    // opened, the options, the output closed, the end) into the temporary log after the ID
+    // line, and of the libraries' own messages none below information (no per-packet lines);
+    // the finished step switches the log off, so nothing later reaches the stored copy.
+    void runLogHoldsTheRunUntilTheFinishedStep() {
+        QTemporaryDir root;
+        const QString logFile = root.filePath("~Tl.tmp");
+        touch(logFile, "[Log]\nID= velkarniston\n");
+        TaskQueue queue;
+        NodeCounters counters;
+        QStringList captions;
+        for (const char* name : {"first", "second"}) {
+            const QString input = root.filePath(QStringLiteral("%1.mp4").arg(name));
+            QVERIFY(testsupport::makeClip(input, 1.0));
+            MyRec templ;
+            templ.ImageIndex = kNodeFile;
+            templ.Caption = QString::fromLatin1(name);
+            templ.InputFileName = input;
+            MyRec rec = makeQueueNode(templ, counters);
+            auto task = std::make_unique<OutFileSet>(optioncases::probedClip());
+            task->FileName = input;
+            task->ProfileStr = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "400",
+                                                    "44100", "mp3", "2", "128");
+            task->OutputFileName = root.filePath(QStringLiteral("%1.avi").arg(name));
+            rec.OutFileSet = std::move(task);
+            captions << queue.append(std::move(rec))->rec.Caption;
+        }
+        ConversionRunner runner(queue, [] { return media::createEncoder(); });
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        ConversionRunner::StartOptions options;
+        options.encoders = 2;
+        options.options.outputFolder = root.path() + '/';
+        options.logFile = logFile;
+        QVERIFY(runner.start(options));
+        QVERIFY(finished.wait(120000));
+        // The finished timer's step.
+        runner.enterAfterDone();
+        media::Logger::instance().write(media::LogLevel::Error, "after the finished step");
+        runLogLine("a run line after the finished step");
+        runner.reset();
+
+        const QString stored = root.filePath("Converter.Log");
+        QVERIFY(copyLogScrambled(logFile, stored).ok());
+        QFile f(stored);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto plain = unscrambleLog(f.readAll());
+        QVERIFY(plain.has_value());
+        const QString log = QString::fromUtf8(*plain);
+        QVERIFY2(log.startsWith("[Log]\nID= velkarniston\n"), qPrintable(log.left(200)));
+        for (const QString& caption : captions) {
+            const QString input = root.filePath(caption + ".mp4");
+            QVERIFY2(log.contains(QStringLiteral("from '%1'").arg(input)), qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("(%1): input \"%2\" with").arg(caption, input)),
+                     qPrintable(log));
+            QVERIFY2(log.contains(QRegularExpression(QStringLiteral("Output '[^']*%1[^']*\\.avi' "
+                                                                    "closed: done")
+                                                         .arg(caption))),
+                     qPrintable(log));
+            QVERIFY2(log.contains(QStringLiteral("(%1) ended: done").arg(caption)),
+                     qPrintable(log));
+        }
+        QVERIFY2(!log.contains("nal_unit_type"), qPrintable(log));
+        QVERIFY(!log.contains("after the finished step"));
+        QCOMPARE(media::Logger::instance().level(), media::LogLevel::Warning);
     }
 };
 

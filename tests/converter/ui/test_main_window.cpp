@@ -185,6 +185,29 @@ private Q_SLOTS:
         QVERIFY(stored.readAll().startsWith("LOG10"));
         qunsetenv("SUITE_DATA_DIR");
     }
+
+    // "Hide own subtitle" pressed in one session is the program's choice in the next.
+    void hideOwnSubtitleOutlivesTheSession() {
+        QTemporaryDir dir;
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", dir.path().toUtf8()); // the default output folders go here
+        {
+            MainWindow w(stateIn(dir));
+            QVERIFY(!w.hidesOwnSubtitles());
+            QAction* hide = nullptr;
+            for (QAction* a : w.findChildren<QAction*>())
+                if (a->text() == texts::text(u"Main", u"DisableIntSub"))
+                    hide = a;
+            QVERIFY(hide);
+            hide->trigger();
+            QVERIFY(w.hidesOwnSubtitles());
+        }
+        ProgramState next = stateIn(dir);
+        next.settings = readConverterSettings(next.OptionsFile, "OutPut", "Snapshot");
+        MainWindow w(std::move(next));
+        QVERIFY(w.hidesOwnSubtitles());
+        qputenv("HOME", home);
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -9,6 +9,8 @@
 #include "platform/media/option_parser.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void initTestCase();
     void facts();
     void codecTextsOfTaggedStreams();
+    void displayRotation_data();
+    void displayRotation();
     void framesToTheEndAndSeek();
     void thumbnailFitsItsBox();
     void audioInRequestedLayoutWithRewind();
@@ -122,6 +126,36 @@ void TestDecoder::facts() {
     QCOMPARE(forced.firstVideoStream(), -1);
     QVERIFY(!forced.open(path("mono48k.wav"), "nosuchformat").ok());
     QVERIFY(forced.lastError().contains("nosuchformat"));
+}
+
+// The display matrix a phone writes, read back as the clockwise turn that shows the picture
+// upright: 360 minus ffprobe's "rotation", which is the counter-clockwise turn. A stream copy
+// with a rotate tag writes the matrix.
+void TestDecoder::displayRotation_data() {
+    QTest::addColumn<int>("degrees");
+    QTest::newRow("none") << 0;
+    QTest::newRow("90") << 90;
+    QTest::newRow("180") << 180;
+    QTest::newRow("270") << 270;
+}
+void TestDecoder::displayRotation() {
+    QFETCH(int, degrees);
+    const QString file = path(QStringLiteral("turned%1.mp4").arg(degrees));
+    QStringList args{"-i", path("clip.mp4"), "-c", "copy"};
+    if (degrees != 0)
+        args << "-metadata:s:v:0" << QStringLiteral("rotate=%1").arg(degrees);
+    QVERIFY(testsupport::ffmpeg(args << file));
+    int counterClockwise = 0;
+    for (const QJsonValue v :
+         testsupport::streamOf(testsupport::probe(file), "video").value("side_data_list").toArray())
+        if (v.toObject().value("side_data_type").toString() == "Display Matrix")
+            counterClockwise = v.toObject().value("rotation").toInt();
+    QCOMPARE(counterClockwise != 0, degrees != 0);
+    Decoder dec;
+    QVERIFY2(dec.open(file).ok(), qPrintable(dec.lastError()));
+    const auto streams = dec.streams();
+    QCOMPARE(streams.at(dec.firstVideoStream()).rotation, (360 - counterClockwise) % 360);
+    QCOMPARE(streams.at(dec.firstAudioStream()).rotation, 0);
 }
 
 void TestDecoder::codecTextsOfTaggedStreams() {

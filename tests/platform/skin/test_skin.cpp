@@ -1,8 +1,12 @@
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace skin;
 
@@ -23,6 +27,43 @@ private Q_SLOTS:
         QVERIFY(seen.buttons.testFlag(Button::Yes));
         QCOMPARE(seen.kind, MessageKind::Confirmation);
         setMessageResponder({});
+    }
+
+    // The responder sees the Yes-to-All button and may press it.
+    void responderAnswersYesToAll() {
+        setMessageResponder([](const MessageRequest& r) {
+            return r.buttons.testFlag(Button::YesToAll) ? Button::YesToAll : Button::No;
+        });
+        QCOMPARE(messageBox(nullptr, MessageKind::Confirmation, QStringLiteral("Lower?"),
+                            QStringLiteral("Title"), Button::Yes | Button::No | Button::YesToAll),
+                 Button::YesToAll);
+        setMessageResponder({});
+    }
+
+    // The real box shows Yes to All with its Japanese caption, and pressing it answers so.
+    void realBoxPressesYesToAll() {
+        useJapaneseButtonCaptions();
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton* b : box->buttons())
+                shown << b->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("すべてはい(&A)"))
+                    b->click();
+        });
+        const Button answer =
+            messageBox(nullptr, MessageKind::Confirmation, QStringLiteral("Lower?"),
+                       QStringLiteral("Title"), Button::Yes | Button::No | Button::YesToAll);
+        QCOMPARE(answer, Button::YesToAll);
+        shown.sort();
+        QStringList expected{"いいえ(&N)", "すべてはい(&A)", "はい(&Y)"};
+        expected.sort();
+        QCOMPARE(shown, expected);
+        for (Button b : {Button::Ok, Button::Cancel, Button::Yes, Button::No, Button::Abort,
+                         Button::Retry, Button::Ignore, Button::YesToAll})
+            setButtonCaption(b, QString());
     }
 
     void buttonCaptionsFallBackToEnglish() {
