@@ -12,9 +12,11 @@ list(APPEND RENDER_SLIDE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/slide/slide_picture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/slide/template_slot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/slide/stored_colour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/slide/stored_orientation.cpp
 )
 # The background-video frame needs the media engine's decoder.
 if(TARGET platform_media)
     list(APPEND RENDER_SLIDE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/slide/video_background.cpp)
     list(APPEND RENDER_SLIDE_LIBS platform_media)
+    list(APPEND RENDER_SLIDE_LIBS slideshow_storyboard) # pictures read upright
 endif()

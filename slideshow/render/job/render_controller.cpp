@@ -1,6 +1,7 @@
 #include "slideshow/render/job/render_controller.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/render/slide/draw_problem.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -167,6 +168,7 @@ void RenderController::stopAndWait() {
 
 void RenderController::onFinished(const media::FinishInfo& info, bool userStopped) {
     const QStringList vanished = m_job ? m_job->missingFiles() : QStringList();
+    const QStringList unreadable = m_job ? m_job->unreadableFiles() : QStringList();
     const QString audioError = m_job ? m_job->audioError() : QString();
     if (m_hooks.setRunning)
         m_hooks.setRunning(false);
@@ -186,6 +188,10 @@ void RenderController::onFinished(const media::FinishInfo& info, bool userStoppe
         "shown instead. The item is removed from the list.");
     for (const QString& f : vanished)
         message(skin::MessageKind::Warning, vanishedText.arg(f));
+    // A picture that is there but cannot be decoded is told once and stays in the list.
+    for (const QString& f : unreadable)
+        message(skin::MessageKind::Warning,
+                slide::defaultMessage(slide::ProblemKind::UnreadableFile, QFileInfo(f).fileName()));
     if (!vanished.isEmpty() && m_hooks.removeMissing)
         m_hooks.removeMissing(vanished, {});
     if (!audioError.isEmpty())

@@ -244,7 +244,9 @@ void TestRenderJob::firstVideoEndToEnd() {
     }
     QVERIFY(near(m_reference.frames[74].pixel(320, 180), kColours[0]));
     QVERIFY(near(m_reference.frames[110].pixel(320, 180), kColours[1]));
-    QVERIFY(near(m_reference.frames.last().pixel(320, 180), kColours[2]));
+    // The show ends with its fade: the last 25 frames go from the third picture to black.
+    QVERIFY(near(m_reference.frames[199].pixel(320, 180), kColours[2]));
+    QVERIFY(near(m_reference.frames.last().pixel(320, 180), qRgb(0, 0, 0), 16));
     QVERIFY(job.missingFiles().isEmpty());
 }
 
@@ -311,7 +313,7 @@ void TestRenderJob::vanishedPictureIsReportedAndTheVideoCompletes() {
     const Decoded d = decodeVideo(path("vanished.mp4"));
     QCOMPARE(d.frames.size(), 225);
     // The missing third picture shows the one before it.
-    QVERIFY(near(d.frames.last().pixel(320, 180), kColours[1]));
+    QVERIFY(near(d.frames[199].pixel(320, 180), kColours[1]));
 }
 
 QTEST_MAIN(TestRenderJob)
