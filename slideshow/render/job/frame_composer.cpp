@@ -241,10 +241,8 @@ void FrameComposer::drawSlide(const FramePlan& plan, draw::Bitmap& out) {
 }
 
 void FrameComposer::drawEndPicture(draw::Bitmap& out) {
-    // Black, unless a background is on: it then shows through the end picture.
-    const bool background =
-        !m_config.backgroundPicture.isNull() || !m_config.backgroundVideo.isEmpty();
-    out.fill(background ? 0u : 0xff000000u);
+    // Black, unless a background picture is on: it then shows through the end picture.
+    out.fill(m_config.backgroundPicture.isNull() ? 0xff000000u : 0u);
     if (m_config.trailer.videoFile.isEmpty() && !m_config.trailer.pictureFile.isEmpty()) {
         const QImage& pic = partPicture(false);
         if (!pic.isNull()) {

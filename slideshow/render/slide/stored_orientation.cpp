@@ -12,7 +12,7 @@ namespace {
 // An element of the eight turns and flips of a picture, as the matrix that moves a point
 // (measured from the picture's centre, y down) to where it goes.
 struct Turn {
-    int a = 1, b = 0, c = 0, d = 1; // x' = a x + b y, y' = c x + d y
+    int a = 1, b = 0, c = 0, d = 1;       // x' = a x + b y, y' = c x + d y
     Turn operator*(const Turn& o) const { // this after o
         return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d};
     }
