@@ -64,10 +64,10 @@ void TestFrameComposer::initTestCase() {
         QVERIFY(img.save(path(name)));
     }
     // 10 frames of red, then 10 of blue, at 25 frames a second.
-    QVERIFY(testsupport::ffmpeg(
-        {"-f", "lavfi", "-i", "color=c=0xdc1e1e:s=64x36:r=25:d=0.4", "-f", "lavfi", "-i",
-         "color=c=0x283cdc:s=64x36:r=25:d=0.4", "-filter_complex", "[0:v][1:v]concat=n=2:v=1",
-         "-c:v", "libx264", "-pix_fmt", "yuv420p", path("bg.mp4")}));
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0xdc1e1e:s=64x36:r=25:d=0.4", "-f",
+                                 "lavfi", "-i", "color=c=0x283cdc:s=64x36:r=25:d=0.4",
+                                 "-filter_complex", "[0:v][1:v]concat=n=2:v=1", "-c:v", "libx264",
+                                 "-pix_fmt", "yuv420p", path("bg.mp4")}));
 }
 
 void TestFrameComposer::backgroundShowsAroundALetterboxedSlide_data() {
@@ -125,8 +125,9 @@ void TestFrameComposer::backgroundVideoPlaysAroundTheSlot() {
     for (const auto& [frame, colour] : expected) {
         for (; next <= frame; ++next)
             composer.compose(schedule.at(next), canvas);
-        QVERIFY2(near(canvas.pixel(2, 2), colour),
-                 qPrintable(QStringLiteral("frame %1: %2").arg(frame).arg(rgbText(canvas.pixel(2, 2)))));
+        QVERIFY2(
+            near(canvas.pixel(2, 2), colour),
+            qPrintable(QStringLiteral("frame %1: %2").arg(frame).arg(rgbText(canvas.pixel(2, 2)))));
         QVERIFY(near(canvas.pixel(32, 18), kGreen)); // the slide in its slot
     }
 }

@@ -39,8 +39,8 @@ bool writeExifJpeg(const QString& path, const QImage& picture, int orientation) 
     if (!picture.save(&buffer, "JPG", 95))
         return false;
     QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8); // big-endian TIFF, first IFD at 8
-    exif += QByteArray("\0\x01", 2);              // one entry
+    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);       // big-endian TIFF, first IFD at 8
+    exif += QByteArray("\0\x01", 2);                   // one entry
     exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, SHORT, count 1
     exif += char(0);
     exif += char(orientation);
@@ -111,7 +111,8 @@ private Q_SLOTS:
 
 private:
     QString exifFile(int orientation, int w, int h) {
-        const QString p = m_dir.filePath(QStringLiteral("o%1_%2x%3.jpg").arg(orientation).arg(w).arg(h));
+        const QString p =
+            m_dir.filePath(QStringLiteral("o%1_%2x%3.jpg").arg(orientation).arg(w).arg(h));
         if (!QFile::exists(p) && !writeExifJpeg(p, fourColours(w, h), orientation))
             return {};
         return p;
@@ -124,8 +125,7 @@ void TestSlideOrientation::uprightEverywhere_data() {
     QTest::addColumn<QSize>("upright");
     QTest::addColumn<QList<QRgb>>("quadrants");
     QTest::newRow("1 as stored") << 1 << QSize(48, 32) << QList<QRgb>{kRed, kGreen, kBlue, kYellow};
-    QTest::newRow("3 half turn") << 3 << QSize(48, 32)
-                                 << QList<QRgb>{kYellow, kBlue, kGreen, kRed};
+    QTest::newRow("3 half turn") << 3 << QSize(48, 32) << QList<QRgb>{kYellow, kBlue, kGreen, kRed};
     QTest::newRow("6 quarter clockwise")
         << 6 << QSize(32, 48) << QList<QRgb>{kBlue, kRed, kYellow, kGreen};
     QTest::newRow("8 quarter anticlockwise")
@@ -207,8 +207,7 @@ void TestSlideOrientation::storedFieldsRoundTrip() {
             stored.flipHorizontal = flips & 1;
             stored.flipVertical = flips & 2;
             const Fields upright = slide::storedToUpright(stored, orientation);
-            QCOMPARE(upright.size,
-                     orientation >= 5 ? stored.size.transposed() : stored.size);
+            QCOMPARE(upright.size, orientation >= 5 ? stored.size.transposed() : stored.size);
             QCOMPARE(upright.flipHorizontal, stored.flipHorizontal);
             QCOMPARE(upright.cropRotateMode, stored.cropRotateMode);
             const Fields back = slide::uprightToStored(upright, orientation);
