@@ -4,6 +4,7 @@
 #include "platform/media/decoder.h"
 #include "platform/mediainfo/media_facts.h"
 #include "slideshow/storyboard/item_factory.h"
+#include "slideshow/storyboard/upright_reader.h"
 
 #include <QFont>
 #include <QImageReader>
@@ -125,13 +126,10 @@ int getNewLocationIndex(int x, int y, int perRow, int count, int selectedId) {
 
 core::Result<Thumbnail> makePictureThumbnail(const QString& path) {
     QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QSize full = reader.size();
+    const QSize full = uprightSize(reader);
     if (!reader.canRead() || !full.isValid() || full.isEmpty())
         return core::Result<Thumbnail>::fail(reader.errorString());
-    const QSize reduced = reducedSize(full);
-    if (reduced != full)
-        reader.setScaledSize(reduced);
+    prepareUpright(reader, reducedSize(full));
     QImage image = reader.read();
     if (image.isNull())
         return core::Result<Thumbnail>::fail(reader.errorString());

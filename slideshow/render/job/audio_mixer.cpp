@@ -7,11 +7,28 @@
 
 namespace job {
 
+struct AudioMixer::PartPlayer {
+    media::Decoder decoder;
+    QByteArray block;
+    int pos = 0;
+    bool ended = false; // the sound is over (or never opened): silence
+};
+
 AudioMixer::AudioMixer(MixerPlan plan) : m_plan(std::move(plan)) {
     m_frameBytes = 2 * std::max(1, m_plan.channels);
 }
 
+AudioMixer::~AudioMixer() = default;
+
 core::Status AudioMixer::open() {
+    m_parts.clear();
+    for (const MixerPlan::PartSound& part : m_plan.partSounds) {
+        auto player = std::make_unique<PartPlayer>();
+        player->ended = !player->decoder.open(part.file).ok() ||
+                        player->decoder.firstAudioStream() < 0 ||
+                        !player->decoder.setAudioOutput(m_plan.sampleRate, m_plan.channels).ok();
+        m_parts.push_back(std::move(player));
+    }
     if (m_plan.musicFiles.isEmpty())
         return {};
     if (!openMusic(0))
@@ -100,6 +117,42 @@ bool AudioMixer::nextBlock() {
     return true;
 }
 
+int AudioMixer::readPart(int64_t sample, int64_t wantFrames, uint8_t* data) {
+    const int64_t t = timeOfSample(sample);
+    for (size_t i = 0; i < m_plan.partSounds.size(); ++i) {
+        const TimeWindow& w = m_plan.partSounds[i].window;
+        if (!w.contains(t))
+            continue;
+        PartPlayer& part = *m_parts[i];
+        const int64_t frames = std::min(wantFrames, sampleOfTime(w.endUs) - sample);
+        if (frames <= 0)
+            return -1;
+        if (!part.ended && part.block.size() - part.pos < m_frameBytes) {
+            auto block = part.decoder.readAudio();
+            if (block) {
+                part.block = std::move(block.value());
+                part.pos = 0;
+            } else {
+                part.ended = true;
+                part.decoder.close();
+            }
+        }
+        const int64_t ready = part.ended ? 0 : (part.block.size() - part.pos) / m_frameBytes;
+        if (ready <= 0) {
+            // A sound shorter than its window, or one that cannot be decoded.
+            std::memset(data, 0, size_t(frames * m_frameBytes));
+            m_samples.store(sample + frames);
+            return int(frames * m_frameBytes);
+        }
+        const int bytes = int(std::min(frames, ready) * m_frameBytes);
+        std::memcpy(data, part.block.constData() + part.pos, size_t(bytes));
+        part.pos += bytes;
+        m_samples.store(sample + bytes / m_frameBytes);
+        return bytes;
+    }
+    return -1;
+}
+
 int AudioMixer::readPcm(const media::PcmRequest& request, uint8_t* data) {
     if (m_ended.load())
         return -1;
@@ -116,6 +169,15 @@ int AudioMixer::readPcm(const media::PcmRequest& request, uint8_t* data) {
             return finish();
         wantFrames = std::min(wantFrames, endSample - sample);
     }
+
+    // A video header's or trailer's own sound inside its window.
+    if (const int part = readPart(sample, wantFrames, data); part >= 0)
+        return part;
+    // Parts start on their exact sample.
+    for (const MixerPlan::PartSound& p : m_plan.partSounds)
+        if (p.window.beginUs > t)
+            wantFrames =
+                std::min(wantFrames, std::max<int64_t>(1, sampleOfTime(p.window.beginUs) - sample));
 
     // Silence inside a window, up to its end so that the music resumes on the exact sample.
     int64_t silentUntil = -1;
@@ -156,6 +218,8 @@ int AudioMixer::readPcm(const media::PcmRequest& request, uint8_t* data) {
 
 void AudioMixer::inputClosed() {
     m_decoder.close();
+    for (auto& part : m_parts)
+        part->decoder.close();
 }
 
 } // namespace job

@@ -2,7 +2,8 @@
 // The audio of a render: the music files in list order as the media engine decodes them
 // (interleaved signed 16-bit, 2 channels, 44.1 kHz), looping or advancing as the output mode
 // says, silent inside the windows where a slide pauses the music and inside a picture header
-// or trailer, and ended (-1) at the output's audio length.
+// or trailer, the sound of a video header or trailer inside its window (the music does not
+// advance there), and ended (-1) at the output's audio length.
 //
 // Time is counted from the samples delivered, not from the request's time stamp, so every
 // answer is whole sample frames and the audio ends on the exact sample of its end time.
@@ -20,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace job {
@@ -40,6 +42,14 @@ struct MixerPlan {
     // Silent windows in which the music does not advance: paused slides, a picture header or
     // trailer. Any order; they may overlap.
     std::vector<TimeWindow> silentWindows;
+    // Video headers and trailers whose sound plays from the start of their window; silence
+    // after the sound ends or when it cannot be decoded. Windows do not overlap.
+    struct PartSound {
+        QString file;
+        TimeWindow window;
+        bool operator==(const PartSound&) const = default;
+    };
+    std::vector<PartSound> partSounds;
     int sampleRate = 44100;
     int channels = 2;
 };
@@ -47,9 +57,10 @@ struct MixerPlan {
 class AudioMixer : public media::PcmSource {
 public:
     explicit AudioMixer(MixerPlan plan);
+    ~AudioMixer() override;
 
-    // Opens the first music file. A file that cannot be read fails with the decoder's text;
-    // without music it does nothing.
+    // Opens the first music file and the header and trailer sounds. A music file that cannot
+    // be read fails with the decoder's text; a part sound that cannot be read is silent.
     core::Status open();
 
     int readPcm(const media::PcmRequest& request, uint8_t* data) override;
@@ -72,10 +83,16 @@ private:
     bool nextBlock();
     bool openMusic(int index);
     int finish();
+    // Delivers the part sound whose window holds sample (up to the window's end); -1 when no
+    // window holds it.
+    int readPart(int64_t sample, int64_t wantFrames, uint8_t* data);
     void setError(const QString& text);
+
+    struct PartPlayer;
 
     MixerPlan m_plan;
     media::Decoder m_decoder;
+    std::vector<std::unique_ptr<PartPlayer>> m_parts; // one per plan.partSounds entry
     int m_frameBytes = 4;
     int m_musicIndex = 0; // files started so far - 1; the file is index mod count
     QByteArray m_block;

@@ -4,7 +4,9 @@
 #include "platform/media/decoder.h"
 #include "slideshow/render/slide/draw_problem.h"
 #include "slideshow/render/slide/picture_loader.h"
+#include "slideshow/render/slide/video_background.h"
 #include "slideshow/render/transitions/drawing.h"
+#include "slideshow/storyboard/upright_reader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,6 +18,16 @@ namespace job {
 
 namespace {
 
+// Lays a premultiplied picture over opaque black in place: the colour channels already are
+// the result, only the alpha becomes opaque.
+void makeOpaque(draw::Bitmap& bmp) {
+    for (int y = 0; y < bmp.height(); ++y) {
+        uint32_t* row = bmp.row(y);
+        for (int x = 0; x < bmp.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
+}
+
 // Reads a slide's picture no larger than its movement needs: the decoder scales while it
 // decodes (JPEG decodes at a fraction of the size directly), so a 4000 x 3000 photo for a
 // 1080p frame never exists at full size in memory. Transparent parts come out black, as the
@@ -25,8 +37,7 @@ core::Result<draw::Bitmap> readForLayout(const QString& fileName, bool moving,
     if (!QFileInfo::exists(fileName))
         return core::fail(QFileInfo(fileName).fileName(), slide::kErrorMissingFile);
     QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    const QSize size = storyboard::uprightSize(reader);
     if (!size.isValid() || size.isEmpty())
         return slide::getBitmap(fileName, {}); // let the loader judge formats without a size
     const slide::Reduction red = slide::reductionFor(size.width(), size.height());
@@ -50,8 +61,7 @@ core::Result<draw::Bitmap> readForLayout(const QString& fileName, bool moving,
                        int(std::ceil(reduced.height() * need / 2.0)) * 2);
         target = target.boundedTo(reduced);
     }
-    if (target != size)
-        reader.setScaledSize(target);
+    storyboard::prepareUpright(reader, target);
     QImage picture = reader.read();
     if (picture.isNull())
         return core::fail(QFileInfo(fileName).fileName(), slide::kErrorUnreadableFile);
@@ -80,9 +90,10 @@ SlidePicturePtr loadSlidePicture(const SlideEntry& entry, const slide::FrameLayo
     auto bitmap = readForLayout(entry.fileName, moving, layout);
     if (!bitmap) {
         pic->errorText = bitmap.errorText();
+        pic->vanished = bitmap.error().code == slide::kErrorMissingFile;
         return pic;
     }
-    pic->missing = false;
+    pic->failed = false;
     if (moving) {
         pic->prepared = slide::prepareSlide(*bitmap, layout);
     } else {
@@ -158,13 +169,13 @@ slide::FrameLayout FrameComposer::slideLayout() const {
 void FrameComposer::drawPicture(int slideIndex, int position, int total, draw::Bitmap& out,
                                 int fallbackSlide) {
     SlidePicturePtr pic = slideIndex >= 0 ? m_pictures(slideIndex) : nullptr;
-    if ((!pic || pic->missing) && fallbackSlide >= 0) {
-        // A picture that vanished shows the one before it.
+    if ((!pic || pic->failed) && fallbackSlide >= 0) {
+        // A picture that vanished or cannot be decoded shows the one before it.
         pic = m_pictures(fallbackSlide);
         slideIndex = fallbackSlide;
         position = total = 0;
     }
-    if (!pic || pic->missing) {
+    if (!pic || pic->failed) {
         out.fill(0xff000000u);
         return;
     }
@@ -230,7 +241,8 @@ void FrameComposer::drawSlide(const FramePlan& plan, draw::Bitmap& out) {
 }
 
 void FrameComposer::drawEndPicture(draw::Bitmap& out) {
-    out.fill(0xff000000u);
+    // Black, unless a background picture is on: it then shows through the end picture.
+    out.fill(m_config.backgroundPicture.isNull() ? 0xff000000u : 0u);
     if (m_config.trailer.videoFile.isEmpty() && !m_config.trailer.pictureFile.isEmpty()) {
         const QImage& pic = partPicture(false);
         if (!pic.isNull()) {
@@ -298,6 +310,26 @@ void FrameComposer::drawPart(const FramePlan& plan, draw::Bitmap& canvas) {
         m_lastHeaderFrame = canvas.image().copy();
 }
 
+bool FrameComposer::drawBackgroundVideo(const FramePlan& plan, draw::Bitmap& canvas) {
+    if (m_config.backgroundVideo.isEmpty())
+        return false;
+    if (!m_backgroundVideoOpened) {
+        m_backgroundVideoOpened = true;
+        m_backgroundVideo = std::make_unique<slide::BackgroundVideo>();
+        if (!m_backgroundVideo->open(m_config.backgroundVideo, m_config.frame))
+            m_backgroundVideo.reset();
+    }
+    if (!m_backgroundVideo)
+        return false;
+    const QImage& frame = m_backgroundVideo->frameAt(plan.frame);
+    if (frame.isNull())
+        return false;
+    QPainter p(&canvas.image());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, frame);
+    return true;
+}
+
 void FrameComposer::compose(const FramePlan& plan, QImage& canvas) {
     if (canvas.size() != m_config.frame || canvas.format() != QImage::Format_ARGB32_Premultiplied)
         canvas = QImage(m_config.frame, QImage::Format_ARGB32_Premultiplied);
@@ -308,18 +340,23 @@ void FrameComposer::compose(const FramePlan& plan, QImage& canvas) {
     // A slide over plain black without a template covers the whole frame: it is drawn into
     // the frame itself, which saves the fill and the copy of the work picture.
     const bool direct = plan.part == FramePart::Slide && m_config.backgroundPicture.isNull() &&
+                        m_config.backgroundVideo.isEmpty() &&
                         !(m_config.slot && m_config.slot->isUsable()) &&
                         (m_config.background.rgb() & 0xffffffu) == 0;
     if (direct) {
         drawSlide(plan, frame);
+        // The work pictures are transparent where the slide does not reach.
+        makeOpaque(frame);
         if (!m_config.edge.isNull())
             slide::drawTemplateEdge(frame, m_config.edge, m_config.edgePos.x(),
                                     m_config.edgePos.y());
         canvas = std::move(frame.image());
         return;
     }
-    frame.fill(m_config.background.rgba() | 0xff000000u);
-    if (!inPart && !m_config.backgroundPicture.isNull()) {
+    const bool video = !inPart && drawBackgroundVideo(plan, frame);
+    if (!video)
+        frame.fill(m_config.background.rgba() | 0xff000000u);
+    if (!inPart && !video && !m_config.backgroundPicture.isNull()) {
         QPainter p(&frame.image());
         p.drawImage(0, 0, m_config.backgroundPicture);
     }

@@ -23,14 +23,20 @@
 namespace draw {
 class Random;
 }
+namespace slide {
+class BackgroundVideo;
+}
 
 namespace job {
 
-// One slide's picture prepared for the whole of its movement, or missing.
+// One slide's picture prepared for the whole of its movement, or failed. A file that is gone
+// (vanished) and one that is there but cannot be decoded both leave nothing to draw; only the
+// vanished one makes the item go from the list after the run.
 struct SlidePicture {
     slide::PreparedSlide prepared; // pan-and-zoom modes
     draw::Bitmap still;            // every other mode: the picture laid out once
-    bool missing = true;           // the file could not be read; nothing to draw
+    bool failed = true;            // nothing to draw
+    bool vanished = false;         // failed because the file does not exist
     QString errorText;
 };
 using SlidePicturePtr = std::shared_ptr<const SlidePicture>;
@@ -43,6 +49,7 @@ struct BookendSource {
     QString pictureFile; // a picture header or trailer
     QString videoFile;   // a video one (takes precedence)
     bool showEdge = false;
+    bool keepSound = true; // a video's sound plays in the part's window
     bool operator==(const BookendSource&) const = default;
 };
 
@@ -52,6 +59,9 @@ struct ComposerConfig {
     bool stretchSmall = false; // stretch pictures smaller than the frame
     QColor background = Qt::black;
     QImage backgroundPicture; // drawn at (0, 0) under the slides when set
+    // A template's background video, stretched over the frame behind the slides (in place of
+    // the colour and the picture), at half the output rate and looping.
+    QString backgroundVideo;
     std::optional<slide::TemplateSlot> slot;
     draw::Bitmap edge; // template edge or album frame; drawn at edgePos when set
     QPoint edgePos;
@@ -95,6 +105,8 @@ private:
     void placeSlide(const draw::Bitmap& picture, draw::Bitmap& canvas);
     void drawPart(const FramePlan& plan, draw::Bitmap& canvas);
     void drawEndPicture(draw::Bitmap& out);
+    // Draws the background video's frame for plan over the whole canvas; false without one.
+    bool drawBackgroundVideo(const FramePlan& plan, draw::Bitmap& canvas);
     const QImage& partPicture(bool header);
 
     ComposerConfig m_config;
@@ -107,6 +119,8 @@ private:
     QImage m_headerPicture, m_trailerPicture;
     bool m_headerLoaded = false, m_trailerLoaded = false;
     QImage m_lastHeaderFrame; // the header's last frame: the first slide comes in over it
+    std::unique_ptr<slide::BackgroundVideo> m_backgroundVideo;
+    bool m_backgroundVideoOpened = false;
 };
 
 } // namespace job

@@ -7,12 +7,16 @@ namespace job {
 
 int FrameSchedule::framesOf(int64_t delayUs, int frameRate) {
     const double frames = std::trunc(double(delayUs) / 1000000.0 * frameRate + 0.5);
-    return std::max(1, int(frames));
+    // Clamped while still a double: converting an out-of-range double to int is undefined.
+    return int(std::clamp(frames, 1.0, double(kMaxWindowFrames)));
 }
 
 FrameSchedule::FrameSchedule(ScheduleInput input) : m_input(std::move(input)) {
-    const int rate = std::max(1, m_input.frameRate);
+    const int rate = std::clamp(m_input.frameRate, 1, 1000);
     m_input.frameRate = rate;
+    m_input.timeLengthUs = std::clamp<int64_t>(m_input.timeLengthUs, 0, kMaxLengthUs);
+    m_input.headerDurationUs = std::min(m_input.headerDurationUs, kMaxLengthUs);
+    m_input.trailerDurationUs = std::min(m_input.trailerDurationUs, kMaxLengthUs);
     // Frames before timeLengthUs: n * 1e6 / rate < length.
     m_frameCount = std::max<int64_t>(0, (m_input.timeLengthUs * rate + 999999) / 1000000);
     if (m_input.headerDurationUs >= 0)
@@ -40,8 +44,16 @@ FrameSchedule::FrameSchedule(ScheduleInput input) : m_input(std::move(input)) {
         }
     }
     m_slideFrames = first;
-    if (!m_windows.empty())
-        m_fadeFrames = m_windows.back().transitionFrames;
+    if (!m_windows.empty()) {
+        const SlideWindow& last = m_windows.back();
+        m_fadeFrames = last.transitionFrames;
+        if (m_input.fadeAtEnd) {
+            m_fadeFrames = std::min(last.transitionFrames, last.pictureFrames);
+            // Within the last slide's showing window, ending with the picture part.
+            const int64_t showing = m_headerFrames + last.firstFrame + last.transitionFrames;
+            m_fadeFirst = std::max(showing, m_trailerFirst - m_fadeFrames);
+        }
+    }
 }
 
 int64_t FrameSchedule::timeOfFrame(int64_t frame) const {
@@ -70,14 +82,28 @@ FramePlan FrameSchedule::at(int64_t frame) const {
     const int64_t k = frame - m_headerFrames;
     const bool hasHeader = m_input.headerDurationUs >= 0;
 
-    if (m_windows.empty() || k >= m_slideFrames) {
-        // The fade out of the last slide, then the end picture.
+    const bool fadeInside = m_fadeFirst >= 0;
+    if (fadeInside && k >= m_slideFrames && frame < m_fadeFirst) {
+        // Rounding left the slides a frame short of the picture part: the last one holds.
+        const SlideWindow& last = m_windows.back();
+        p.slide = last.slide;
+        p.occurrence = int(m_windows.size()) - 1;
+        p.panTotal = last.total();
+        p.panPosition = last.total();
+        return p;
+    }
+    if ((fadeInside && frame >= m_fadeFirst) || (!fadeInside && k >= m_slideFrames) ||
+        m_windows.empty()) {
+        // The fade out of the last slide, then (after a fade that follows the slides) the end
+        // picture. A fade inside the last showing window has the slide moving on under it.
         p.finalFade = true;
         if (!m_windows.empty()) {
             const SlideWindow& last = m_windows.back();
-            const int64_t j = k - m_slideFrames;
+            const int64_t j = fadeInside ? frame - m_fadeFirst : k - m_slideFrames;
             p.outgoing = last.slide;
-            p.outgoingPanPosition = last.total() - 1;
+            p.outgoingPanPosition = fadeInside
+                                        ? int(std::min<int64_t>(k - last.firstFrame, last.total()))
+                                        : last.total() - 1;
             p.outgoingPanTotal = last.total();
             p.occurrence = int(m_windows.size());
             if (j < m_fadeFrames) {

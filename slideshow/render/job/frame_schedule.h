@@ -12,8 +12,13 @@
 // position is the number of frames since its transition began, the total both windows. The
 // outgoing picture of a transition is the previous slide held at its last position. The first
 // slide is shown at once (transition "None") unless a header precedes it without a template.
-// After the last slide a fade (number 119) of the last slide's transition length leads into
-// the end picture (the trailer's first picture, or black), which then holds.
+//
+// The show leaves its last slide by a fade (number 119) into the end picture (the trailer's
+// first picture, or black). When the output ends with the last slide (fadeAtEnd), the fade
+// lasts the last slide's transition length, at most its showing length, and takes the last
+// frames of the picture part (before timeLengthUs or the trailer's start), so the output keeps
+// its length; the last slide goes on moving under it. Otherwise (the output is cut where the
+// music ends) the fade follows the last slide's showing window and the end picture then holds.
 //
 // Times: frame n is at n * 1000000 / rate microseconds. The output ends before timeLengthUs;
 // frames at or after timeLengthUs - trailerDurationUs belong to the trailer, frames at or
@@ -51,6 +56,7 @@ struct ScheduleInput {
     int64_t headerDurationUs = -1;  // -1: no header
     int64_t trailerDurationUs = -1; // -1: no trailer
     bool templateOn = false;
+    bool fadeAtEnd = true; // the fade ends with the picture part (see above)
 };
 
 enum class FramePart { Header, Slide, Trailer, End };
@@ -112,8 +118,13 @@ public:
     };
     std::vector<Pause> musicPauses() const;
 
-    // Frames of a delay at the output rate, at least one.
+    // Frames of a delay at the output rate, at least one and at most kMaxWindowFrames (a
+    // crafted duration must not overflow the count).
     static int framesOf(int64_t delayUs, int frameRate);
+    static constexpr int kMaxWindowFrames = 1 << 28;
+    // The longest output the schedule plans, microseconds (about 3 years; keeps frame
+    // arithmetic within 64 bits at any rate).
+    static constexpr int64_t kMaxLengthUs = int64_t(1) << 50;
 
 private:
     ScheduleInput m_input;
@@ -123,6 +134,7 @@ private:
     int64_t m_trailerFirst = 0; // first trailer frame; frameCount without a trailer
     int64_t m_slideFrames = 0;  // frames of all slide windows
     int m_fadeFrames = 1;
+    int64_t m_fadeFirst = -1; // with fadeAtEnd: the fade's first frame (absolute), -1 none
 };
 
 } // namespace job

@@ -18,21 +18,23 @@ struct VisualKey {
     bool finalFade = false;
     int progress = 0;
     int panPosition = 0;
+    int outgoingPanPosition = 0; // the last slide moves on under the final fade
     bool moving = true;
     bool operator==(const VisualKey&) const = default;
 };
 
-VisualKey keyOf(const FramePlan& p, const FrameSchedule& s) {
+VisualKey keyOf(const FramePlan& p, const FrameSchedule& s, bool backgroundMoves) {
     VisualKey k;
     k.part = p.part;
     k.occurrence = p.occurrence;
     k.inTransition = p.inTransition;
     k.finalFade = p.finalFade;
     k.progress = p.progress;
+    k.outgoingPanPosition = p.outgoingPanPosition;
     const bool pan = p.slide >= 0 && s.input().slides[size_t(p.slide)].pushPullLen >= 1 &&
                      s.input().slides[size_t(p.slide)].pushPullLen <= 3;
     // Header, trailer and moving slides change every frame.
-    k.moving = p.part != FramePart::Slide || (pan && !p.finalFade);
+    k.moving = p.part != FramePart::Slide || (pan && !p.finalFade) || backgroundMoves;
     k.panPosition = k.moving ? int(p.frame) : 0;
     return k;
 }
@@ -94,11 +96,12 @@ SlidePicturePtr SlideFrameSource::picture(int slide) {
         f = m_cache[slide];
     }
     SlidePicturePtr pic = f.get();
-    if (pic && pic->missing) {
+    if (pic && pic->failed) {
         const QString name = m_schedule.input().slides[size_t(slide)].fileName;
         std::lock_guard<std::mutex> lock(m_missingLock);
-        if (!m_missing.contains(name))
-            m_missing << name;
+        QStringList& list = pic->vanished ? m_missing : m_unreadable;
+        if (!list.contains(name))
+            list << name;
     }
     return pic;
 }
@@ -154,7 +157,7 @@ void SlideFrameSource::run() {
             prefetch(slideAt(o));
             prefetch(slideAt(o + 1));
         }
-        const VisualKey key = keyOf(plan, m_schedule);
+        const VisualKey key = keyOf(plan, m_schedule, !m_config.backgroundVideo.isEmpty());
         QImage image;
         if (f > 0 && key == lastKey && !key.moving) {
             image = last; // shared, not copied
@@ -207,6 +210,11 @@ void SlideFrameSource::inputClosed() {
 QStringList SlideFrameSource::missingFiles() const {
     std::lock_guard<std::mutex> lock(m_missingLock);
     return m_missing;
+}
+
+QStringList SlideFrameSource::unreadableFiles() const {
+    std::lock_guard<std::mutex> lock(m_missingLock);
+    return m_unreadable;
 }
 
 } // namespace job

@@ -7,7 +7,8 @@
 //
 // The source reads only the schedule (an immutable snapshot); it never touches the lists. A
 // picture that cannot be read when its slide comes shows the slide before it (or black); its
-// file is reported in missingFiles() once the run has ended.
+// file is reported once the run has ended, in missingFiles() when the file is gone and in
+// unreadableFiles() when it is there but cannot be decoded (each file once).
 //
 // Threads: readFrame() and inputClosed() run on the encoder's thread; the drawing thread and
 // the loaders are the source's own; missingFiles() may be called from any thread.
@@ -38,6 +39,7 @@ public:
 
     const FrameSchedule& schedule() const { return m_schedule; }
     QStringList missingFiles() const;
+    QStringList unreadableFiles() const;
     // Frames drawn (not reused), for the benchmark's figures.
     int64_t framesDrawn() const { return m_drawn.load(); }
 
@@ -73,6 +75,7 @@ private:
     slide::FrameLayout m_layout;
     mutable std::mutex m_missingLock;
     QStringList m_missing;
+    QStringList m_unreadable;
     std::atomic<int64_t> m_drawn{0};
 };
 

@@ -1,6 +1,7 @@
 #include "slideshow/render/job/render_controller.h"
 
 #include "slideshow/render/output/output_mode.h"
+#include "slideshow/render/slide/draw_problem.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -278,6 +279,7 @@ void RenderController::onJobFinished(const media::FinishInfo& info) {
     if (m_view)
         m_view->runEnded();
     m_view = nullptr;
+    const QStringList unreadable = m_job->unreadableFiles();
     if (m_hooks.setRunning)
         m_hooks.setRunning(false);
     // The encoder has ended; the job (and its threads) and its run can go after this event.
@@ -296,6 +298,10 @@ void RenderController::onJobFinished(const media::FinishInfo& info) {
         "shown instead. The item is removed from the list.");
     for (const QString& f : vanished)
         message(NoticeKind::Warning, vanishedText.arg(f));
+    // A picture that is there but cannot be decoded is told once and stays in the list.
+    for (const QString& f : unreadable)
+        message(NoticeKind::Warning,
+                slide::defaultMessage(slide::ProblemKind::UnreadableFile, QFileInfo(f).fileName()));
     if (!vanished.isEmpty() && m_hooks.removeMissing)
         m_hooks.removeMissing(vanished, {});
     if (!audioError.isEmpty())

@@ -144,6 +144,9 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     s.headerDurationUs = request.headerDurationUs;
     s.trailerDurationUs = request.trailerDurationUs;
     s.templateOn = request.decor.slot.has_value();
+    // Modes 2 and 6 cut the pictures wherever the music ends; the others end with the last
+    // slide, whose fade then takes the last frames of the picture part.
+    s.fadeAtEnd = plan.outputMode != 2 && plan.outputMode != 6;
 
     // Audio: the music files, or silence for kept clip sound.
     MixerPlan& m = plan.mixer;
@@ -153,18 +156,27 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     const FrameSchedule schedule(s);
     for (const auto& p : schedule.musicPauses())
         m.silentWindows.push_back({p.beginUs, p.endUs});
+    const TimeWindow headerWindow{0, schedule.timeOfFrame(schedule.headerFrames())};
+    const TimeWindow trailerWindow{schedule.timeOfFrame(schedule.trailerFirstFrame()),
+                                   plan.timeLengthUs};
     if (request.headerDurationUs >= 0)
-        m.silentWindows.push_back({0, schedule.timeOfFrame(schedule.headerFrames())});
+        m.silentWindows.push_back(headerWindow);
     if (request.trailerDurationUs >= 0)
-        m.silentWindows.push_back(
-            {schedule.timeOfFrame(schedule.trailerFirstFrame()), plan.timeLengthUs});
+        m.silentWindows.push_back(trailerWindow);
+    // The sound of a video header or trailer takes the place of the music in its window.
+    auto addPartSound = [&m](const BookendSource& part, int64_t durationUs, TimeWindow w) {
+        if (durationUs >= 0 && !part.videoFile.isEmpty() && part.keepSound)
+            m.partSounds.push_back({part.videoFile, w});
+    };
+    addPartSound(request.decor.header, request.headerDurationUs, headerWindow);
+    addPartSound(request.decor.trailer, request.trailerDurationUs, trailerWindow);
 
     RenderOptions& o = plan.options;
     o.frameInput = QStringLiteral("-f frameinput -input_type canvas -pix_fmt bgra -r %1 -s %2 -re")
                        .arg(rateText(plan.frameRate), opts.frameSize);
     if (hasMusic)
         o.waveInput = QStringLiteral("-f waveinput -ar 44100 -ac 2 -sample_fmt s16 -re");
-    else if (totals.hasKeptVideoAudio)
+    else if (totals.hasKeptVideoAudio || !m.partSounds.empty())
         o.waveInput = QStringLiteral("-f waveinput -ar 44100  -ac 2 -sample_fmt s16 -re");
 
     OutputOptionInput out;
@@ -278,6 +290,10 @@ void RenderJob::stop() {
 
 QStringList RenderJob::missingFiles() const {
     return m_frames ? m_frames->missingFiles() : QStringList();
+}
+
+QStringList RenderJob::unreadableFiles() const {
+    return m_frames ? m_frames->unreadableFiles() : QStringList();
 }
 
 QString RenderJob::audioError() const {

@@ -105,9 +105,10 @@ public:
     media::Encoder* encoder() const { return m_encoder.get(); }
     // Time of the last frame the encoder wrote (the video output hook), microseconds.
     int64_t lastFrameUs() const { return m_lastFrameUs.load(); }
-    // After the end: the picture files that could not be read during the run (each once) and
-    // the audio failure, if any.
+    // After the end: the picture files that vanished during the run, those that were there
+    // but could not be decoded (each once), and the audio failure, if any.
     QStringList missingFiles() const;
+    QStringList unreadableFiles() const;
     QString audioError() const;
 
 Q_SIGNALS:

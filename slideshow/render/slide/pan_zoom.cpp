@@ -416,12 +416,12 @@ void drawView(draw::Bitmap& out, const PreparedSlide& slide, const PanZoomView& 
     const int y1 = std::min(frame.height(), int(std::lround(view.dest.bottom()))) - 1;
     if (src.isNull() || view.source.width() <= 0 || view.source.height() <= 0 || x0 > x1 ||
         y0 > y1) {
-        out.fill(0xFF000000u);
+        out.fill(0u);
         return;
     }
-    // Black only where the picture does not go.
+    // Transparent black only where the picture does not go, so that a background shows there.
     if (x0 > 0 || y0 > 0 || x1 < frame.width() - 1 || y1 < frame.height() - 1)
-        out.fill(0xFF000000u);
+        out.fill(0u);
     const double k = slide.scale;
     const auto tx = taps(x0, x1, view.dest.left(), view.source.left() * k,
                          view.source.width() * k / view.dest.width(), src.width());

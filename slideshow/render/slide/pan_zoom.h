@@ -61,7 +61,8 @@ struct PreparedSlide {
 // Scales the picture once so that frames never shrink it by more than 10 %.
 PreparedSlide prepareSlide(const draw::Bitmap& picture, const FrameLayout& layout);
 
-// Fills out (frame size) black and draws the view of the prepared picture, sampled bilinearly.
+// Fills out (frame size) transparent black and draws the view of the prepared picture, sampled
+// bilinearly.
 void drawView(draw::Bitmap& out, const PreparedSlide& slide, const PanZoomView& view);
 
 // The frame source's two calls: zoom modes 1 and 2, and the pan (mode 3).

@@ -2,6 +2,7 @@
 
 #include "platform/draw/blit.h"
 #include "slideshow/render/slide/draw_problem.h"
+#include "slideshow/storyboard/upright_reader.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -114,8 +115,9 @@ Reduction reductionFor(int width, int height) {
     }
     Reduction red;
     red.factor = m;
-    red.width = draw::roundHalfEven(width * m) / 2 * 2;
-    red.height = draw::roundHalfEven(height * m) / 2 * 2;
+    // At least 2: a 1-pixel side would round to nothing and the picture would draw black.
+    red.width = width > 0 ? std::max(2, draw::roundHalfEven(width * m) / 2 * 2) : 0;
+    red.height = height > 0 ? std::max(2, draw::roundHalfEven(height * m) / 2 * 2) : 0;
     return red;
 }
 
@@ -123,8 +125,8 @@ core::Result<QImage> readPicture(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return missing(fileName);
     QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    const QSize size = storyboard::uprightSize(reader);
+    storyboard::prepareUpright(reader);
     if (size.isValid()) {
         const qint64 mb = qint64(size.width()) * size.height() * 4 / (1024 * 1024) + 1;
         if (mb > kMaxDecodeMegabytes)
@@ -141,8 +143,7 @@ core::Result<draw::Bitmap> getBitmap(const QString& fileName, const LoadOptions&
     if (!QFileInfo::exists(fileName))
         return missing(fileName);
     QImageReader reader(fileName);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
+    const QSize size = storyboard::uprightSize(reader);
     if (!size.isValid() || size.isEmpty())
         return unreadable(fileName);
     const Reduction red = reductionFor(size.width(), size.height());
@@ -155,8 +156,7 @@ core::Result<draw::Bitmap> getBitmap(const QString& fileName, const LoadOptions&
     // The decoder may work at the full size before it scales (formats without reduced
     // decoding), so the limit allows that much.
     reader.setAllocationLimit(int(std::clamp<qint64>(fullMb, 256, kMaxDecodeMegabytes)));
-    if (red.width != size.width() || red.height != size.height())
-        reader.setScaledSize(QSize(red.width, red.height));
+    storyboard::prepareUpright(reader, QSize(red.width, red.height));
     QImage picture = reader.read();
     if (picture.isNull())
         return unreadable(fileName);
@@ -180,7 +180,7 @@ core::Result<draw::Bitmap> getBitmap(const QImage& frame, const LoadOptions& opt
 void drawImageToBitmap(draw::Bitmap& bmp, const QImage& picture, bool fill, bool stretchSmall) {
     if (bmp.isNull())
         return;
-    bmp.fill(0xFF000000u);
+    bmp.fill(0u);
     const double w = picture.width(), h = picture.height();
     const double W = bmp.width(), H = bmp.height();
     if (w <= 0 || h <= 0)

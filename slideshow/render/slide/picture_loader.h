@@ -22,7 +22,8 @@
 namespace slide {
 
 // The reduction of a w x h picture: factor m (steps of 0.01 below 1) and the working size
-// (Round(w*m) div 2)*2 x (Round(h*m) div 2)*2, halves rounded to even.
+// (Round(w*m) div 2)*2 x (Round(h*m) div 2)*2, halves rounded to even, each at least 2 (so a
+// 1 x 1 picture is drawn like any small picture).
 struct Reduction {
     double factor = 1.0;
     int width = 0;
@@ -52,7 +53,8 @@ core::Result<draw::Bitmap> getBitmap(const QImage& frame, const LoadOptions& opt
 // Reads a picture file at its own size (stickers, borders, backgrounds): no reduction.
 core::Result<QImage> readPicture(const QString& fileName);
 
-// Draws picture over the whole of bmp (black first). fill: cut to bmp's shape about the
+// Draws picture over the whole of bmp (transparent black first, so that what the picture does
+// not cover shows the background it is later laid over). fill: cut to bmp's shape about the
 // centre and stretched over it. Otherwise fitted whole, or at its own size centred when it
 // is smaller in both directions and stretchSmall is off.
 void drawImageToBitmap(draw::Bitmap& bmp, const QImage& picture, bool fill, bool stretchSmall);

@@ -181,6 +181,10 @@ BakeOutcome showPreviewPic(const SlideDecoration& item, const QString& tempFolde
                                     item.originalImageFileName, result.errorText()});
             BakeOutcome out;
             out.imageFileName = item.originalImageFileName;
+            // The size of the black picture shown in its place, never (-1, -1).
+            out.imageSize = item.imageSize.isValid() && !item.imageSize.isEmpty() ? item.imageSize
+                            : frame.isValid()                                     ? frame
+                                                                                  : QSize(0, 0);
             out.problems = loadProblems;
             return out;
         }

@@ -39,6 +39,9 @@ struct SlideDecoration {
     bool hasAddImage = false;
     QString addImages;
     QString addTexts;
+    // The size the item had (ImageSizeW x ImageSizeH): a picture that fails to load is shown
+    // as a black picture of that size (of the frame when it is not known).
+    QSize imageSize;
 };
 
 struct DecoratedPicture {

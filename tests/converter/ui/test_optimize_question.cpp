@@ -1,8 +1,8 @@
 // The auto-optimise question in the skin's box: Yes to All asks once and stores the setting.
 
+#include "../queue/option_cases.h"
 #include "converter/queue/auto_optimize.h"
 #include "converter/ui/optimize_question.h"
-#include "../queue/option_cases.h"
 #include "platform/ini/ini_document.h"
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"

@@ -296,7 +296,9 @@ void TestRenderWindow::firstVideoThroughTheWindow() {
         if (x < 628)
             QVERIFY2(near(f.pixel(x + 10, 180), kColours[0]), qPrintable(QString::number(k)));
     }
-    QVERIFY(near(frames.last().pixel(320, 180), kColours[2]));
+    // The show ends with its fade: the last 25 frames go from the third picture to black.
+    QVERIFY(near(frames[199].pixel(320, 180), kColours[2]));
+    QVERIFY(near(frames.last().pixel(320, 180), qRgb(0, 0, 0), 16));
 }
 
 void TestRenderWindow::vanishedPictureIsToldAfterTheRun() {
@@ -312,7 +314,7 @@ void TestRenderWindow::vanishedPictureIsToldAfterTheRun() {
     const QList<QImage> frames = decodeFrames(file);
     QCOMPARE(frames.size(), 225);
     // The third slide shows the picture before it.
-    QVERIFY(near(frames.last().pixel(320, 180), kColours[1]));
+    QVERIFY(near(frames[199].pixel(320, 180), kColours[1]));
     // Told once, after the run, and the item is gone from the list.
     int told = 0;
     for (const auto& r : m_boxes)

@@ -1,6 +1,7 @@
 // The audio mixer over generated tones: looping, advancing through files, pauses, the end on
 // the exact sample, and the errors that end the audio early.
 
+#include "decode_pcm.h"
 #include "slideshow/render/job/audio_mixer.h"
 #include "test_support.h"
 
@@ -15,21 +16,6 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kFrameBytes = 4; // s16 stereo
-
-// The whole file as the media engine decodes it for the mixer.
-QByteArray decodeAll(const QString& file) {
-    media::Decoder d;
-    if (!d.open(file) || !d.setAudioOutput(kRate, 2))
-        return {};
-    QByteArray all;
-    for (;;) {
-        auto b = d.readAudio();
-        if (!b)
-            break;
-        all += *b;
-    }
-    return all;
-}
 
 struct Drained {
     QByteArray pcm;
@@ -95,8 +81,8 @@ void TestAudioMixer::initTestCase() {
         {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-ac", "2", path("one.wav")}));
     QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=frequency=660:duration=0.6", "-ac", "2",
                                  "-ar", "22050", path("other.mp3")}));
-    m_one = decodeAll(path("one.wav"));
-    m_other = decodeAll(path("other.mp3"));
+    m_one = decodePcm(path("one.wav"));
+    m_other = decodePcm(path("other.mp3"));
     QCOMPARE(m_one.size(), kRate * kFrameBytes);
     QVERIFY(m_other.size() > kRate * kFrameBytes / 2);
 }

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace job;
 
 namespace {
@@ -85,9 +87,15 @@ void TestFrameSchedule::frames_data() {
     QTest::newRow("second transition last step")
         << 0 << qint64(225) << qint64(99) << "s1 t5@96 from s0@74/75 pan 24/75";
     QTest::newRow("second showing") << 0 << qint64(225) << qint64(100) << "s1 pan 25/75";
-    QTest::newRow("last frame") << 0 << qint64(225) << qint64(224) << "s2 pan 74/75";
+    // The show ends with its fade: the last slide's transition length, taking the last frames
+    // of the picture part, with the slide moving on under it.
+    QTest::newRow("before the fade") << 0 << qint64(225) << qint64(199) << "s2 pan 49/75";
+    QTest::newRow("fade within the show")
+        << 0 << qint64(225) << qint64(200) << "fade t119@0 from s2@50/75";
+    QTest::newRow("last frame") << 0 << qint64(225) << qint64(224) << "fade t119@96 from s2@74/75";
     QTest::newRow("past the end") << 0 << qint64(225) << qint64(225) << "end";
-    // 1: the same with 10.5 s: the fade to the end picture, then it holds.
+    // 1: the same with 10.5 s, cut where the music ends: the fade follows the last slide,
+    // then the end picture holds.
     QTest::newRow("fade starts") << 1 << qint64(263) << qint64(225) << "fade t119@0 from s2@74/75";
     QTest::newRow("fade runs") << 1 << qint64(263) << qint64(249) << "fade t119@96 from s2@74/75";
     QTest::newRow("end picture holds") << 1 << qint64(263) << qint64(262) << "fade";
@@ -103,11 +111,25 @@ void TestFrameSchedule::frames_data() {
     QTest::newRow("header and template")
         << 4 << qint64(250) << qint64(27) << "s0 t177@4 from header pan 1/75";
     // 5: 10 s with a 1 s trailer: frames from 9 s on are the trailer's.
-    QTest::newRow("before trailer") << 5 << qint64(250) << qint64(224) << "s2 pan 74/75";
+    QTest::newRow("fade before trailer")
+        << 5 << qint64(250) << qint64(224) << "fade t119@96 from s2@74/75";
     QTest::newRow("trailer") << 5 << qint64(250) << qint64(226) << "trailer 1";
     // 6: the list played twice: the first slide's second round has its own transition.
     QTest::newRow("second round") << 6 << qint64(450) << qint64(225)
                                   << "s0 t11@0 from s2@74/75 pan 0/75";
+    // 7: 10.5 s ending with the last slide: it holds until the fade ends the picture part.
+    QTest::newRow("last slide holds") << 7 << qint64(263) << qint64(230) << "s2 pan 75/75";
+    QTest::newRow("late fade") << 7 << qint64(263) << qint64(238) << "fade t119@0 from s2@75/75";
+    QTest::newRow("late fade ends")
+        << 7 << qint64(263) << qint64(262) << "fade t119@96 from s2@75/75";
+    // 8: a last slide shown for less than its transition: the fade lasts the showing time.
+    QTest::newRow("short last slide")
+        << 8 << qint64(185) << qint64(174) << "s2 t7@96 from s1@74/75 pan 24/35";
+    QTest::newRow("short fade") << 8 << qint64(185) << qint64(175) << "fade t119@0 from s2@25/35";
+    QTest::newRow("short fade runs")
+        << 8 << qint64(185) << qint64(180) << "fade t119@50 from s2@30/35";
+    // 9: a crafted duration far beyond any frame count is clamped, not overflowed.
+    QTest::newRow("huge delay") << 9 << qint64(50) << qint64(0) << "s0 t177@0 pan 0/268435481";
 }
 
 void TestFrameSchedule::frames() {
@@ -120,6 +142,18 @@ void TestFrameSchedule::frames() {
     switch (input) {
     case 1:
         in.timeLengthUs = 10500000;
+        in.fadeAtEnd = false;
+        break;
+    case 7:
+        in.timeLengthUs = 10500000;
+        break;
+    case 8:
+        in.slides[2].pictureDelayUs = 400000;
+        in.timeLengthUs = 7400000;
+        break;
+    case 9:
+        in.slides[0].pictureDelayUs = std::numeric_limits<int64_t>::max() / 2;
+        in.timeLengthUs = 2000000;
         break;
     case 2:
         in.slides = {slide(3, 10000, 10000), slide(5, 30000, 1000)};

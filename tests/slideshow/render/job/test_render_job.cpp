@@ -2,6 +2,7 @@
 // end (frame count, sound, the transition's columns, the last picture), pause and resume,
 // stop, and a picture that vanishes before the encoder starts.
 
+#include "decode_pcm.h"
 #include "platform/media/decoder.h"
 #include "slideshow/render/job/render_job.h"
 #include "test_support.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace job;
 
@@ -90,6 +93,20 @@ Decoded decodeVideo(const QString& file) {
     return d;
 }
 
+// The power of one frequency in interleaved 16-bit stereo PCM (left channel), by Goertzel.
+double powerAt(const QByteArray& pcm, int64_t firstSample, int64_t samples, double hz) {
+    const auto* s = reinterpret_cast<const int16_t*>(pcm.constData());
+    const int64_t available = pcm.size() / 4;
+    const double k = 2.0 * std::cos(2.0 * M_PI * hz / 44100.0);
+    double a = 0, b = 0;
+    for (int64_t i = firstSample; i < std::min(available, firstSample + samples); ++i) {
+        const double c = s[2 * i] / 32768.0 + k * a - b;
+        b = a;
+        a = c;
+    }
+    return a * a + b * b - k * a * b;
+}
+
 bool near(QRgb a, QRgb b, int tolerance = 24) {
     return std::abs(qRed(a) - qRed(b)) <= tolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
@@ -110,6 +127,8 @@ private Q_SLOTS:
     void pauseAndResumeGiveTheSameFrames();
     void stopLeavesAPlayableFile();
     void vanishedPictureIsReportedAndTheVideoCompletes();
+    void headerSoundBackgroundVideoAndFinalFade();
+    void partSoundsWithoutMusicGetAnAudioInput();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -244,7 +263,9 @@ void TestRenderJob::firstVideoEndToEnd() {
     }
     QVERIFY(near(m_reference.frames[74].pixel(320, 180), kColours[0]));
     QVERIFY(near(m_reference.frames[110].pixel(320, 180), kColours[1]));
-    QVERIFY(near(m_reference.frames.last().pixel(320, 180), kColours[2]));
+    // The show ends with its fade: the last 25 frames go from the third picture to black.
+    QVERIFY(near(m_reference.frames[199].pixel(320, 180), kColours[2]));
+    QVERIFY(near(m_reference.frames.last().pixel(320, 180), qRgb(0, 0, 0), 16));
     QVERIFY(job.missingFiles().isEmpty());
 }
 
@@ -311,7 +332,78 @@ void TestRenderJob::vanishedPictureIsReportedAndTheVideoCompletes() {
     const Decoded d = decodeVideo(path("vanished.mp4"));
     QCOMPARE(d.frames.size(), 225);
     // The missing third picture shows the one before it.
-    QVERIFY(near(d.frames.last().pixel(320, 180), kColours[1]));
+    QVERIFY(near(d.frames[199].pixel(320, 180), kColours[1]));
+}
+
+void TestRenderJob::headerSoundBackgroundVideoAndFinalFade() {
+    // A 2 s header video with a 1500 Hz tone, music at 440 Hz, three slides in a template
+    // whose background video is a green clip; output mode 1.
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc=s=320x240:r=25:d=2", "-f", "lavfi",
+                                 "-i", "sine=frequency=1500:sample_rate=44100:d=2", "-pix_fmt",
+                                 "yuv420p", "-shortest", path("header.mp4")}));
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x20c030:s=160x90:r=25:d=1", "-c:v",
+                                 "libx264", "-pix_fmt", "yuv420p", path("bgv.mp4")}));
+    RenderRequest req = showRequest("decorated.mp4");
+    req.headerDurationUs = 2000000;
+    req.decor.header.videoFile = path("header.mp4");
+    req.decor.slot = slide::TemplateSlot{160, 90, 320, 180};
+    req.decor.backgroundVideo = path("bgv.mp4");
+    auto plan = planRender(req);
+    QVERIFY2(plan.ok(), qPrintable(plan.errorText()));
+    QCOMPARE(plan->timeLengthUs, int64_t(11000000));
+    RenderJob job(*plan);
+    QVERIFY(job.prepare().ok());
+    const Run r = runToEnd(job);
+    QVERIFY(!r.timedOut);
+    QVERIFY2(r.info.state == media::FinishState::Done, qPrintable(r.info.errorText));
+
+    // The output is as long as the table says.
+    const QJsonObject probe = testsupport::probe(path("decorated.mp4"));
+    QCOMPARE(int(number(streamOf(probe, "video"), "nb_frames")), 275);
+    QVERIFY(std::abs(number(streamOf(probe, "audio"), "duration") - 11.0) < 0.05);
+
+    // The header's tone during the header, the music after it.
+    const QByteArray pcm = decodePcm(path("decorated.mp4"));
+    const double headerTone = powerAt(pcm, 22050, 44100, 1500);
+    const double headerMusic = powerAt(pcm, 22050, 44100, 440);
+    QVERIFY2(headerTone > 100 * headerMusic,
+             qPrintable(QStringLiteral("%1 %2").arg(headerTone).arg(headerMusic)));
+    const double laterTone = powerAt(pcm, 5 * 44100, 44100, 1500);
+    const double laterMusic = powerAt(pcm, 5 * 44100, 44100, 440);
+    QVERIFY(laterMusic > 100 * laterTone);
+
+    // The background video around the slot, the slide inside it; the last 25 frames fade the
+    // slot to black.
+    const Decoded d = decodeVideo(path("decorated.mp4"));
+    QCOMPARE(d.frames.size(), 275);
+    const QImage& middle = d.frames[51 + 100];
+    QVERIFY(near(middle.pixel(40, 40), qRgb(0x20, 0xc0, 0x30)));
+    QVERIFY(near(middle.pixel(320, 180), kColours[1]));
+    QVERIFY(near(d.frames[249].pixel(320, 180), kColours[2]));
+    QVERIFY(near(d.frames.last().pixel(320, 180), qRgb(0, 0, 0), 16));
+    QVERIFY(near(d.frames.last().pixel(40, 40), qRgb(0x20, 0xc0, 0x30)));
+}
+
+void TestRenderJob::partSoundsWithoutMusicGetAnAudioInput() {
+    RenderRequest req = showRequest("silent.mp4");
+    req.music.clear();
+    req.headerDurationUs = 1000000;
+    req.trailerDurationUs = 1000000;
+    req.decor.header.videoFile = path("header.mp4");
+    req.decor.trailer.videoFile = path("header.mp4");
+    req.decor.trailer.keepSound = false;
+    auto plan = planRender(req);
+    QVERIFY(plan.ok());
+    QVERIFY(!plan->options.waveInput.isEmpty());
+    QCOMPARE(plan->mixer.partSounds.size(), size_t(1));
+    QCOMPARE(plan->mixer.partSounds[0].file, path("header.mp4"));
+    QCOMPARE(plan->mixer.partSounds[0].window, (TimeWindow{0, 1040000}));
+    // A picture header has no sound: no audio input.
+    req.decor.header = {};
+    req.decor.header.pictureFile = path("c1.png");
+    auto still = planRender(req);
+    QVERIFY(still.ok());
+    QVERIFY(still->options.waveInput.isEmpty());
 }
 
 QTEST_MAIN(TestRenderJob)

@@ -203,6 +203,12 @@ private Q_SLOTS:
         const auto out = slide::showPreviewPic(d, temp());
         QVERIFY(!out.baked);
         QCOMPARE(out.problems.at(0).kind, slide::ProblemKind::MissingFile);
+        // The black picture shown in its place has a size: the frame's, or the item's own.
+        QCOMPARE(out.imageSize, QSize(0, 0));
+        QCOMPARE(slide::showPreviewPic(d, temp(), nullptr, QSize(320, 180)).imageSize,
+                 QSize(320, 180));
+        d.imageSize = QSize(640, 480);
+        QCOMPARE(slide::showPreviewPic(d, temp()).imageSize, QSize(640, 480));
     }
 
     // Ids come from documents: one that is no plain name still bakes directly inside the

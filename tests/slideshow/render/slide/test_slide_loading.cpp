@@ -56,6 +56,8 @@ private Q_SLOTS:
         QTest::newRow("8000x6000") << QSize(8000, 6000) << QSize(4000, 3000);
         QTest::newRow("small odd sizes become even") << QSize(321, 243) << QSize(320, 242);
         QTest::newRow("4000 wide is not reduced") << QSize(4000, 3000) << QSize(4000, 3000);
+        QTest::newRow("1x1 works at 2x2") << QSize(1, 1) << QSize(2, 2);
+        QTest::newRow("one pixel high") << QSize(300, 1) << QSize(300, 2);
     }
     void reduction() {
         QFETCH(QSize, picture);
@@ -179,6 +181,31 @@ private Q_SLOTS:
         slide::drawImageToBitmap(b, small, false, true);
         QVERIFY(!isBlack(b.pixel(100, 140)));
         QVERIFY(!isBlack(b.pixel(2, 100)));
+    }
+
+    // A 1 x 1 picture is drawn like any small picture: with fill or stretched small pictures
+    // it covers the frame in its colour (it used to come out black).
+    void onePixelPictureFillsTheFrame_data() {
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<bool>("stretchSmall");
+        QTest::newRow("fill") << true << false;
+        QTest::newRow("stretch small pictures") << false << true;
+    }
+    void onePixelPictureFillsTheFrame() {
+        QFETCH(bool, fill);
+        QFETCH(bool, stretchSmall);
+        const QString file = m_dir.filePath(QStringLiteral("dot.png"));
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(qRgb(200, 40, 90));
+        QVERIFY(dot.save(file));
+        auto loaded = slide::getBitmap(file, {});
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded->width(), 2);
+        // A square frame: a fitted square picture covers it whole.
+        Bitmap frame(48, 48);
+        slide::drawImageToBitmap(frame, loaded->image(), fill, stretchSmall);
+        for (const QPoint p : {QPoint(0, 0), QPoint(24, 24), QPoint(47, 47), QPoint(0, 47)})
+            QCOMPARE(QColor::fromRgba(frame.pixel(p.x(), p.y())).rgb(), qRgb(200, 40, 90));
     }
 
     void smallPictureQuery() {

@@ -280,7 +280,7 @@ private Q_SLOTS:
             for (int x = 0; x < 203; ++x) {
                 const uint32_t got = frame.pixel(x, y);
                 if (x < x0 || x > x1 || y < y0 || y > y1) {
-                    QCOMPARE(got, 0xFF000000u);
+                    QCOMPARE(got, 0u); // transparent: a background shows there
                     continue;
                 }
                 const auto [ix, fx] = at(view.source.left() * k +
@@ -310,16 +310,16 @@ private Q_SLOTS:
         QVERIFY2(worst <= 6, qPrintable(QString::number(worst)));
     }
 
-    void drawsBlackOutsideTheFit() {
+    void drawsTransparentBlackOutsideTheFit() {
         draw::Bitmap pic(400, 300);
         pic.fill(0xFFFFFFFFu);
         const auto prepared = slide::prepareSlide(pic, FrameLayout{QSize(320, 180), false, true});
         draw::Bitmap frame;
         slide::drawPanZoomFrame(frame, prepared, true, 4, 10, 5);
         QCOMPARE(frame.width(), 320);
-        QCOMPARE(frame.pixel(5, 90), 0xFF000000u);   // left bar
+        QCOMPARE(frame.pixel(5, 90), 0u);            // left bar
         QCOMPARE(frame.pixel(160, 90), 0xFFFFFFFFu); // picture
-        QCOMPARE(frame.pixel(315, 90), 0xFF000000u); // right bar
+        QCOMPARE(frame.pixel(315, 90), 0u);          // right bar
     }
 };
 
