@@ -6,6 +6,7 @@
 #include "platform/ipc/message_client.h"
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"
+#include "platform/skin/qt_translation.h"
 #include "platform/skin/skin_style.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/version_record.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     app.setApplicationDisplayName(QStringLiteral("Zelvaマルチメディア変換"));
     app.setWindowIcon(QIcon(appDir + QStringLiteral("launcher/ICOimage.png")));
     skin::applySkin(app, appDir + QStringLiteral("skins"), QStringLiteral("default"));
+    skin::useJapaneseQtTexts(app);
 
     launcher::HomeWindow home(appDir, sys::dataPath(QStringLiteral("Options.bvs")));
     ipc::MessageServer server;

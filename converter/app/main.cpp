@@ -9,6 +9,7 @@
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"
 #include "platform/skin/message_box.h"
+#include "platform/skin/qt_translation.h"
 #include "platform/skin/skin_style.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/version_record.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     texts::readLanguageFile(appDir + QStringLiteral("Languages/jpn.lang"),
                             texts::Variant::Transvia);
     skin::useJapaneseButtonCaptions();
+    skin::useJapaneseQtTexts(app);
 
     QStringList warnings;
     auto state = queue::startProgramState(args, &warnings);

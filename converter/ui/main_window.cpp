@@ -590,8 +590,8 @@ void MainWindow::openProductPage() {
 }
 
 void MainWindow::openHelp() {
-    const QString help = m_state.AppDir + QStringLiteral("Help.chm");
-    if (!QFileInfo::exists(help) || !sys::openFile(help).ok())
+    const QString help = m_state.AppDir + QStringLiteral("converter/help/index.html");
+    if (sys::openShippedPage(help) == sys::PageOpen::Missing)
         skin::messageBox(this, skin::MessageKind::Warning, tx("Dialog", "NotFindHelpFile"),
                          tx("Dialog", "CaptionError"), skin::Button::Ok);
 }

@@ -28,6 +28,23 @@ void PictureButton::showOffset(int offset) {
     update();
 }
 
+void PictureButton::showIdle() {
+    m_pressed = false;
+    showOffset(0);
+}
+
+bool PictureButton::event(QEvent* event) {
+    // Qt forwards WindowBlocked from the window to each of its child widgets.
+    if (event->type() == QEvent::WindowBlocked)
+        showIdle();
+    return QWidget::event(event);
+}
+
+void PictureButton::hideEvent(QHideEvent* event) {
+    showIdle();
+    QWidget::hideEvent(event);
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     if (m_shown < 0 || m_shown >= m_pictures.size())
         return;

@@ -1,6 +1,9 @@
 #pragma once
 // A button drawn from a picture list: the picture at index tag() when idle, tag() + 1 under the
 // pointer, tag() + 2 while the left button is held. Clicks are reported on release inside.
+// A modal window that blocks the button's window, or hiding the button, returns it to its idle
+// picture: no leave event reaches a blocked or hidden window, so the pointer's departure would
+// otherwise go unnoticed and the hover picture would stay.
 
 #include <QPixmap>
 #include <QVector>
@@ -25,6 +28,8 @@ Q_SIGNALS:
     void clicked();
 
 protected:
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -33,6 +38,7 @@ protected:
 
 private:
     void showOffset(int offset);
+    void showIdle();
 
     QVector<QPixmap> m_pictures;
     int m_tag = 0;

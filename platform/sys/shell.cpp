@@ -57,6 +57,16 @@ core::Status openFile(const QString& path) {
     return open(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
+PageOpen openShippedPage(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return PageOpen::Missing;
+    const core::Status opened = openFile(path);
+    if (opened.ok())
+        return PageOpen::Opened;
+    qWarning("%s", qUtf8Printable(opened.errorText()));
+    return PageOpen::DesktopFailed;
+}
+
 void setUrlOpenerForTesting(UrlOpener opener) {
     QMutexLocker lock(&openerMutex());
     testOpener() = std::move(opener);

@@ -4,6 +4,7 @@
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"
 #include "platform/skin/message_box.h"
+#include "platform/skin/qt_translation.h"
 #include "platform/skin/skin_style.h"
 #include "slideshow/project/font_check.h"
 #include "slideshow/project/main_window.h"
@@ -99,6 +100,7 @@ int runFotavia(int argc, char** argv) {
     skin::applySkin(app, paths.programDir + QStringLiteral("skins"), QStringLiteral("fotavia"));
     app.setWindowIcon(QIcon(paths.programDir + QStringLiteral("fotavia-ui/ICOimage.png")));
     skin::useJapaneseButtonCaptions();
+    skin::useJapaneseQtTexts(app);
     loadUiTexts(paths.languageFile());
     QDir().mkpath(paths.tempDir());
 

@@ -159,8 +159,8 @@ void MainWindow::runCommand(Command command) {
 }
 
 void MainWindow::menuHelpContentClick() {
-    const QString help = m_paths.helpFile();
-    if (QFileInfo(help).isFile() && sys::openFile(help).ok())
+    // A desktop that cannot show the page is not a missing help page.
+    if (sys::openShippedPage(m_paths.helpFile()) != sys::PageOpen::Missing)
         return;
     skin::messageBox(this, skin::MessageKind::Error, uiText(u"Dialog", u"NotFindHelpFile"),
                      uiText(u"Dialog", u"Error"), skin::Button::Ok);

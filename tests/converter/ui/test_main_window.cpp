@@ -5,6 +5,8 @@
 #include "converter/ui/main_window.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
+#include "platform/skin/message_box.h"
+#include "platform/sys/shell.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -207,6 +209,49 @@ private Q_SLOTS:
         MainWindow w(std::move(next));
         QVERIFY(w.hidesOwnSubtitles());
         qputenv("HOME", home);
+    }
+
+    // Help content opens the page shipped in the program folder; only a missing page gives the
+    // "help not found" warning, a desktop that cannot show it does not.
+    void helpContent_data() {
+        QTest::addColumn<bool>("shipped");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::newRow("shipped page") << true << true;
+        QTest::newRow("shipped page, desktop refuses") << true << false;
+        QTest::newRow("no page") << false << true;
+    }
+    void helpContent() {
+        QFETCH(bool, shipped);
+        QFETCH(bool, desktopOpens);
+        QTemporaryDir dir;
+        ProgramState st = stateIn(dir);
+        if (!shipped)
+            st.AppDir = dir.path() + '/';
+        const QString page = st.AppDir + "converter/help/index.html";
+        QList<QUrl> opened;
+        sys::setUrlOpenerForTesting([&](const QUrl& url) {
+            opened << url;
+            return desktopOpens;
+        });
+        QList<skin::MessageRequest> boxes;
+        skin::setMessageResponder([&](const skin::MessageRequest& r) {
+            boxes << r;
+            return skin::Button::Ok;
+        });
+        MainWindow w(std::move(st));
+        QMenu* help = w.menuBar()->actions().value(3)->menu();
+        help->actions().value(0)->trigger();
+        sys::setUrlOpenerForTesting({});
+        skin::setMessageResponder({});
+        if (shipped) {
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+            QVERIFY(boxes.isEmpty());
+        } else {
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(boxes.size(), 1);
+            QCOMPARE(boxes[0].text, texts::tx("Dialog", "NotFindHelpFile"));
+            QCOMPARE(boxes[0].caption, texts::tx("Dialog", "CaptionError"));
+        }
     }
 };
 

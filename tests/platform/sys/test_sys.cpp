@@ -183,6 +183,18 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
         answer = false; // the desktop refuses: reported, not swallowed
         QVERIFY(!sys::openFolder(tmp.path()).ok());
+        // A shipped page is missing only when it is not there; a refusing desktop is another
+        // answer, and a folder or a missing file is never handed to the desktop.
+        opened.clear();
+        QCOMPARE(sys::openShippedPage(file), sys::PageOpen::DesktopFailed);
+        answer = true;
+        QCOMPARE(sys::openShippedPage(file), sys::PageOpen::Opened);
+        QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)}));
+        QCOMPARE(sys::openShippedPage(tmp.path()), sys::PageOpen::Missing);
+        QCOMPARE(sys::openShippedPage(tmp.path() + QStringLiteral("/missing.html")),
+                 sys::PageOpen::Missing);
+        QCOMPARE(opened.size(), 2);
+        sys::setUrlOpenerForTesting({});
     }
 
     void versionRecordOfAProgram() {

@@ -334,6 +334,19 @@ void MainWindowTest::helpAndHomePage() {
         h.action("menuHomepage")->trigger();
         QCOMPARE(opened, QList<QUrl>{QUrl("https://www.brenvik.example/fotavia/")});
     }
+    {
+        // The page is there but the desktop cannot show it: that is no missing help.
+        sys::setUrlOpenerForTesting([&](const QUrl& url) {
+            opened << url;
+            return false;
+        });
+        Harness h;
+        Boxes boxes;
+        opened.clear();
+        h.action("menuHelpContent")->trigger();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(boxes.asked.isEmpty());
+    }
     sys::setUrlOpenerForTesting({});
 }
 
