@@ -1,14 +1,16 @@
 # Helpers shared by every folder of the tree.
 
 # Adds a source folder and its mirror under tests/ when they exist and are selected.
+# suite_folder(folder [NO_TESTS])
+# Adds a source folder and its test folder tests/<folder>; both must exist (a missing one is a
+# configure error, never a silently smaller build). NO_TESTS for folders without tests of their own.
 function(suite_folder folder)
+    cmake_parse_arguments(F "NO_TESTS" "" "" ${ARGN})
     if(SUITE_ONLY AND NOT folder IN_LIST SUITE_ONLY)
         return()
     endif()
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
-        add_subdirectory(${folder})
-    endif()
-    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${folder}/CMakeLists.txt)
+    add_subdirectory(${folder})
+    if(NOT F_NO_TESTS)
         add_subdirectory(tests/${folder} ${CMAKE_BINARY_DIR}/tests/${folder})
     endif()
 endfunction()
