@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace project {
 
 // A panel whose background is a picture repeated as a texture (GetFGBackground).
@@ -435,8 +437,9 @@ void MainWindow::refreshStatus() {
     const bool empty = !m_services.storyboard || !m_services.storyboard->hasItems();
     m_panelFG->setVisible(empty);
     const bool pictures = m_services.storyboard && m_services.storyboard->pictureCount() > 0;
+    // The music time stays hidden; the picture time shows once there are items.
     m_inputImageTime->setVisible(!empty);
-    m_inputAudioTime->setVisible(!empty);
+    m_inputAudioTime->hide();
     for (Command command : {Command::StartPreview, Command::StartConvert}) {
         button(command)->setEnabled(pictures);
         menuEntry(command)->setEnabled(pictures);
@@ -515,23 +518,48 @@ qint64 MainWindow::handleMessage(const ipc::Message& message) {
     case ipc::kMsgBringToFront:
         bringToFront();
         return 1;
-    case ipc::kMsgOpenDocument: {
-        NullDocumentService none;
-        DocumentService& documents = m_services.documents ? *m_services.documents : none;
+    case ipc::kMsgOpenDocument:
         qInfo("fotavia: document from a second instance: %s", qUtf8Printable(message.text));
-        beginDocumentProgress();
-        const bool front = openFromSecondInstance(message.text, m_session, documents);
-        endDocumentProgress();
-        if (front) {
-            if (m_session.currentDocument == message.text)
-                qInfo("fotavia: opened document: %s", qUtf8Printable(message.text));
-            bringToFront();
+        if (handOverWaits()) {
+            // The latest hand-over waits; it is opened once the batch or the prompt is over.
+            m_pendingDocument = message.text;
+            return 1;
         }
-        return front ? 1 : 0;
-    }
+        return openHandedOver(message.text) ? 1 : 0;
     default:
         return 0;
     }
+}
+
+bool MainWindow::handOverWaits() const {
+    return m_storyboard->opening() || m_storyboard->board().loading() || m_close->running();
+}
+
+bool MainWindow::openHandedOver(const QString& path) {
+    NullDocumentService none;
+    DocumentService& documents = m_services.documents ? *m_services.documents : none;
+    beginDocumentProgress();
+    const HandOver handOver = openFromSecondInstance(path, m_session, documents);
+    endDocumentProgress();
+    if (handOver.opened)
+        qInfo("fotavia: opened document: %s", qUtf8Printable(path));
+    if (handOver.bringToFront)
+        bringToFront();
+    return handOver.bringToFront;
+}
+
+void MainWindow::schedulePendingDocument() {
+    if (!m_pendingDocument)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_pendingDocument || handOverWaits())
+                return;
+            const QString path = *std::exchange(m_pendingDocument, std::nullopt);
+            openHandedOver(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::bringToFront() {
@@ -558,6 +586,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     if (!m_close->queryClose()) {
         event->ignore();
+        schedulePendingDocument();
         return;
     }
     m_close->finish();

@@ -35,6 +35,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -210,6 +211,11 @@ private:
     void refreshStatus();
     void refreshMenuState();
     void onOpenFileProcessTick();
+    // A document handed over by a second instance waits while a batch is added or the close
+    // sequence asks; schedulePendingDocument opens the waiting one once that is over.
+    bool handOverWaits() const;
+    bool openHandedOver(const QString& path);
+    void schedulePendingDocument();
 
     // main_window_commands.cpp
     void connectCommands();
@@ -220,6 +226,7 @@ private:
     void popupOpenFileLocationClick();
     void menuOpenOutputFolderClick();
     void menuEaseHelpClick();
+    void image2Click();
 
     // main_window_storyboard.cpp
     class BoardHost;
@@ -243,6 +250,9 @@ private:
     // main_window_preview.cpp: draws and bakes picture item index after a change.
     void showPreviewPic(int index);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
+    // The items of a batch are made: position of maximum on the add gauge; position -1 when
+    // the making ended.
+    void onItemsProgress(int position, int maximum);
     void onStatusChanged(const storyboard::StatusTexts& texts,
                          const storyboard::PictureTotals& pictures,
                          const storyboard::MusicTotals& music);
@@ -269,6 +279,7 @@ private:
     bool m_activated = false;
     QPointer<QWidget> m_progressWindow;
     bool m_closeAccepted = false;
+    std::optional<QString> m_pendingDocument; // a 2053 hand-over that waits
 
     QHash<QString, QAction*> m_actions;     // menu entries by control name
     QHash<QString, QMenu*> m_menus;         // menus by control name

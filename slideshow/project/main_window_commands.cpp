@@ -1,5 +1,5 @@
 // The main window's command dispatch (one switch over Command) and its small commands: help,
-// home page, lyrics tool, about, exit, file location and output folder.
+// home page, the banner's page, lyrics tool, about, exit, file location and output folder.
 
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/render_link.h"
@@ -9,6 +9,7 @@
 #include "platform/sys/shell.h"
 #include "slideshow/project/file_location.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/project/web_service.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"
 
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSysInfo>
 #include <QTimer>
 #include <QToolButton>
 
@@ -66,6 +68,7 @@ void MainWindow::connectCommands() {
     }
     m_imageHelp->installEventFilter(
         new ClickFilter(this, [this] { menuEntry(Command::HelpContents)->trigger(); }));
+    m_image2->installEventFilter(new ClickFilter(this, [this] { image2Click(); }));
     // Both template status panels run the template button.
     for (QLabel* panel : {m_statusTemplate, m_statusTran})
         panel->installEventFilter(
@@ -199,6 +202,11 @@ void MainWindow::popupOpenFileLocationClick() {
 void MainWindow::menuOpenOutputFolderClick() {
     // The folder the output dialog last chose.
     (void)sys::openFolder(m_render->outputState().outputPath);
+}
+
+void MainWindow::image2Click() {
+    // Only an http or https service address is opened; the shell layer refuses anything else.
+    (void)sys::openUrl(bannerAddress(m_settings.webService, QSysInfo::productVersion()));
 }
 
 void MainWindow::menuEaseHelpClick() {

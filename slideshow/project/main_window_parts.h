@@ -43,6 +43,10 @@ public:
     void askSaveDocument() override { m_window.askSaveDocument(); }
     void showPreviewPic(int index) override { m_window.showPreviewPic(index); }
     void setStatusText(const QString& text) override { m_window.m_status->setText(text); }
+    void itemsProgress(int position, int maximum) override {
+        m_window.onItemsProgress(position, maximum);
+    }
+    void itemsProgressEnded() override { m_window.onItemsProgress(-1, 0); }
     void log(const QString& line) override { qInfo("fotavia: %s", qUtf8Printable(line)); }
     void listsChanged(bool hasPictures, bool hasMusic, bool opening) override {
         m_window.onListsChanged(hasPictures, hasMusic, opening);

@@ -47,8 +47,10 @@ void MainWindow::showPreviewPic(int index) {
     rec.ImageFileName = out.imageFileName;
     rec.ImageSizeW = out.imageSize.width();
     rec.ImageSizeH = out.imageSize.height();
+    // The cell shows the baked picture but keeps naming the user's file: its hint and "open
+    // file location" are about that file, not the work copy in the temporary folder.
     if (index < m_storyboard->board().count())
-        m_storyboard->board().replaceFile(index, out.imageFileName);
+        m_storyboard->board().reloadThumbnail(index, out.imageFileName);
     if (m_imageBoard)
         m_imageBoard->update();
 

@@ -129,6 +129,8 @@ void MainWindow::buildStoryboard() {
     }
     m_inputImageTime->setObjectName(QStringLiteral("lblInputImageTime"));
     m_inputAudioTime->setObjectName(QStringLiteral("lblInputAudioTime"));
+    // Kept for its text; the window never shows the music time.
+    m_inputAudioTime->hide();
 
     m_removeMenu = new QMenu(this);
     m_removeMenu->setObjectName(QStringLiteral("spSkinPopupMenuRemove"));
@@ -196,6 +198,11 @@ void MainWindow::connectStoryboardCommands() {
     });
     connect(m_storyboard.get(), &storyboard::Storyboard::itemsChanged, this,
             [this] { refreshMenuState(); });
+    // The start-up picture goes as soon as the first new picture shows on the board.
+    connect(&m_storyboard->board(), &storyboard::ThumbnailBoard::cellLoaded, this, [this](int i) {
+        if (i < m_storyboard->board().count() && !m_storyboard->board().cell(i).thumbnail.isNull())
+            m_panelFG->hide();
+    });
     m_storyboard->updateStatus();
     refreshRemoveMenus();
 }
@@ -335,6 +342,8 @@ void MainWindow::templateClick() {
 }
 
 void MainWindow::menuTemplateClick(int tag) {
+    // Choosing a preset changes the slides of the storyboard.
+    m_session.documentModified = true;
     const storyboard::PresetTimes times = storyboard::applyTransitionPreset(
         m_storyboard->pictures(), tag, m_applyTemplateTimes, m_storyboard->random());
     if (m_applyTemplateTimes) {
@@ -366,11 +375,12 @@ void MainWindow::askSaveDocument() {
             this, skin::MessageKind::Confirmation, question, QString::fromUtf8(fixed::kAppTitle),
             skin::Button::Yes | skin::Button::No | skin::Button::Cancel);
         if (answer == skin::Button::Yes && m_services.documents) {
-            m_session.closingSaveDone = true;
-            if (m_session.currentDocument.endsWith(QLatin1String(".padx"), Qt::CaseInsensitive))
-                m_services.documents->saveCompleteDocument();
-            else
-                m_services.documents->saveSettingsDocument();
+            const core::Status saved =
+                m_session.currentDocument.endsWith(QLatin1String(".padx"), Qt::CaseInsensitive)
+                    ? m_services.documents->saveCompleteDocument()
+                    : m_services.documents->saveSettingsDocument();
+            m_session.closingSaveDone = saved.ok();
+            showSaveError(this, saved);
         }
         return;
     }
@@ -386,6 +396,18 @@ void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {
     menuEntry(Command::ClearAll)->setEnabled(!opening);
     refreshStatus();
     refreshMenuState();
+    if (!opening)
+        schedulePendingDocument();
+}
+
+void MainWindow::onItemsProgress(int position, int maximum) {
+    if (position < 0) {
+        m_taskbar.setState(sys::TaskbarState::None);
+        return;
+    }
+    m_panelFG->hide();
+    m_taskbar.setState(sys::TaskbarState::Normal);
+    m_taskbar.setPercent(maximum > 0 ? 100.0 * position / maximum : 0.0);
 }
 
 void MainWindow::onStatusChanged(const storyboard::StatusTexts& texts,

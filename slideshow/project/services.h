@@ -5,6 +5,9 @@
 //
 // All calls come from the main thread.
 
+#include "platform/core/result.h"
+#include "slideshow/project/ui_texts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +25,11 @@ public:
     // The open-document command on path; true when the document was read.
     virtual bool openDocument(const QString& path) = 0;
     // Saves the complete document (".padx") or the settings document (".pad") of the open
-    // document, or asks for a name when there is none; true only when the file was written.
-    virtual bool saveCompleteDocument() = 0;
-    virtual bool saveSettingsDocument() = 0;
+    // document, or asks for a name when there is none. Ok only when the file was written; an
+    // error's text is what the caller shows the user (empty when there is nothing to tell,
+    // e.g. the user cancelled choosing a name).
+    virtual core::Status saveCompleteDocument() = 0;
+    virtual core::Status saveSettingsDocument() = 0;
     // Reads a list file of the automatic save into the picture list or the music list.
     virtual bool loadPictureList(const QString& path) = 0;
     virtual bool loadMusicList(const QString& path) = 0;
@@ -113,14 +118,19 @@ public:
     QString profileString(int) const override { return {}; }
 };
 
+// Documents that cannot be read or written (the program has no document format yet): every
+// save fails with the save-error text.
 class NullDocumentService : public DocumentService {
 public:
     bool openDocument(const QString&) override { return false; }
-    bool saveCompleteDocument() override { return false; }
-    bool saveSettingsDocument() override { return false; }
+    core::Status saveCompleteDocument() override { return saveError(); }
+    core::Status saveSettingsDocument() override { return saveError(); }
     bool loadPictureList(const QString&) override { return false; }
     bool loadMusicList(const QString&) override { return false; }
     int progressPercent() const override { return 0; }
+
+private:
+    static core::Status saveError() { return core::fail(QString::fromUtf8(fixed::kSaveError)); }
 };
 
 class NullStoryboardService : public StoryboardService {

@@ -67,13 +67,14 @@ void runStartup(const StartupPlan& plan, const StartupFacts& facts, const AppPat
         break;
     case StartupAction::OpenArgument:
         state.documentToOpen = facts.argument;
-        documents.openDocument(facts.argument);
-        state.currentDocument = plan.currentDocument;
+        if (documents.openDocument(facts.argument))
+            state.currentDocument = plan.currentDocument;
         break;
     case StartupAction::RestoreLastPad:
+        // The restored work belongs to the document that was open when it was saved.
         state.documentToOpen = paths.lastPad();
-        documents.openDocument(paths.lastPad());
-        state.currentDocument = plan.currentDocument;
+        if (documents.openDocument(paths.lastPad()))
+            state.currentDocument = plan.currentDocument;
         break;
     case StartupAction::RestoreLists:
         if (facts.lastImageListExists)
@@ -90,17 +91,25 @@ void runStartup(const StartupPlan& plan, const StartupFacts& facts, const AppPat
         state.documentModified = true;
 }
 
-bool openFromSecondInstance(const QString& path, SessionState& state, DocumentService& documents) {
+void showSaveError(QWidget* parent, const core::Status& saved) {
+    if (!saved.ok() && !saved.errorText().isEmpty())
+        skin::messageBox(parent, skin::MessageKind::Error, saved.errorText(),
+                         QString::fromUtf8(fixed::kAppTitle), skin::Button::Ok);
+}
+
+HandOver openFromSecondInstance(const QString& path, SessionState& state,
+                                DocumentService& documents) {
     if (!state.acceptDocuments)
-        return true;
+        return {true, false};
     state.documentToOpen = path;
     if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
+        return {false, false};
     state.openFromInstance = true;
-    documents.openDocument(path);
+    const bool opened = documents.openDocument(path);
     state.openFromInstance = false;
-    state.currentDocument = path;
-    return true;
+    if (opened)
+        state.currentDocument = path;
+    return {true, opened};
 }
 
 CloseSequence::CloseSequence(SessionState& state, const AppPaths& paths, Services services)
@@ -111,18 +120,28 @@ bool CloseSequence::saveForClose(bool complete) {
     m_state.closingSave = true;
     if (m_window)
         m_window->setEnabled(false);
-    const bool written = complete ? m_services.documents->saveCompleteDocument()
-                                  : m_services.documents->saveSettingsDocument();
-    m_state.closingSaveDone = written;
+    NullDocumentService none;
+    DocumentService& documents = m_services.documents ? *m_services.documents : none;
+    const core::Status written =
+        complete ? documents.saveCompleteDocument() : documents.saveSettingsDocument();
+    m_state.closingSaveDone = written.ok();
     m_state.closingSave = false;
     if (m_window)
         m_window->setEnabled(true);
+    showSaveError(m_window, written);
     return m_state.closingSaveDone;
 }
 
 bool CloseSequence::queryClose() {
-    if (m_state.closingSave)
+    if (m_state.closingSave || m_running)
         return false;
+    m_running = true;
+    const bool closes = askToClose();
+    m_running = false;
+    return closes;
+}
+
+bool CloseSequence::askToClose() {
     const QString title = QString::fromUtf8(fixed::kAppTitle);
     if (m_services.encoder && m_services.encoder->isConverting()) {
         const skin::Button answer = skin::messageBox(m_window, skin::MessageKind::Confirmation,

@@ -48,7 +48,7 @@ enum class StartupAction {
 
 struct StartupPlan {
     StartupAction action = StartupAction::Nothing;
-    QString currentDocument;   // what the open document becomes
+    QString currentDocument;   // what the open document becomes once the open succeeded
     bool startWelcome = false; // TimerWelcome
     // A restored session holds work that no document has: it counts as modified, so closing
     // asks before the automatic save is deleted.
@@ -60,16 +60,24 @@ StartupFacts gatherStartupFacts(const AppPaths& paths, bool autoSaveLoadList,
 StartupPlan decideStartup(const StartupFacts& facts);
 
 // Carries a plan out: opens or restores through documents, deletes the automatic save, and
-// updates state.
+// updates state. The open document is set only when the open succeeded: a later save must
+// never write an unrelated storyboard over the user's file.
 void runStartup(const StartupPlan& plan, const StartupFacts& facts, const AppPaths& paths,
                 DocumentService& documents, SessionState& state);
 
 // Deletes the three files of the automatic save.
 void deleteAutoSave(const AppPaths& paths);
 
-// A document path from a second instance (2053). Returns whether the window is to come to the
-// front: not when documents are accepted and the file does not exist.
-bool openFromSecondInstance(const QString& path, SessionState& state, DocumentService& documents);
+// Shows the error of a save that failed with something to tell (nothing otherwise).
+void showSaveError(QWidget* parent, const core::Status& saved);
+
+// What a document handed over by a second instance (2053) led to.
+struct HandOver {
+    bool bringToFront = false; // not when documents are accepted and the file does not exist
+    bool opened = false;       // the document was read and is now the open document
+};
+HandOver openFromSecondInstance(const QString& path, SessionState& state,
+                                DocumentService& documents);
 
 // The close sequence.
 class CloseSequence {
@@ -87,20 +95,25 @@ public:
     void setWindow(QWidget* window) { m_window = window; }
 
     // Steps that may refuse: a running close-time save, the video being made, an unsaved
-    // document or unsaved items. True when the window may close.
+    // document or unsaved items. True when the window may close. A close-time save that fails
+    // shows its error and refuses, so the next close asks again.
     bool queryClose();
+    // queryClose is running (its prompts or its save): documents handed over meanwhile wait.
+    bool running() const { return m_running; }
 
     // Steps once closing is certain: the settings of a normal exit, the automatic save and the
     // work files deleted, the encoder stopped, the profile row stored.
     void finish();
 
 private:
+    bool askToClose();
     bool saveForClose(bool complete);
 
     SessionState& m_state;
     AppPaths m_paths;
     Services m_services;
     QWidget* m_window = nullptr;
+    bool m_running = false;
 };
 
 } // namespace project

@@ -111,6 +111,7 @@ inline constexpr const char* kDontShowAgain = "今後、このメッセージを
 inline constexpr const char* kOk = "&OK";
 inline constexpr const char* kCancel = "キャンセル(&C)";
 inline constexpr const char* kSaveFileError = "Save file Error: ";
+inline constexpr const char* kSaveError = "ファイルの保存中にエラーが発生しました！";
 } // namespace fixed
 
 } // namespace project

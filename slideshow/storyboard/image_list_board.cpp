@@ -46,6 +46,11 @@ ImageListBoard::ImageListBoard(Storyboard* storyboard, QWidget* parent)
         m_canvas->setEnabled(!m_storyboard->opening() && !m_storyboard->board().loading());
         relayout();
     });
+    // After a batch the board shows its end, where the new pictures are.
+    connect(storyboard, &Storyboard::batchAdded, this, [this] {
+        relayout();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    });
     relayout();
 }
 

@@ -2,7 +2,8 @@
 // TfrmImageList: the thumbnail board on screen. One widget paints every cell of the
 // storyboard's ThumbnailBoard (no widget per cell), inside a scroll area; it selects with
 // Shift and Ctrl, drags cells into a new order, shows the hover bar with its edit, transition
-// and remove buttons, and hands every change to the Storyboard. Main thread only.
+// and remove buttons, and hands every change to the Storyboard. After each batch of new
+// pictures it scrolls to its end. Main thread only.
 
 #include <QPoint>
 #include <QRect>

@@ -133,23 +133,28 @@ void Storyboard::addImagesToList(int firstIndex, bool isVideo) {
     m_progress.resetCancel();
     m_progress.setLabel(QString());
     const QString addCaption = text("Main", "AddCapton", "Add File");
+    m_host->itemsProgress(m_progress.position(), m_progress.maximum());
     for (int i = firstIndex; i < m_board.count() && !m_progress.cancelled(); ++i) {
         m_host->processEvents();
-        if (m_progress.cancelled())
+        // The events may have emptied the board or the list (cell n must stay item n).
+        if (m_progress.cancelled() || i >= m_board.count() || m_pictures.count() != i)
             break;
         const BoardCell& cell = m_board.cell(i);
         m_progress.setLabel(addCaption + QStringLiteral(" : ") + QFileInfo(cell.path).fileName());
         NewPictureItem item{cell.path, cell.sizeText, isVideo, cell.frameRate};
         const MyRec rec = makePictureRecord(item, m_videoBufferFolder);
         m_progress.advance();
+        m_host->itemsProgress(m_progress.position(), m_progress.maximum());
         addNodeToList(rec, m_templatePreset);
         m_host->setDocumentModified();
     }
     m_progress.finish();
+    m_host->itemsProgressEnded();
     m_opening = false;
     clearBadImageVideo();
     notifyLists();
     updateStatus();
+    Q_EMIT batchAdded();
 }
 
 int Storyboard::addMusicFiles(const QStringList& files) {

@@ -47,6 +47,14 @@ public:
     virtual void processEvents();
     // The first status panel (loading texts).
     virtual void setStatusText(const QString& text) { Q_UNUSED(text); }
+    // The items of a batch are being made: the add gauge stands at position of maximum (the
+    // taskbar shows it). Called as the making starts and after each item.
+    virtual void itemsProgress(int position, int maximum) {
+        Q_UNUSED(position);
+        Q_UNUSED(maximum);
+    }
+    // The making of a batch's items ended (done or cancelled).
+    virtual void itemsProgressEnded() {}
     // Line of the log memo.
     virtual void log(const QString& line) { Q_UNUSED(line); }
     // The editor for the picture item at index (page 0 editing, 2 transition).
@@ -117,7 +125,9 @@ public:
     // the items follow when the loaders end (addImagesToList). isVideo marks a batch of clips.
     void addPictureFiles(const QStringList& files, bool isVideo = false);
     // AddImagesToList: one item per board cell from firstIndex on, until Cancel; then the
-    // cells without an item and the cells that failed to load are dropped.
+    // cells without an item and the cells that failed to load are dropped, and batchAdded is
+    // emitted. Window events run before each item; when they changed the board (a quiet
+    // clear), the making stops there.
     void addImagesToList(int firstIndex, bool isVideo);
     // The add-music command after its dialog: adds the files in order; a file the decoder
     // cannot open or without audio shows its error box and ends the command, files before it
@@ -170,6 +180,8 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
+    // A batch's items were made (addImagesToList ended, also after a cancel).
+    void batchAdded();
 
 private:
     QString text(const char* section, const char* key, const char* english) const;

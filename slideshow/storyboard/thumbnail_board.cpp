@@ -378,16 +378,29 @@ std::vector<int> ThumbnailBoard::badCells() const {
 }
 
 bool ThumbnailBoard::replaceFile(int index, const QString& path) {
+    if (!loadCellPicture(index, path))
+        return false;
+    cell(index).path = path;
+    Q_EMIT cellsChanged();
+    return true;
+}
+
+bool ThumbnailBoard::reloadThumbnail(int index, const QString& picture) {
+    if (!loadCellPicture(index, picture))
+        return false;
+    Q_EMIT cellsChanged();
+    return true;
+}
+
+bool ThumbnailBoard::loadCellPicture(int index, const QString& picture) {
     if (index < 0 || index >= count())
         return false;
-    core::Result<Thumbnail> made = makePictureThumbnail(path);
+    core::Result<Thumbnail> made = makePictureThumbnail(picture);
     if (!made.ok())
         return false;
     BoardCell& c = cell(index);
-    c.path = path;
     c.thumbnail = made->image;
     c.sizeText = made->sizeText;
-    Q_EMIT cellsChanged();
     return true;
 }
 

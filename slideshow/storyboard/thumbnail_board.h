@@ -119,6 +119,10 @@ public:
     // Replaces the file of a cell after its thumbnail was made; false when the file is no
     // readable picture (the cell is left unchanged).
     bool replaceFile(int index, const QString& path);
+    // Remakes a cell's thumbnail and size text from picture (the item's baked picture) while
+    // the cell keeps naming the user's own file; false when picture is no readable picture
+    // (the cell is left unchanged).
+    bool reloadThumbnail(int index, const QString& picture);
 
     // Highlight and range selection.
     std::vector<int> highlighted() const;
@@ -145,6 +149,8 @@ Q_SIGNALS:
 
 private:
     void startChunk(int lane, int chunkIndex);
+    // The thumbnail and size text of cell index from picture; no signal.
+    bool loadCellPicture(int index, const QString& picture);
     void onThumbnail(quint64 generation, int cell, int fileIndex, const Thumbnail& thumb, bool ok,
                      bool notPicture);
     void onLaneFinished(quint64 generation, int lane, int chunkIndex);

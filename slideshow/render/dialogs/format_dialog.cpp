@@ -22,6 +22,14 @@ QComboBox* makeCombo(QWidget* parent, const char* name) {
     return c;
 }
 
+// A label text ending in one colon: the language file's texts bring their own full-width
+// colon; a text without one gets it.
+QString withColon(const QString& text) {
+    if (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+        return text;
+    return text + QChar(0xFF1A);
+}
+
 QLabel* makeLabel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
@@ -148,13 +156,12 @@ FormatDialog::FormatDialog(OutputState& state, OptionStore& store, OutputHost& h
 void FormatDialog::applyTexts() {
     const QString caption = textOr(m_text, "Settingsfrm", "Caption", "Format Settings");
     setWindowTitle(m_state.appTitle.isEmpty() ? caption : m_state.appTitle + " - " + caption);
-    const QString colon = QStringLiteral(" : ");
-    findChild<QLabel*>("Label5")->setText(textOr(m_text, "Main", "Resolution") + colon);
-    findChild<QLabel*>("Label4")->setText(textOr(m_text, "Main", "FrameRate") + colon);
-    findChild<QLabel*>("Label1")->setText(textOr(m_text, "Main", "VideoEncoder") + colon);
-    findChild<QLabel*>("Label2")->setText(textOr(m_text, "Main", "AudioEncoder") + colon);
+    findChild<QLabel*>("Label5")->setText(withColon(textOr(m_text, "Main", "Resolution")));
+    findChild<QLabel*>("Label4")->setText(withColon(textOr(m_text, "Main", "FrameRate")));
+    findChild<QLabel*>("Label1")->setText(withColon(textOr(m_text, "Main", "VideoEncoder")));
+    findChild<QLabel*>("Label2")->setText(withColon(textOr(m_text, "Main", "AudioEncoder")));
     findChild<QLabel*>("lblProfile")->setText(textOr(m_text, "Selectfrm", "Formats"));
-    findChild<QLabel*>("lblLevel")->setText(QString::fromUtf8("画質") + colon);
+    findChild<QLabel*>("lblLevel")->setText(withColon(QString::fromUtf8("画質")));
     m_btnDefualt->setText(textOr(m_text, "Settingsfrm", "Default", "Default"));
     m_btnCancel->setText(QString::fromUtf8("キャンセル(&C)"));
     m_btnOK->setText(QStringLiteral("&OK"));

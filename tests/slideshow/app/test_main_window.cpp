@@ -9,6 +9,8 @@
 #include "slideshow/project/menu_rules.h"
 #include "slideshow/project/os_helpers.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/project/web_service.h"
+#include "slideshow/storyboard/image_list_board.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"
 
@@ -21,9 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace project;
@@ -38,9 +43,16 @@ struct Board : StoryboardService {
     QString selectedFile() const override { return selected; }
 };
 
+// Documents that cannot be saved (as in the program today); opening answers openWorks.
 struct Docs : NullDocumentService {
     int progress = 40;
+    bool openWorks = false;
+    QStringList opened;
     int progressPercent() const override { return progress; }
+    bool openDocument(const QString& path) override {
+        opened << path;
+        return openWorks;
+    }
 };
 
 struct Profiles : ProfileTableService {
@@ -65,6 +77,15 @@ struct Dialogs : StoryboardDialogs {
 };
 
 struct Harness {
+    struct Options {
+        QString programDir = QStringLiteral(SUITE_DIST_DIR "/");
+        int profileIndex = 1;
+        // The window's own storyboard answers for the lists (else a fake with a count).
+        bool ownBoard = false;
+        QString webService = "https://service.brenvik.example";
+        QString lastFileName;
+    };
+
     QTemporaryDir dir;
     AppPaths paths;
     Settings settings;
@@ -78,19 +99,52 @@ struct Harness {
     std::unique_ptr<MainWindow> window;
 
     explicit Harness(const QString& programDir = QStringLiteral(SUITE_DIST_DIR "/"),
-                     int profileIndex = 1) {
-        settings.profileIndex = profileIndex;
-        paths.programDir = programDir;
+                     int profileIndex = 1)
+        : Harness(Options{.programDir = programDir, .profileIndex = profileIndex}) {}
+    explicit Harness(const Options& o) {
+        settings.profileIndex = o.profileIndex;
+        paths.programDir = o.programDir;
         paths.dataDir = dir.path() + "/data/";
         paths.userTempFolder = dir.path() + "/private/";
         QDir().mkpath(paths.tempDir());
         settings.homePage = "https://www.brenvik.example/fotavia/";
+        settings.webService = o.webService;
+        settings.lastFileName = o.lastFileName;
         window = std::make_unique<MainWindow>(
             paths, settings, launcher,
-            MainWindow::Services{&documents, &board, &encoder, nullptr, &profileTable, &dialogs});
+            MainWindow::Services{&documents, o.ownBoard ? nullptr : &board, &encoder, nullptr,
+                                 &profileTable, &dialogs});
     }
     QAction* action(const char* name) const {
         return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+    template <typename T> T* child(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Small pictures in the harness's folder, answered by the next file chooser.
+    QStringList makePictures(int count, QSize size = QSize(8, 8)) {
+        QStringList files;
+        for (int i = 0; i < count; ++i) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+            files << dir.path() + QString("/picture %1.png").arg(i);
+            picture.save(files.last());
+        }
+        dialogs.files = files;
+        return files;
+    }
+    // Adds the chosen pictures through the add button and waits for the batch to end.
+    bool addPictures() {
+        QSignalSpy added(&window->storyboard(), &storyboard::Storyboard::batchAdded);
+        window->button(Command::AddPictures)->click();
+        return added.wait(20000) || !added.isEmpty();
+    }
+    QString existingDocument() const {
+        const QString path = dir.path() + "/album.padx";
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("x");
+        return path;
     }
 };
 
@@ -106,7 +160,244 @@ struct Boxes {
     ~Boxes() { skin::setMessageResponder({}); }
 };
 
+// Lines the program logs while a case runs.
+QStringList g_logged;
+void recordLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_logged << message;
+}
+
+// The cases of the window's behaviour table; each one fails without its fix.
+void firstThumbnailHidesStartPicture() {
+    Harness h({.ownBoard = true});
+    h.window->show();
+    auto* panelFG = h.child<QWidget>("PanelFG");
+    QVERIFY(!panelFG->isHidden());
+    // The board tells the window first (it connected first), then this probe looks.
+    QList<bool> hiddenAtThumbnail;
+    QObject::connect(&h.window->storyboard().board(), &storyboard::ThumbnailBoard::cellLoaded,
+                     [&](int) { hiddenAtThumbnail << panelFG->isHidden(); });
+    h.makePictures(3);
+    QVERIFY(h.addPictures());
+    QCOMPARE(hiddenAtThumbnail.size(), 3);
+    QVERIFY(hiddenAtThumbnail.first());
+    QVERIFY(panelFG->isHidden());
+}
+
+void batchScrollsToItsEnd() {
+    Harness h({.ownBoard = true});
+    h.window->show();
+    h.makePictures(40);
+    QVERIFY(h.addPictures());
+    QCOMPARE(h.window->storyboard().pictures().count(), 40);
+    const QScrollBar* bar = h.window->imageBoard()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void taskbarShowsTheBatch() {
+    Harness h({.ownBoard = true});
+    // Looked at as each item is appended: the gauge counts n loaded files, then n items.
+    QList<std::pair<sys::TaskbarState, double>> seen;
+    QObject::connect(&h.window->storyboard().pictures(), &QAbstractItemModel::rowsInserted, [&] {
+        seen << std::pair{h.window->taskbarProgress().state(),
+                          h.window->taskbarProgress().percent()};
+    });
+    h.makePictures(4);
+    QVERIFY(h.addPictures());
+    const QList<std::pair<sys::TaskbarState, double>> expected{{sys::TaskbarState::Normal, 62.5},
+                                                               {sys::TaskbarState::Normal, 75.0},
+                                                               {sys::TaskbarState::Normal, 87.5},
+                                                               {sys::TaskbarState::Normal, 100.0}};
+    QCOMPARE(seen, expected);
+    QCOMPARE(h.window->taskbarProgress().state(), sys::TaskbarState::None);
+}
+
+void bannerOpensItsPage() {
+    QList<QUrl> opened;
+    sys::setUrlOpenerForTesting([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    {
+        Harness h;
+        QTest::mouseClick(h.child<QLabel>("Image2"), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        const QUrl& page = opened[0];
+        QCOMPARE(page.scheme(), QString("https"));
+        QCOMPARE(page.host(), QString("service.brenvik.example"));
+        QCOMPARE(page.path(), QString("/myad/index.php"));
+        const QUrlQuery query(page);
+        QCOMPARE(query.queryItemValue("ver"), QString::number(kBuildNumber));
+        QCOMPARE(query.queryItemValue("machine"), QString::fromLatin1(kMachineText));
+        QCOMPARE(query.queryItemValue("m1"), QString::fromLatin1(kMachineText));
+        QVERIFY(query.hasQueryItem("os"));
+    }
+    {
+        // A service address that is no web address opens nothing.
+        Harness h({.webService = "javascript:alert(1)"});
+        opened.clear();
+        QTest::mouseClick(h.child<QLabel>("Image2"), Qt::LeftButton);
+        QVERIFY(opened.isEmpty());
+    }
+    sys::setUrlOpenerForTesting({});
+}
+
+void presetMarksDocumentModified() {
+    Harness h;
+    QVERIFY(!h.window->session().documentModified);
+    h.action("menuTemplate2")->trigger();
+    QVERIFY(h.window->session().documentModified);
+}
+
+void musicTimeStaysHidden() {
+    Harness h({.ownBoard = true});
+    h.window->show();
+    h.makePictures(2);
+    QVERIFY(h.addPictures());
+    QVERIFY(!h.child<QLabel>("lblInputImageTime")->isHidden());
+    QVERIFY(h.child<QLabel>("lblInputAudioTime")->isHidden());
+}
+
+// A baked slide's cell shows the baked picture and its size but names the user's file.
+void bakedCellKeepsTheUsersFile() {
+    Harness h({.ownBoard = true});
+    const QString file = h.makePictures(1, QSize(40, 20)).first();
+    QVERIFY(h.addPictures());
+    storyboard::Storyboard& board = h.window->storyboard();
+    const QImage before = board.board().cell(0).thumbnail;
+    board.flipOrRotate(0, 2, true); // a quarter turn
+    QVERIFY(board.pictures().at(0).beEdited);
+    const storyboard::BoardCell& cell = board.board().cell(0);
+    QCOMPARE(cell.path, file);
+    QCOMPARE(cell.sizeText, QString("20*40"));
+    QVERIFY(cell.thumbnail != before);
+    const QString hint = h.window->imageBoard()->canvas()->cellHint(0);
+    QVERIFY2(hint.contains("picture 0.png") && hint.contains("20*40"), qPrintable(hint));
+    // "Open file location" shows the selected cell's file.
+    board.board().setHighlighted(0, true);
+    QCOMPARE(board.selectedPictureFile(), file);
+}
+
+void handOverLogsOnlyAnOpen() {
+    Harness h;
+    const QString doc = h.existingDocument();
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
+    h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc}); // the open fails
+    h.documents.openWorks = true;
+    const int failedLines = int(g_logged.filter("opened document").size());
+    h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc});
+    qInstallMessageHandler(previous);
+    QCOMPARE(h.documents.opened.size(), 2);
+    QCOMPARE(failedLines, 0);
+    QCOMPARE(g_logged.filter("opened document").size(), 1);
+    QCOMPARE(h.window->session().currentDocument, doc);
+}
+
+// Yes to the close question while documents cannot be saved: the save's error shows and the
+// window stays; the next close asks again.
+void closeSaveFailureIsShown() {
+    Harness h;
+    h.board.pictures = 2;
+    h.window->show();
+    Boxes boxes(skin::Button::Yes);
+    QVERIFY(!h.window->close());
+    QCOMPARE(boxes.asked.size(), 2);
+    QCOMPARE(boxes.asked[0].text, QString::fromUtf8(fixed::kSaveAsDocument));
+    QCOMPARE(boxes.asked[1].text, QString("ファイルの保存中にエラーが発生しました！"));
+    QCOMPARE(boxes.asked[1].kind, skin::MessageKind::Error);
+    QVERIFY(h.window->isVisible());
+    QVERIFY(!h.window->close());
+    QCOMPARE(boxes.asked.size(), 4);
+    QCOMPARE(boxes.asked[2].text, boxes.asked[0].text);
+}
+
+// The open document is set only by an open that worked; a restored Last.pad belongs to the
+// document that was open when it was saved.
+void currentDocumentOnlyAfterAnOpen() {
+    {
+        Harness h;
+        h.window->setStartupArgument(h.existingDocument());
+        h.window->runFirstActivation();
+        QCOMPARE(h.documents.opened.size(), 1);
+        QCOMPARE(h.window->session().currentDocument, QString());
+    }
+    {
+        Harness h({.lastFileName = "/docs/旅行.padx"});
+        h.documents.openWorks = true;
+        QFile pad(h.paths.lastPad());
+        QVERIFY(pad.open(QIODevice::WriteOnly));
+        pad.close();
+        h.window->runFirstActivation();
+        QCOMPARE(h.documents.opened, QStringList{h.paths.lastPad()});
+        QCOMPARE(h.window->session().currentDocument, QString("/docs/旅行.padx"));
+    }
+}
+
+// Window events run between the items of a batch; when they empty the lists, the making stops
+// with board and list in step.
+void addImagesRechecksTheBoard() {
+    Harness h({.ownBoard = true});
+    storyboard::Storyboard& board = h.window->storyboard();
+    bool cleared = false;
+    QObject::connect(&board.pictures(), &QAbstractItemModel::rowsInserted, [&] {
+        if (cleared)
+            return;
+        cleared = true;
+        QMetaObject::invokeMethod(
+            h.window.get(), [&] { board.clearAllLists(false); }, Qt::QueuedConnection);
+    });
+    h.makePictures(3);
+    QVERIFY(h.addPictures());
+    QVERIFY(cleared);
+    QCOMPARE(board.pictures().count(), 0);
+    QCOMPARE(board.board().count(), 0);
+}
+
+// A document handed over while a batch is added is opened once the batch is over.
+void handOverWaitsForTheBatch() {
+    Harness h({.ownBoard = true});
+    h.documents.openWorks = true;
+    const QString doc = h.existingDocument();
+    int openedDuringBatch = -1;
+    QObject::connect(&h.window->storyboard().pictures(), &QAbstractItemModel::rowsInserted, [&] {
+        if (openedDuringBatch >= 0)
+            return;
+        QCOMPARE(h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc}), qint64(1));
+        openedDuringBatch = int(h.documents.opened.size());
+    });
+    h.makePictures(3);
+    QVERIFY(h.addPictures());
+    QCOMPARE(openedDuringBatch, 0);
+    QTRY_COMPARE(h.documents.opened, QStringList{doc});
+    QCOMPARE(h.window->session().currentDocument, doc);
+    QCOMPARE(h.window->storyboard().pictures().count(), 3);
+}
+
+// A document handed over while the close sequence asks is opened once the close was refused.
+void handOverWaitsForTheClosePrompt() {
+    Harness h;
+    h.board.pictures = 2;
+    h.documents.openWorks = true;
+    const QString doc = h.existingDocument();
+    h.window->show();
+    int openedDuringPrompt = -1;
+    skin::setMessageResponder([&](const skin::MessageRequest&) {
+        h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc});
+        openedDuringPrompt = int(h.documents.opened.size());
+        return skin::Button::Cancel;
+    });
+    QVERIFY(!h.window->close());
+    skin::setMessageResponder({});
+    QCOMPARE(openedDuringPrompt, 0);
+    QTRY_COMPARE(h.documents.opened, QStringList{doc});
+}
+
+using Case = void (*)();
+
 } // namespace
+
+Q_DECLARE_METATYPE(Case)
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -127,6 +418,8 @@ private Q_SLOTS:
     void menuRules();
     void proxy_data();
     void proxy();
+    void windowBehaviour_data();
+    void windowBehaviour();
 };
 
 void MainWindowTest::initTestCase() {
@@ -297,7 +590,6 @@ void MainWindowTest::changedPictureIsBaked() {
     QCOMPARE(baked.size(), QSize(40, 20));
     QVERIFY(qRed(baked.pixel(20, 2)) > 150 && qGreen(baked.pixel(20, 2)) < 60);
     QVERIFY(qGreen(baked.pixel(20, 17)) > 200);
-    QCOMPARE(board.board().cell(0).path, rec.ImageFileName);
 
     board.flipOrRotate(0, 1, false);
     QVERIFY(!board.pictures().at(0).beEdited);
@@ -401,6 +693,29 @@ void MainWindowTest::proxy() {
     QCOMPARE(p.enabled, enabled);
     QCOMPARE(p.host, host);
     QCOMPARE(p.port, port);
+}
+
+void MainWindowTest::windowBehaviour_data() {
+    QTest::addColumn<Case>("check");
+    QTest::newRow("the first thumbnail hides the start-up picture")
+        << &firstThumbnailHidesStartPicture;
+    QTest::newRow("a batch scrolls the board to its end") << &batchScrollsToItsEnd;
+    QTest::newRow("the taskbar shows the batch") << &taskbarShowsTheBatch;
+    QTest::newRow("the banner opens its page") << &bannerOpensItsPage;
+    QTest::newRow("a template preset modifies the document") << &presetMarksDocumentModified;
+    QTest::newRow("the music time stays hidden") << &musicTimeStaysHidden;
+    QTest::newRow("a baked cell keeps the user's file") << &bakedCellKeepsTheUsersFile;
+    QTest::newRow("a hand-over logs only an open") << &handOverLogsOnlyAnOpen;
+    QTest::newRow("a failed close-time save is shown") << &closeSaveFailureIsShown;
+    QTest::newRow("the open document only after an open") << &currentDocumentOnlyAfterAnOpen;
+    QTest::newRow("adding items looks at the board again") << &addImagesRechecksTheBoard;
+    QTest::newRow("a hand-over waits for the batch") << &handOverWaitsForTheBatch;
+    QTest::newRow("a hand-over waits for the close prompt") << &handOverWaitsForTheClosePrompt;
+}
+
+void MainWindowTest::windowBehaviour() {
+    QFETCH(Case, check);
+    check();
 }
 
 QTEST_MAIN(MainWindowTest)

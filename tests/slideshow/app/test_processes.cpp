@@ -127,10 +127,11 @@ void ProcessesTest::secondStartHandsOverDocument() {
     QCOMPARE(code, 0);
     QVERIFY2(!err.contains("main window"), err.constData());
     QTRY_VERIFY_WITH_TIMEOUT((firstErr += first.readAllStandardError())
-                                 .contains("opened document: " + document.toUtf8()),
+                                 .contains("document from a second instance: " + document.toUtf8()),
                              10000);
-    QVERIFY(!firstErr.contains("opened document: " + missing.toUtf8()));
     QVERIFY(firstErr.contains("document from a second instance: " + missing.toUtf8()));
+    // The program cannot read documents yet: nothing was opened, and nothing says so.
+    QVERIFY2(!firstErr.contains("opened document"), firstErr.constData());
 
     ::kill(pid_t(first.processId()), SIGTERM);
     QVERIFY(first.waitForFinished(10000));

@@ -20,17 +20,23 @@ namespace {
 struct RecordingDocuments : DocumentService {
     QStringList calls;
     bool saveResult = true;
+    bool openResult = true;
     bool openDocument(const QString& path) override {
         calls << "open " + path;
-        return true;
+        return openResult;
     }
-    bool saveCompleteDocument() override {
+    core::Status saveCompleteDocument() override {
         calls << "save complete";
-        return saveResult;
+        return saved();
     }
-    bool saveSettingsDocument() override {
+    core::Status saveSettingsDocument() override {
         calls << "save settings";
-        return saveResult;
+        return saved();
+    }
+    core::Status saved() const {
+        if (saveResult)
+            return {};
+        return core::fail("disk full");
     }
     bool loadPictureList(const QString& path) override {
         calls << "pictures " + QFileInfo(path).fileName();
@@ -118,33 +124,42 @@ void SessionTest::startupTable_data() {
     QTest::addColumn<QString>("saved"); // which of p(ad), i(mages), m(usic) exist
     QTest::addColumn<bool>("autoLoad");
     QTest::addColumn<QString>("argument"); // "doc": an existing document, "gone": missing
+    QTest::addColumn<bool>("openWorks");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<bool>("welcome");
     QTest::addColumn<bool>("savedRemain");
 
-    QTest::newRow("nothing") << "" << true << "" << QStringList{} << "" << false << true << false;
-    QTest::newRow("argument opened")
-        << "" << true << "doc" << QStringList{"open $DOC"} << "$DOC" << false << true << false;
+    QTest::newRow("nothing") << "" << true << "" << true << QStringList{} << "" << false << true
+                             << false;
+    QTest::newRow("argument opened") << "" << true << "doc" << true << QStringList{"open $DOC"}
+                                     << "$DOC" << false << true << false;
+    // An open that failed leaves no document a later save would write over.
+    QTest::newRow("argument fails to open")
+        << "" << true << "doc" << false << QStringList{"open $DOC"} << "" << false << true << false;
     QTest::newRow("missing argument ignored")
-        << "" << true << "gone" << QStringList{} << "" << false << true << false;
+        << "" << true << "gone" << true << QStringList{} << "" << false << true << false;
     QTest::newRow("last pad restored, argument not opened")
-        << "pim" << true << "doc" << QStringList{"open $PAD"} << "/docs/was open.padx" << true
-        << false << true;
-    QTest::newRow("lists restored")
-        << "im" << true << "" << QStringList{"pictures lastimage.lif", "music lastMusic.lif"} << ""
+        << "pim" << true << "doc" << true << QStringList{"open $PAD"} << "/docs/was open.padx"
         << true << false << true;
-    QTest::newRow("music list alone") << "m" << true << "doc" << QStringList{"music lastMusic.lif"}
-                                      << "" << true << false << true;
+    QTest::newRow("last pad fails to open")
+        << "p" << true << "" << false << QStringList{"open $PAD"} << "" << true << false << true;
+    QTest::newRow("lists restored") << "im" << true << "" << true
+                                    << QStringList{"pictures lastimage.lif", "music lastMusic.lif"}
+                                    << "" << true << false << true;
+    QTest::newRow("music list alone")
+        << "m" << true << "doc" << true << QStringList{"music lastMusic.lif"} << "" << true << false
+        << true;
     QTest::newRow("auto load off deletes")
-        << "pim" << false << "doc" << QStringList{} << "" << false << false << false;
+        << "pim" << false << "doc" << true << QStringList{} << "" << false << false << false;
 }
 
 void SessionTest::startupTable() {
     QFETCH(QString, saved);
     QFETCH(bool, autoLoad);
     QFETCH(QString, argument);
+    QFETCH(bool, openWorks);
     QFETCH(QStringList, calls);
     QFETCH(QString, current);
     QFETCH(bool, modified);
@@ -165,6 +180,7 @@ void SessionTest::startupTable() {
     const StartupFacts facts = gatherStartupFacts(f.paths, autoLoad, arg, "/docs/was open.padx");
     const StartupPlan plan = decideStartup(facts);
     RecordingDocuments documents;
+    documents.openResult = openWorks;
     SessionState state;
     runStartup(plan, facts, f.paths, documents, state);
 
@@ -183,16 +199,21 @@ void SessionTest::startupTable() {
 void SessionTest::secondInstance_data() {
     QTest::addColumn<bool>("accept");
     QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("openWorks");
+    QTest::addColumn<bool>("asked"); // the open command ran
     QTest::addColumn<bool>("opened");
     QTest::addColumn<bool>("front");
-    QTest::newRow("opens") << true << true << true << true;
-    QTest::newRow("missing ignored") << true << false << false << false;
-    QTest::newRow("preview open") << false << true << false << true;
+    QTest::newRow("opens") << true << true << true << true << true << true;
+    QTest::newRow("open fails") << true << true << false << true << false << true;
+    QTest::newRow("missing ignored") << true << false << true << false << false << false;
+    QTest::newRow("preview open") << false << true << true << false << false << true;
 }
 
 void SessionTest::secondInstance() {
     QFETCH(bool, accept);
     QFETCH(bool, exists);
+    QFETCH(bool, openWorks);
+    QFETCH(bool, asked);
     QFETCH(bool, opened);
     QFETCH(bool, front);
     QTemporaryDir dir;
@@ -202,8 +223,11 @@ void SessionTest::secondInstance() {
     SessionState state;
     state.acceptDocuments = accept;
     RecordingDocuments documents;
-    QCOMPARE(openFromSecondInstance(path, state, documents), front);
-    QCOMPARE(documents.calls, opened ? QStringList{"open " + path} : QStringList{});
+    documents.openResult = openWorks;
+    const HandOver handOver = openFromSecondInstance(path, state, documents);
+    QCOMPARE(handOver.bringToFront, front);
+    QCOMPARE(handOver.opened, opened);
+    QCOMPARE(documents.calls, asked ? QStringList{"open " + path} : QStringList{});
     QCOMPARE(state.currentDocument, opened ? path : QString());
     QVERIFY(!state.openFromInstance);
 }
@@ -269,8 +293,9 @@ void SessionTest::closeSequence_data() {
     QTest::newRow("padx modified, yes saves complete")
         << "/d/a.PADX" << true << 3 << false << QList<B>{B::Yes} << true << 1
         << QStringList{"save complete"} << true;
+    // The save's error is shown; the next close asks again.
     QTest::newRow("padx save fails, stays") << "/d/a.padx" << true << 3 << false << QList<B>{B::Yes}
-                                            << false << 1 << QStringList{"save complete"} << false;
+                                            << false << 2 << QStringList{"save complete"} << false;
     QTest::newRow("pad modified, yes saves settings")
         << "/d/a.pad" << true << 3 << false << QList<B>{B::Yes} << true << 1
         << QStringList{"save settings"} << true;
@@ -323,6 +348,9 @@ void SessionTest::closeSequence() {
     QVERIFY(!state.closingSave);
     if (!document.isEmpty() && modified)
         QVERIFY(boxes.asked.first().startsWith(QFileInfo(document).fileName() + " "));
+    if (!saveWorks)
+        QCOMPARE(boxes.asked.last(), QString("disk full"));
+    QVERIFY(!close.running());
     // A refused close leaves the automatic save for the next start.
     QVERIFY(QFile::exists(f.paths.lastPad()));
     QVERIFY(QFile::exists(f.paths.lastImageList()));

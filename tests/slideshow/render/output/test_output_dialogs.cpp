@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void formatSettingsCustomAndCodecRule();
     void formatLabelsOfProfiles();
     void formatDialogEditsProfile();
+    void formatDialogLabelsHaveOneColon_data();
+    void formatDialogLabelsHaveOneColon();
     void failedWritesReportedOnce();
     void browseForFolder_data();
     void browseForFolder();
@@ -471,6 +474,34 @@ void TestOutputDialogs::formatDialogEditsProfile() {
     QCOMPARE(m_table.current(0), m_table.shipped(0));
     QCOMPARE(child<QComboBox>(&again, "cboFrameSize")->currentText(),
              QStringLiteral("1280*720(16:9)"));
+}
+
+void TestOutputDialogs::formatDialogLabelsHaveOneColon_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("resolution") << "Label5" << QStringLiteral("解像度：");
+    QTest::newRow("frame rate") << "Label4" << QStringLiteral("フレームレート：");
+    QTest::newRow("video encoder") << "Label1" << QStringLiteral("ビデオエンコーダー：");
+    QTest::newRow("audio encoder") << "Label2" << QStringLiteral("オーディオエンコーダー：");
+    QTest::newRow("quality, a fixed text") << "lblLevel" << QStringLiteral("画質：");
+}
+
+void TestOutputDialogs::formatDialogLabelsHaveOneColon() {
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    // The language file's texts end in a full-width colon of their own.
+    const QHash<QString, QString> language{
+        {"Resolution", QStringLiteral("解像度：")},
+        {"FrameRate", QStringLiteral("フレームレート：")},
+        {"VideoEncoder", QStringLiteral("ビデオエンコーダー：")},
+        {"AudioEncoder", QStringLiteral("オーディオエンコーダー：")}};
+    const TextLookup lookup = [&](QStringView section, QStringView key) {
+        return section == u"Main" ? language.value(key.toString()) : QString();
+    };
+    m_state.profileIndex = 0;
+    m_state.profile = m_table.current(0);
+    FormatDialog d(m_state, *m_store, m_host, lookup, designedProfileEntries().mid(0, 15));
+    QCOMPARE(child<QLabel>(&d, qPrintable(label))->text(), shown);
 }
 
 void TestOutputDialogs::failedWritesReportedOnce() {
