@@ -437,10 +437,8 @@ void MainWindow::refreshStatus() {
     const bool pictures = m_services.storyboard && m_services.storyboard->pictureCount() > 0;
     m_inputImageTime->setVisible(!empty);
     m_inputAudioTime->setVisible(!empty);
-    for (Command command : {Command::StartPreview, Command::StartConvert}) {
-        button(command)->setEnabled(pictures);
-        menuEntry(command)->setEnabled(pictures);
-    }
+    for (Command command : {Command::StartPreview, Command::StartConvert})
+        setCommandEnabled(command, pictures);
 }
 
 void MainWindow::refreshMenuState() {

@@ -171,9 +171,12 @@ public:
     // The tool button and the menu entry of command; null when it has none.
     QToolButton* button(Command command) const;
     QAction* menuEntry(Command command) const;
+    // True while a run locks the commands whose row says lockedByRun.
+    bool editingLocked() const { return m_editingLocked; }
 
     // RenderWindowActions (main_window_render.cpp)
     QWidget* dialogParent() override { return this; }
+    QString chooseFolder(const QString& title, const QString& start) override;
     void lockEditing(bool locked) override;
     void setRunning(bool running) override;
     void setPaused(bool paused) override;
@@ -183,6 +186,8 @@ public:
     void selectProfile(int row) override;
     void showOutputFolder(const QString& folder) override;
     void showOptions() override;
+    void setUpdateTimerEnabled(bool enabled) override;
+    void requestAttention() override;
     void showNoMusicHint() override;
     void closeProgram() override;
 
@@ -210,6 +215,10 @@ private:
     void refreshStatus();
     void refreshMenuState();
     void onOpenFileProcessTick();
+
+    // main_window_render.cpp: the button and the menu entry of command on or off by the rule
+    // of the caller; a command a run locks stays off while the run lasts.
+    void setCommandEnabled(Command command, bool enabled);
 
     // main_window_commands.cpp
     void connectCommands();
@@ -269,6 +278,7 @@ private:
     bool m_activated = false;
     QPointer<QWidget> m_progressWindow;
     bool m_closeAccepted = false;
+    bool m_editingLocked = false;
 
     QHash<QString, QAction*> m_actions;     // menu entries by control name
     QHash<QString, QMenu*> m_menus;         // menus by control name
