@@ -171,8 +171,6 @@ public:
     // The tool button and the menu entry of command; null when it has none.
     QToolButton* button(Command command) const;
     QAction* menuEntry(Command command) const;
-    // True while a run locks the commands whose row says lockedByRun.
-    bool editingLocked() const { return m_editingLocked; }
 
     // RenderWindowActions (main_window_render.cpp)
     QWidget* dialogParent() override { return this; }
@@ -278,7 +276,7 @@ private:
     bool m_activated = false;
     QPointer<QWidget> m_progressWindow;
     bool m_closeAccepted = false;
-    bool m_editingLocked = false;
+    bool m_editingLocked = false; // a run locks the commands whose row says lockedByRun
 
     QHash<QString, QAction*> m_actions;     // menu entries by control name
     QHash<QString, QMenu*> m_menus;         // menus by control name
