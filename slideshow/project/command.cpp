@@ -36,9 +36,9 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::RemoveMenu, "btnRemoveSelected", nullptr, kNone, toolBar("RemoveSelected"),
      toolBar("RemoveSelectedHint"), true, nullptr},
     {Command::Options, "btnOptions", nullptr, kNone, toolBar("Options"), toolBar("OptionsHint"),
-     false, "opens the options dialog: not wired yet"},
+     false, nullptr},
     // The template button's texts are composed from fixed texts by the window.
-    {Command::Template, "btnTemplate", nullptr, kNone, kNone, kNone, false, nullptr},
+    {Command::Template, "btnTemplate", nullptr, kNone, kNone, kNone, true, nullptr},
     {Command::Share, "btnShare", nullptr, kNone, kNone, kNone, false,
      "the share dialog shows nothing in this program"},
     {Command::StartPreview, "btnStartPreview", "menuStartPreview", menu("StartPreview"),

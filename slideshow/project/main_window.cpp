@@ -440,10 +440,8 @@ void MainWindow::refreshStatus() {
     // The music time stays hidden; the picture time shows once there are items.
     m_inputImageTime->setVisible(!empty);
     m_inputAudioTime->hide();
-    for (Command command : {Command::StartPreview, Command::StartConvert}) {
-        button(command)->setEnabled(pictures);
-        menuEntry(command)->setEnabled(pictures);
-    }
+    for (Command command : {Command::StartPreview, Command::StartConvert})
+        setCommandEnabled(command, pictures);
 }
 
 void MainWindow::refreshMenuState() {

@@ -175,6 +175,7 @@ public:
 
     // RenderWindowActions (main_window_render.cpp)
     QWidget* dialogParent() override { return this; }
+    QString chooseFolder(const QString& title, const QString& start) override;
     void lockEditing(bool locked) override;
     void setRunning(bool running) override;
     void setPaused(bool paused) override;
@@ -184,6 +185,8 @@ public:
     void selectProfile(int row) override;
     void showOutputFolder(const QString& folder) override;
     void showOptions() override;
+    void setUpdateTimerEnabled(bool enabled) override;
+    void requestAttention() override;
     void showNoMusicHint() override;
     void closeProgram() override;
 
@@ -216,6 +219,10 @@ private:
     bool handOverWaits() const;
     bool openHandedOver(const QString& path);
     void schedulePendingDocument();
+
+    // main_window_render.cpp: the button and the menu entry of command on or off by the rule
+    // of the caller; a command a run locks stays off while the run lasts.
+    void setCommandEnabled(Command command, bool enabled);
 
     // main_window_commands.cpp
     void connectCommands();
@@ -280,6 +287,7 @@ private:
     QPointer<QWidget> m_progressWindow;
     bool m_closeAccepted = false;
     std::optional<QString> m_pendingDocument; // a 2053 hand-over that waits
+    bool m_editingLocked = false;             // a run locks the commands whose row says lockedByRun
 
     QHash<QString, QAction*> m_actions;     // menu entries by control name
     QHash<QString, QMenu*> m_menus;         // menus by control name

@@ -92,6 +92,9 @@ void MainWindow::runCommand(Command command) {
     case Command::Template:
         templateClick();
         break;
+    case Command::Options:
+        m_render->optionsClick();
+        break;
     case Command::Share:
         showShareDialog(QString::fromUtf8(fixed::kAppTitle) + QStringLiteral(" - 共有"),
                         QStringLiteral("Share"), QStringLiteral("Showed"), 0);
@@ -146,7 +149,6 @@ void MainWindow::runCommand(Command command) {
         break;
     // Inert: each row of the table says why.
     case Command::AddVideos:
-    case Command::Options:
     case Command::StartPreview:
     case Command::OutputSettings:
     case Command::OutputOpen:

@@ -32,6 +32,7 @@ slide::SlideDecoration decorationOf(const storyboard::MyRec& rec) {
     d.hasAddImage = rec.hasAddImage;
     d.addImages = rec.AddImages;
     d.addTexts = rec.AddTexts;
+    d.imageSize = QSize(rec.ImageSizeW, rec.ImageSizeH);
     return d;
 }
 

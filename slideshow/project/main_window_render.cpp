@@ -1,19 +1,23 @@
 // The main window's part in a run (RenderWindowActions): the commands a run locks, the start
 // button as start or stop, pause and resume, the taskbar progress, the status bar, the profile
-// combo and the output box.
+// combo, the output box and the flash when a run ends.
 
 #include "slideshow/project/main_window.h"
 
+#include "platform/skin/attention.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/storyboard.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 namespace project {
 
 void MainWindow::lockEditing(bool locked) {
+    m_editingLocked = locked;
     for (const CommandRow& row : kCommands) {
         if (!row.lockedByRun)
             continue;
@@ -22,6 +26,22 @@ void MainWindow::lockEditing(bool locked) {
         if (QAction* a = menuEntry(row.command))
             a->setEnabled(!locked);
     }
+    // The template presets change every slide's transition, as the template button does.
+    for (QAction* preset : std::as_const(m_templateActions))
+        preset->setEnabled(!locked);
+    if (!locked) {
+        // Back to what the lists allow now (a batch may still be loading, a list may be empty).
+        const storyboard::Storyboard& board = *m_storyboard;
+        onListsChanged(!board.pictures().isEmpty(), !board.music().isEmpty(), board.opening());
+    }
+}
+
+void MainWindow::setCommandEnabled(Command command, bool enabled) {
+    const bool on = enabled && !(m_editingLocked && commandRow(command).lockedByRun);
+    if (QToolButton* b = button(command))
+        b->setEnabled(on);
+    if (QAction* a = menuEntry(command))
+        a->setEnabled(on);
 }
 
 void MainWindow::setRunning(bool running) {
@@ -73,6 +93,21 @@ void MainWindow::showOutputFolder(const QString& folder) {
 
 void MainWindow::showOptions() {
     runCommand(Command::Options);
+}
+
+QString MainWindow::chooseFolder(const QString& title, const QString& start) {
+    return dialogs().chooseFolder(this, title, start);
+}
+
+void MainWindow::setUpdateTimerEnabled(bool enabled) {
+    if (enabled)
+        m_timerUpdate->start();
+    else
+        m_timerUpdate->stop();
+}
+
+void MainWindow::requestAttention() {
+    skin::requestAttention(this);
 }
 
 void MainWindow::showNoMusicHint() {

@@ -234,12 +234,12 @@ void MainWindow::refreshRemoveMenus() {
     if (!m_storyboard || !menuEntry(Command::ClearAll))
         return;
     const storyboard::RemoveMenuState s = m_storyboard->removeMenuState();
-    const bool converting = m_boardHost->isConverting();
-    menuEntry(Command::RemoveSelectedPictures)->setEnabled(s.removeSelectedImages);
-    menuEntry(Command::RemoveSelectedMusic)->setEnabled(s.removeSelectedAudio);
-    menuEntry(Command::ClearAllPictures)->setEnabled(s.clearAllImages && !converting);
-    menuEntry(Command::ClearAllMusic)->setEnabled(s.clearAllAudios && !converting);
-    menuEntry(Command::ClearAll)->setEnabled(s.clearAll && !converting);
+    // A run keeps all five off (they are locked by it), whatever the lists allow.
+    setCommandEnabled(Command::RemoveSelectedPictures, s.removeSelectedImages);
+    setCommandEnabled(Command::RemoveSelectedMusic, s.removeSelectedAudio);
+    setCommandEnabled(Command::ClearAllPictures, s.clearAllImages);
+    setCommandEnabled(Command::ClearAllMusic, s.clearAllAudios);
+    setCommandEnabled(Command::ClearAll, s.clearAll);
 }
 
 void MainWindow::removeSelectedClick() {
@@ -391,9 +391,8 @@ void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {
     Q_UNUSED(hasPictures);
     Q_UNUSED(hasMusic);
     // No second batch while one is added; Clear All waits too.
-    button(Command::AddPictures)->setEnabled(!opening);
-    menuEntry(Command::AddPictures)->setEnabled(!opening);
-    menuEntry(Command::ClearAll)->setEnabled(!opening);
+    setCommandEnabled(Command::AddPictures, !opening);
+    setCommandEnabled(Command::ClearAll, !opening);
     refreshStatus();
     refreshMenuState();
     if (!opening)

@@ -5,6 +5,7 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/select_prompt.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/render/dialogs/options_dialog.h"
 #include "slideshow/render/dialogs/select_dialog.h"
 #include "slideshow/render/job/start_checks.h"
 #include "slideshow/render/output/pic_pram.h"
@@ -44,6 +45,10 @@ public:
     void selectProfile(int index) override { m_window.selectProfile(index); }
     void setDocumentModified() override { m_window.session().documentModified = true; }
     void showOutputFolder(const QString& folder) override { m_window.showOutputFolder(folder); }
+    void setUpdateTimerEnabled(bool enabled) override { m_window.setUpdateTimerEnabled(enabled); }
+    QString chooseFolder(QWidget*, const QString& title, const QString& start) override {
+        return m_window.chooseFolder(title, start);
+    }
     void openFolder(const QString& folder) override { (void)sys::openFolder(folder); }
 
 private:
@@ -62,7 +67,8 @@ RenderLink::RenderLink(MainWindow& window)
 
     m_state.programDir = window.paths().programDir;
     m_state.outputPath = s.outputPath;
-    m_state.myDoc = s.outputPath;
+    // The default folder the dialogs fall back on when the stored one has gone.
+    m_state.myDoc = s.myDoc;
     m_state.appTitle = appTitle();
     m_state.profiles = &m_profiles;
     m_state.profileIndex = s.profileIndex;
@@ -135,7 +141,6 @@ void RenderLink::startConverterClick() {
     job::StartInputs in;
     in.pictures = snapshotOf(board.pictures());
     in.music = snapshotOf(board.music());
-    in.profile = m_state.profile;
     in.afterDoneIndex = m_state.afterDoneIndex;
     in.fill = m_state.autoCutImage;
     in.stretchSmall = m_state.stretchSmallPictures;
@@ -150,6 +155,7 @@ void RenderLink::startConverterClick() {
         return int64_t(
             output::getTotalOutputSize(list, [](const QString& f) { return QFile::exists(f); }));
     };
+    h.freeMb = m_freeSpace;
     h.onDiskShort = [this] { m_window.showOptions(); };
     h.removeMissing = [this](const QStringList& p, const QStringList& m) { removeMissing(p, m); };
     h.askOutput = [this](const std::vector<storyboard::MyRec>& p,
@@ -210,6 +216,10 @@ void RenderLink::resumeClick() {
     m_controller->resume();
 }
 
+void RenderLink::optionsClick() {
+    dialogs::showProgramOptions(m_state, *m_store, *m_host, knownUiText, m_window.dialogParent());
+}
+
 job::OutputChoice RenderLink::askOutput(const std::vector<storyboard::MyRec>& pictures,
                                         const std::vector<storyboard::MyRec>& music) {
     std::vector<storyboard::MyRec> p = pictures, m = music;
@@ -231,8 +241,8 @@ job::OutputChoice RenderLink::askOutput(const std::vector<storyboard::MyRec>& pi
     const int mode = dialog.tag();
     if (mode == 0)
         return {};
-    m_state.profile = m_profiles.current(m_state.profileIndex);
-    return job::OutputChoice{mode, m_state.outputPath + m_state.outputFileName};
+    // The profile the dialog ended with: picked in its list or edited in the format dialog.
+    return job::OutputChoice{mode, m_state.outputPath + m_state.outputFileName, m_state.profile};
 }
 
 void RenderLink::saveLists() {
@@ -315,6 +325,7 @@ void RenderLink::setRunning(bool running) {
 }
 
 void RenderLink::onRunFinished(bool userStopped) {
+    m_window.requestAttention();
     m_window.setStatus(userStopped ? uiTextOr("Status", "Stoped", "Stopped")
                                    : uiTextOr("Status", "Finished", "Finished"));
     Q_EMIT runFinished(userStopped);

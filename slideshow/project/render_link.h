@@ -52,12 +52,18 @@ public:
     void startConverterClick() override;
     void pauseClick() override;
     void resumeClick() override;
+    // The options command (the tool button, and the start command when the disk room is
+    // short): the program options over the output state, modal; OK stores and applies them.
+    void optionsClick();
 
     // The automatic list save of the start command (the list files of the storyboard); called
     // after the old list files were removed and the settings marked, when a list has items.
     void setListSaver(std::function<void()> saver) { m_listSaver = std::move(saver); }
     // Tests: called after the file check and the dialog, before the encoder starts.
     void setBeforeEncoder(std::function<void()> hook) { m_beforeEncoder = std::move(hook); }
+    // Tests: the free room (MiB) of the output folder's disk that the start command checks;
+    // the system's when not set.
+    void setFreeSpaceQuery(job::FreeSpaceQuery query) { m_freeSpace = std::move(query); }
 
     job::WindowRenderController& controller() { return *m_controller; }
     output::ProfileTable& profiles() { return m_profiles; }
@@ -89,6 +95,7 @@ private:
     std::unique_ptr<job::WindowRenderController> m_controller;
     std::function<void()> m_listSaver;
     std::function<void()> m_beforeEncoder;
+    job::FreeSpaceQuery m_freeSpace;
 };
 
 } // namespace project

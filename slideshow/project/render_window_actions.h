@@ -28,6 +28,9 @@ public:
     virtual SessionState& session() = 0;
     // The parent of the start command's boxes and dialogs; the window itself.
     virtual QWidget* dialogParent() = 0;
+    // The folder chooser of the output dialogs' browse buttons: the chosen folder, empty when
+    // cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& start) = 0;
     // Turns off (true) or on the commands of the command table a run locks.
     virtual void lockEditing(bool locked) = 0;
     // The start button and its menu entry as the stop command (true) or the start command;
@@ -49,6 +52,10 @@ public:
     virtual void showOutputFolder(const QString& folder) = 0;
     // The disk room was short: the window's options command follows the box.
     virtual void showOptions() = 0;
+    // The program options turned the update check on or off: its timer runs exactly when on.
+    virtual void setUpdateTimerEnabled(bool enabled) = 0;
+    // A run has ended: the window's taskbar entry flashes until the user turns to it.
+    virtual void requestAttention() = 0;
     // The run is made without music.
     virtual void showNoMusicHint() = 0;
     // Writes one option into the settings file.

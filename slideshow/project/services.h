@@ -48,8 +48,9 @@ public:
     bool hasItems() const { return pictureCount() > 0 || musicCount() > 0; }
 };
 
-// The dialogs of the storyboard commands: file choosers and the template chooser. The program
-// shows real dialogs (QtStoryboardDialogs); tests answer them. parent owns the dialog.
+// The dialogs of the window's commands: file and folder choosers and the template chooser.
+// The program shows real dialogs (QtStoryboardDialogs); tests answer them. parent owns the
+// dialog.
 class StoryboardDialogs {
 public:
     virtual ~StoryboardDialogs() = default;
@@ -57,6 +58,9 @@ public:
     // (";;"-separated); empty when the dialog was cancelled.
     virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
                                   const QString& filter, bool multiple) = 0;
+    // The folder chosen in a folder dialog with the given title, starting at start; empty when
+    // it was cancelled. The program's is Qt's folder dialog (storyboard_dialogs.cpp).
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start);
 
     struct TemplateEntry {
         QString caption;

@@ -176,6 +176,7 @@ Settings readSettings(const SettingsPaths& paths, const FontCheck& fontInstalled
     s.transitionDelayUs = delayOf("TransitionDelay", 1);
 
     QDir().mkpath(paths.myDoc);
+    s.myDoc = paths.myDoc;
     const QString opp = textOf("OPP");
     s.outputPath = QFileInfo(opp).isDir() ? withSlash(opp) : paths.myDoc;
 

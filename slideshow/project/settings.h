@@ -81,6 +81,7 @@ struct Settings {
     qint64 pictureDelayUs = 3000000;
     qint64 transitionDelayUs = 1000000;
     QString outputPath; // OPP when that folder exists, else MyDOC
+    QString myDoc;      // MyDOC: the default output folder, with a trailing '/'
     int profileIndex = 1;
     int profileVersion = 0;
     int templatePreset = 0;

@@ -7,6 +7,11 @@
 
 namespace project {
 
+QString StoryboardDialogs::chooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
 QStringList QtStoryboardDialogs::openFiles(QWidget* parent, const QString& title,
                                            const QString& folder, const QString& filter,
                                            bool multiple) {

@@ -117,7 +117,7 @@ int Storyboard::addMusicNodeToList(const MyRec& d) {
 }
 
 void Storyboard::addPictureFiles(const QStringList& files, bool isVideo) {
-    if (files.isEmpty() || m_opening || m_board.loading())
+    if (files.isEmpty() || m_opening || m_board.loading() || m_host->isConverting())
         return;
     m_opening = true;
     notifyLists();

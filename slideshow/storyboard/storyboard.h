@@ -123,6 +123,7 @@ public:
 
     // The add-pictures command after its dialog: new cells on the board, loaders started;
     // the items follow when the loaders end (addImagesToList). isVideo marks a batch of clips.
+    // Nothing is added while a batch is added or a video is being made.
     void addPictureFiles(const QStringList& files, bool isVideo = false);
     // AddImagesToList: one item per board cell from firstIndex on, until Cancel; then the
     // cells without an item and the cells that failed to load are dropped, and batchAdded is

@@ -100,7 +100,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     RenderRequest request;
     request.pictures = m_inputs.pictures;
     request.music = m_inputs.music;
-    request.profile = m_inputs.profile;
+    request.profile = choice.profile;
     request.outputFile = choice.outputFile;
     request.outputMode = choice.mode;
     request.fill = m_inputs.fill;

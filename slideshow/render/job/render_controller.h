@@ -37,7 +37,6 @@ namespace job {
 struct StartInputs {
     std::vector<storyboard::MyRec> pictures;
     std::vector<storyboard::MyRec> music;
-    QString profile;
     int afterDoneIndex = 1;
     bool fill = false;         // AutoCutImage (or a template)
     bool stretchSmall = false; // the answer to the small-pictures question
@@ -46,10 +45,12 @@ struct StartInputs {
     int64_t trailerDurationUs = -1;
 };
 
-// The output dialog's answer.
+// The output dialog's answer: what the run makes. The profile is the one the dialog ended
+// with (chosen in its list or edited in the format dialog), never one read before it opened.
 struct OutputChoice {
     int mode = 0; // 1..7; 0 cancels
     QString outputFile;
+    QString profile; // the profile string the output is made with
 };
 
 struct StartHooks {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -413,6 +414,7 @@ private Q_SLOTS:
     void profileCombo();
     void commandsAnnounced();
     void changedPictureIsBaked();
+    void unreadablePictureKeepsItsSize();
     void helpAndHomePage();
     void menuRules_data();
     void menuRules();
@@ -595,6 +597,32 @@ void MainWindowTest::changedPictureIsBaked() {
     QVERIFY(!board.pictures().at(0).beEdited);
     QCOMPARE(board.pictures().at(0).ImageFileName, file);
     QVERIFY(!QFileInfo::exists(bakedPath));
+}
+
+// A picture that can no longer be read when its decoration changes is shown as a black picture
+// of the size the item had: the item keeps that size, not an empty one.
+void MainWindowTest::unreadablePictureKeepsItsSize() {
+    Harness h;
+    Boxes boxes;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = h.dir.path() + "/soon broken.png";
+    QVERIFY(picture.save(file));
+    h.dialogs.files = {file};
+    h.window->findChild<QToolButton*>("btnAddImageFile")->click();
+    QTRY_COMPARE(h.window->storyboard().pictures().count(), 1);
+    QTRY_VERIFY(!h.window->storyboard().opening());
+    QFile broken(file);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write(QByteArray(64, '\x5a'));
+    broken.close();
+
+    storyboard::Storyboard& board = h.window->storyboard();
+    board.flipOrRotate(0, 1, true);
+    const storyboard::MyRec& rec = board.pictures().at(0);
+    QVERIFY(!rec.beEdited);
+    QCOMPARE(QSize(rec.ImageSizeW, rec.ImageSizeH), QSize(40, 20));
+    QCOMPARE(boxes.asked.size(), 1);
 }
 
 void MainWindowTest::helpAndHomePage() {

@@ -6,22 +6,29 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/media/decoder.h"
+#include "platform/skin/attention.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/render/dialogs/format_dialog.h"
 #include "slideshow/render/dialogs/select_dialog.h"
 #include "slideshow/render/job/progress_window.h"
 #include "slideshow/render/output/profile_table.h"
+#include "slideshow/storyboard/image_list_board.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -31,6 +38,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <map>
+
 using namespace project;
 
 namespace {
@@ -39,6 +48,9 @@ using testsupport::number;
 using testsupport::streamOf;
 
 const QString kProfile640 = QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+");
+// The second row: another container, codec and size, with codec choices for the format dialog.
+const QString kProfileAvi =
+    QStringLiteral("AVI 320||avi&avi@320*240&MPEG4&25&MP3&0+&MPEG4|H264&&MP3");
 const QRgb kColours[3] = {qRgb(220, 30, 30), qRgb(30, 200, 40), qRgb(40, 60, 220)};
 
 bool near(QRgb a, QRgb b, int tolerance = 24) {
@@ -60,17 +72,33 @@ QList<QImage> decodeFrames(const QString& file, QList<int64_t>* times = nullptr)
     return frames;
 }
 
-// The file choosers answer with the files the test sets; the template chooser cancels.
+// The file choosers answer with the files the test sets, the folder chooser with its folder;
+// the template chooser cancels.
 struct Dialogs : StoryboardDialogs {
     QStringList files;
+    QString folder;
     QStringList openFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
         return files;
     }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return folder; }
     std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
                                                  bool, const QString&) override {
         return std::nullopt;
     }
 };
+
+// Runs answer on the program options dialog whenever it is up, until the timer goes.
+std::unique_ptr<QTimer> answerOptions(std::function<void(QDialog&)> answer) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(20);
+    QObject::connect(timer.get(), &QTimer::timeout, [answer = std::move(answer)] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (d && d->isVisible() && d->objectName() == QLatin1String("frmOptions"))
+            answer(*d);
+    });
+    timer->start();
+    return timer;
+}
 
 // What a run showed while it went: the progress window's starts and its preview pages.
 struct Watch {
@@ -93,20 +121,29 @@ private Q_SLOTS:
     void vanishedPictureIsToldAfterTheRun();
     void stopAsksAndLeavesAPlayableFile();
     void pauseAndResumeFromTheMenu();
+    void chosenProfileIsRendered_data();
+    void chosenProfileIsRendered();
+    void optionsAreSavedAndUsedByTheNextRun();
+    void lowDiskOpensTheOptions();
+    void runLocksItsCommandsAndFlashesAtItsEnd();
+    void goneOutputFolderFallsBackToTheDefaultFolder();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
-    // The one video the run made in the output folder (named as the dialog proposed).
-    QString outputFile() const {
-        const QStringList files = QDir(m_out).entryList({"*.mp4"}, QDir::Files);
-        return files.size() == 1 ? m_out + files.first() : QString();
+    // The one video the run made in folder (named as the dialog proposed).
+    QString outputFile(const QString& pattern = QStringLiteral("*.mp4"),
+                       const QString& folder = {}) const {
+        const QString dir = folder.isEmpty() ? m_out : folder;
+        const QStringList files = QDir(dir).entryList({pattern}, QDir::Files);
+        return files.size() == 1 ? dir + files.first() : QString();
     }
-    std::unique_ptr<MainWindow> makeWindow();
+    std::unique_ptr<MainWindow> makeWindow(std::function<void(Settings&)> adjust = {});
     // Adds the three colours and the tone through the window's add commands.
     void addShow(MainWindow& w, const QStringList& pictures, int64_t pictureDelayUs = 2000000);
-    // Presses start, answers the output dialog with mode 1 and watches the run to its end.
-    bool runThroughWindow(MainWindow& w, Watch& watch,
-                          std::function<void(MainWindow&)> during = {});
+    // Presses start, answers the output dialog with mode 1 (after beforeOk had the dialog) and
+    // watches the run to its end.
+    bool runThroughWindow(MainWindow& w, Watch& watch, std::function<void(MainWindow&)> during = {},
+                          std::function<void(dialogs::SelectDialog&)> beforeOk = {});
 
     QTemporaryDir m_dir;
     QString m_program;
@@ -124,7 +161,9 @@ void TestRenderWindow::initTestCase() {
     // A program folder of our own: the profile list holds the 640*360 MP4 profile alone.
     m_program = path("program/");
     QVERIFY(QDir().mkpath(m_program));
-    QVERIFY(output::writeProfileList(m_program + "Fotavia.bvm", {"101"}, {kProfile640}).ok());
+    QVERIFY(output::writeProfileList(m_program + "Fotavia.bvm", {"101", "114"},
+                                     {kProfile640, kProfileAvi})
+                .ok());
     for (int i = 0; i < 3; ++i) {
         QImage img(640, 360, QImage::Format_RGB32);
         img.fill(kColours[i]);
@@ -134,7 +173,9 @@ void TestRenderWindow::initTestCase() {
 }
 
 void TestRenderWindow::init() {
-    m_out = path(QStringLiteral("out-%1/").arg(QTest::currentTestFunction()));
+    m_out = path(QStringLiteral("out-%1-%2/")
+                     .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()))
+                     .replace(u' ', u'_'));
     QVERIFY(QDir().mkpath(m_out));
     m_boxes.clear();
     m_opened.clear();
@@ -154,10 +195,12 @@ void TestRenderWindow::cleanup() {
     sys::setUrlOpenerForTesting({});
 }
 
-std::unique_ptr<MainWindow> TestRenderWindow::makeWindow() {
+std::unique_ptr<MainWindow> TestRenderWindow::makeWindow(std::function<void(Settings&)> adjust) {
     AppPaths paths;
     paths.programDir = m_program;
-    paths.dataDir = path(QStringLiteral("data-%1/").arg(QTest::currentTestFunction()));
+    paths.dataDir = path(QStringLiteral("data-%1-%2/")
+                             .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()))
+                             .replace(u' ', u'_'));
     paths.userTempFolder = path("private/");
     QDir().mkpath(paths.tempDir());
     Settings settings;
@@ -168,6 +211,9 @@ std::unique_ptr<MainWindow> TestRenderWindow::makeWindow() {
     settings.afterDoneIndex = 1;
     settings.tensileId = 100;
     settings.stretchSmallPictures = true;
+    settings.myDoc = m_out;
+    if (adjust)
+        adjust(settings);
     static NullDocumentService documents;
     auto w = std::make_unique<MainWindow>(
         paths, settings, m_launcher,
@@ -195,7 +241,8 @@ void TestRenderWindow::addShow(MainWindow& w, const QStringList& pictures, int64
 }
 
 bool TestRenderWindow::runThroughWindow(MainWindow& w, Watch& watch,
-                                        std::function<void(MainWindow&)> during) {
+                                        std::function<void(MainWindow&)> during,
+                                        std::function<void(dialogs::SelectDialog&)> beforeOk) {
     QSignalSpy finished(&w.render(), &RenderLink::runFinished);
     // The output dialog: the first mode of the group shown ("music loops") and OK.
     QTimer answer;
@@ -205,6 +252,8 @@ bool TestRenderWindow::runThroughWindow(MainWindow& w, Watch& watch,
         if (!d || !d->isVisible())
             return;
         ++watch.dialogs;
+        if (beforeOk)
+            beforeOk(*d);
         d->findChild<QRadioButton*>("RadioButton1")->setChecked(true);
         d->findChild<QPushButton*>("btnOK")->click();
     });
@@ -331,6 +380,8 @@ void TestRenderWindow::stopAsksAndLeavesAPlayableFile() {
     bool asked = false;
     // The start button while running asks the stop question; the answer is yes.
     QVERIFY(runThroughWindow(*w, watch, [&](MainWindow& win) {
+        // Some frames first, so that the file has a video stream to probe.
+        QTRY_VERIFY_WITH_TIMEOUT(win.render().controller().job()->lastFrameUs() > 0, 20000);
         win.findChild<QToolButton*>("btnStartConvert")->click();
         asked = std::any_of(m_boxes.begin(), m_boxes.end(), [](const skin::MessageRequest& r) {
             return r.buttons.testFlag(skin::Button::Yes);
@@ -383,6 +434,209 @@ void TestRenderWindow::pauseAndResumeFromTheMenu() {
     QCOMPARE(times, reference);
     // The run over, both menu entries are off again.
     QVERIFY(!pause->isEnabled() && !resume->isEnabled());
+}
+
+void TestRenderWindow::chosenProfileIsRendered_data() {
+    QTest::addColumn<bool>("inFormatDialog");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("picked in the list") << false << "mpeg4" << QSize(320, 240);
+    QTest::newRow("edited in the format dialog") << true << "h264" << QSize(480, 270);
+}
+
+// The profile the output dialog ends with is the one made, not the stored one (row 0, MP4 at
+// 640*360): the AVI row picked in the dialog's list, or picked in the format dialog and given
+// another codec and size there.
+void TestRenderWindow::chosenProfileIsRendered() {
+    QFETCH(bool, inFormatDialog);
+    QFETCH(QString, codec);
+    QFETCH(QSize, size);
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    QCOMPARE(w->profile(), kProfile640);
+    const auto choose = [&](dialogs::SelectDialog& d) {
+        if (!inFormatDialog) {
+            d.findChild<QComboBox*>("cbxProfile")->setCurrentIndex(1);
+            return;
+        }
+        QTimer format;
+        format.setInterval(20);
+        connect(&format, &QTimer::timeout, this, [&format] {
+            auto* f = qobject_cast<dialogs::FormatDialog*>(QApplication::activeModalWidget());
+            if (!f || !f->isVisible())
+                return;
+            format.stop();
+            f->findChild<QComboBox*>("cbxProfile")->setCurrentIndex(1);
+            auto* codecs = f->findChild<QComboBox*>("cboVEncoder");
+            codecs->setCurrentIndex(codecs->findText("H264"));
+            auto* sizes = f->findChild<QComboBox*>("cboFrameSize");
+            sizes->setCurrentIndex(sizes->findText("480*270(16:9)"));
+            f->findChild<QPushButton*>("btnOK")->click();
+        });
+        format.start();
+        d.findChild<QPushButton*>("btnSettings")->click();
+    };
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, {}, choose));
+    QTRY_COMPARE(m_opened.size(), 1);
+    const QString file = outputFile("*.avi");
+    QVERIFY2(!file.isEmpty(), qPrintable(QDir(m_out).entryList(QDir::Files).join(", ")));
+    const QJsonObject probe = testsupport::probe(file);
+    QCOMPARE(probe.value("format").toObject().value("format_name").toString(),
+             QStringLiteral("avi"));
+    const QJsonObject video = streamOf(probe, "video");
+    QCOMPARE(video.value("codec_name").toString(), codec);
+    QCOMPARE(int(number(video, "width")), size.width());
+    QCOMPARE(int(number(video, "height")), size.height());
+    QCOMPARE(streamOf(probe, "audio").value("codec_name").toString(), QStringLiteral("mp3"));
+    // The main window's profile follows the dialog.
+    QCOMPARE(w->findChild<QComboBox*>("cbxProfile")->currentIndex(), 1);
+}
+
+// The options button opens the program options; the after-done action and the output folder
+// changed there are stored and the next run uses them: the video goes to the new folder, the
+// output dialog offers the chosen first mode and the end does nothing (no completion box, no
+// folder opened). OK also stores the stretch choice and turns on the cutting of pictures to
+// the frame.
+void TestRenderWindow::optionsAreSavedAndUsedByTheNextRun() {
+    const QString elsewhere = path("elsewhere/");
+    QVERIFY(QDir().mkpath(elsewhere));
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    QVERIFY(!w->render().outputState().autoCutImage);
+    m_dialogs.folder = elsewhere;
+    int shown = 0;
+    {
+        const auto answer = answerOptions([&shown](QDialog& d) {
+            ++shown;
+            d.findChild<QComboBox*>("cbAfterDone")->setCurrentIndex(0);
+            d.findChild<QComboBox*>("cbPicFirst")->setCurrentIndex(1);
+            d.findChild<QCheckBox*>("chkTensile")->setChecked(false);
+            d.findChild<QPushButton*>("btnBrowseOutput")->click();
+            d.findChild<QPushButton*>("btnOK")->click();
+        });
+        w->findChild<QToolButton*>("btnOptions")->click();
+    }
+    QCOMPARE(shown, 1);
+    const ini::IniFile stored(w->paths().settingsFile());
+    QCOMPARE(stored.readString("Options", "AfterDone"), QStringLiteral("0"));
+    QCOMPARE(stored.readString("Options", "OPP"), elsewhere);
+    QCOMPARE(stored.readString("Options", "PicFirst"), QStringLiteral("1"));
+    QCOMPARE(stored.readString("Options", "TensileID"), QStringLiteral("101"));
+    QVERIFY(w->render().outputState().autoCutImage);
+
+    // The music is the shorter: the output dialog offers the second mode of its group first.
+    bool secondModeFirst = false;
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, {}, [&secondModeFirst](dialogs::SelectDialog& d) {
+        secondModeFirst = d.findChild<QRadioButton*>("RadioButton2")->isChecked();
+    }));
+    QVERIFY(secondModeFirst);
+    QVERIFY(!outputFile("*.mp4", elsewhere).isEmpty());
+    QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
+    QTest::qWait(200);
+    QVERIFY(m_opened.isEmpty());
+    QVERIFY(std::none_of(m_boxes.begin(), m_boxes.end(), [](const skin::MessageRequest& r) {
+        return r.kind == skin::MessageKind::Information;
+    }));
+}
+
+// Too little room on the output folder's disk: the box, then the program options, and no run.
+void TestRenderWindow::lowDiskOpensTheOptions() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    w->render().setFreeSpaceQuery([](const QString&) { return int64_t(0); });
+    int boxesBefore = -1;
+    {
+        const auto answer = answerOptions([&](QDialog& d) {
+            boxesBefore = int(m_boxes.size());
+            d.reject();
+        });
+        w->findChild<QToolButton*>("btnStartConvert")->click();
+    }
+    QCOMPARE(boxesBefore, 1);
+    QCOMPARE(m_boxes.first().kind, skin::MessageKind::Warning);
+    QVERIFY(!w->render().isConverting());
+}
+
+// While a video is made every command the table locks is off, and no other path turns one on
+// again: a batch that ends, the add call itself, the board's context menu. After the run they
+// are as they were, and the window has asked once for the user's attention.
+void TestRenderWindow::runLocksItsCommandsAndFlashesAtItsEnd() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    QList<QWidget*> flashed;
+    skin::setAttentionObserverForTesting([&flashed](QWidget* window) { flashed << window; });
+    const auto enabledOf = [&w](const CommandRow& row) {
+        QList<bool> on;
+        if (QToolButton* b = w->button(row.command))
+            on << b->isEnabled();
+        if (QAction* a = w->menuEntry(row.command))
+            on << a->isEnabled();
+        return on;
+    };
+    std::map<Command, QList<bool>> before;
+    for (const CommandRow& row : kCommands)
+        if (row.lockedByRun)
+            before[row.command] = enabledOf(row);
+    QVERIFY(before.count(Command::Template) && before.count(Command::RemoveSelectedPictures));
+
+    QStringList onDuring;
+    QStringList menuDuring;
+    int cellsAfterAdd = -1;
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, [&](MainWindow& win) {
+        storyboard::Storyboard& board = win.storyboard();
+        // A batch that ends now, then a new batch asked for.
+        board.addImagesToList(board.board().count(), false);
+        board.addPictureFiles({path("c1.png")});
+        cellsAfterAdd = board.board().count();
+        // The board's context menu.
+        Q_EMIT win.imageBoard()->contextMenuRequested(QPoint(5, 5));
+        auto* popup = win.findChild<QMenu*>("spSkinPopupMenu1");
+        for (QAction* a : popup->actions())
+            if (a->isEnabled() && !a->isSeparator())
+                menuDuring << a->text();
+        popup->hide();
+        for (const CommandRow& row : kCommands) {
+            const QList<bool> on = row.lockedByRun ? enabledOf(row) : QList<bool>{};
+            if (on.contains(true))
+                onDuring << QString::fromLatin1(row.button ? row.button : row.menuEntry);
+        }
+        if (win.findChild<QAction*>("menuTemplate0")->isEnabled())
+            onDuring << QStringLiteral("menuTemplate0");
+    }));
+    skin::setAttentionObserverForTesting({});
+    QVERIFY2(onDuring.isEmpty(), qPrintable(onDuring.join(", ")));
+    QCOMPARE(cellsAfterAdd, 3);
+    QVERIFY(!w->storyboard().opening());
+    // No entry of the context menu is on: no remove, clear, add or replace (and, with no
+    // picture selected, no file location).
+    QCOMPARE(menuDuring, QStringList{});
+    for (const CommandRow& row : kCommands)
+        if (row.lockedByRun)
+            QVERIFY2(enabledOf(row) == before[row.command],
+                     qPrintable(QString::fromLatin1(row.button ? row.button : row.menuEntry)));
+    QVERIFY(w->findChild<QAction*>("menuTemplate0")->isEnabled());
+    QCOMPARE(flashed, QList<QWidget*>{w.get()});
+}
+
+// A stored output folder that has gone gives way to the default folder (MyDOC), and the video
+// is made there.
+void TestRenderWindow::goneOutputFolderFallsBackToTheDefaultFolder() {
+    const QString gone = path("gone/");
+    QVERIFY(QDir().mkpath(gone));
+    auto w = makeWindow([&gone](Settings& s) { s.outputPath = gone; });
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")});
+    QVERIFY(QDir(gone).removeRecursively());
+    QString shown;
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, {}, [&shown](dialogs::SelectDialog& d) {
+        shown = d.findChild<QLineEdit*>("edtOutput")->text();
+    }));
+    QCOMPARE(shown, m_out);
+    QVERIFY(!outputFile().isEmpty());
+    QVERIFY(!QFileInfo::exists(gone));
 }
 
 QTEST_MAIN(TestRenderWindow)

@@ -13,6 +13,8 @@
 #include "slideshow/storyboard/template.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -41,6 +43,7 @@ enum class Effect {
     RemoveMenu,      // the remove menu popped up
     WelcomeTimer,    // the welcome timer started
     ProgramStarted,  // a program of the program folder ran
+    OptionsDialog,   // the program options dialog was shown (and cancelled)
 };
 
 struct Expected {
@@ -54,6 +57,7 @@ const std::map<Command, Expected> kExpected = {
     {Command::AddMusic, {Effect::FileDialog}},
     {Command::RemoveMenu, {Effect::RemoveMenu}},
     {Command::Template, {Effect::TemplateChooser}},
+    {Command::Options, {Effect::OptionsDialog}},
     {Command::StartConvert, {Effect::Render, "start"}},
     {Command::Pause, {Effect::Render, "pause"}},
     {Command::Resume, {Effect::Render, "resume"}},
@@ -122,6 +126,8 @@ struct Harness {
     Render render;
     int boxes = 0;
     int addresses = 0;
+    int optionsShown = 0;
+    QTimer modalWatch; // cancels the options dialog once it is up
     std::unique_ptr<MainWindow> window;
 
     Harness() {
@@ -151,6 +157,16 @@ struct Harness {
             ++addresses;
             return true;
         });
+        modalWatch.setInterval(10);
+        QObject::connect(&modalWatch, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (dialog->objectName() == QLatin1String("frmOptions"))
+                ++optionsShown;
+            dialog->reject();
+        });
+        modalWatch.start();
         window =
             std::make_unique<MainWindow>(paths, settings, launcher,
                                          MainWindow::Services{&documents, &board, &encoder, nullptr,
@@ -179,7 +195,8 @@ struct Snapshot {
                   {Effect::Closed, closings},
                   {Effect::RemoveMenu, remove && remove->isVisible() ? 1 : 0},
                   {Effect::WelcomeTimer, h.window->timerWelcome()->isActive() ? 1 : 0},
-                  {Effect::ProgramStarted, h.lyricsRan() ? 1 : 0}};
+                  {Effect::ProgramStarted, h.lyricsRan() ? 1 : 0},
+                  {Effect::OptionsDialog, h.optionsShown}};
         renderCalls = h.render.calls;
     }
     QList<Effect> changedSince(const Snapshot& before) const {
@@ -262,6 +279,10 @@ void CommandsTest::everyCommandReachesItsHandler() {
     QSignalSpy closing(h.window.get(), &MainWindow::closing);
     QSignalSpy announced(h.window.get(), &MainWindow::commandRequested);
     h.window->show();
+    // The first activation's own effects (the welcome timer, a box) come before the press: a
+    // command that runs an event loop (a modal dialog) must not show them as its own.
+    h.window->runFirstActivation();
+    h.window->timerWelcome()->stop();
     const Snapshot before(h, int(closing.size()));
     // Pressed like a user would, also where the window keeps the control off or hidden for now.
     if (byMenu) {

@@ -196,6 +196,8 @@ void SettingsTest::outputFolderFallsBackToMyDoc() {
     QVERIFY(f.file().writeString("Options", "OPP", f.dir.path() + "/out").ok());
     s = f.read();
     QCOMPARE(s.outputPath, f.dir.path() + "/out/");
+    // The default folder stays MyDOC whatever OPP says: it is where a vanished OPP falls back.
+    QCOMPARE(s.myDoc, f.paths.myDoc);
 }
 
 void SettingsTest::profileVersion_data() {

@@ -98,7 +98,6 @@ StartInputs TestHeadlessRender::inputs(int64_t pictureUs, bool music) const {
     }
     if (music)
         in.music.push_back(jobtest::musicRec(path("tone.wav"), 4000000));
-    in.profile = QStringLiteral("MP4 320||mp4&mp4@320*180&H264&25&AAC&0+");
     in.afterDoneIndex = int(AfterDone::Nothing);
     return in;
 }
@@ -106,7 +105,8 @@ StartInputs TestHeadlessRender::inputs(int64_t pictureUs, bool music) const {
 StartHooks TestHeadlessRender::hooks(const QString& output) {
     StartHooks h;
     h.askOutput = [this, output](const auto&, const auto&) {
-        return OutputChoice{1, path(output)};
+        return OutputChoice{1, path(output),
+                            QStringLiteral("MP4 320||mp4&mp4@320*180&H264&25&AAC&0+")};
     };
     return h;
 }

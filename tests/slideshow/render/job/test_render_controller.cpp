@@ -77,7 +77,6 @@ StartInputs TestRenderController::inputs(const QStringList& files) const {
     for (const QString& f : files)
         in.pictures.push_back(pictureRec(path(f)));
     in.music.push_back(jobtest::musicRec(path("tone.wav"), 5000000));
-    in.profile = QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+");
     in.afterDoneIndex = 1;
     return in;
 }
@@ -94,7 +93,8 @@ StartHooks TestRenderController::hooks(const QString& output) {
                                  const std::vector<storyboard::MyRec>&) {
         m_dialogPictures = int(p.size());
         m_events << QStringLiteral("dialog");
-        return OutputChoice{1, path(output)};
+        return OutputChoice{1, path(output),
+                            QStringLiteral("MP4 640||mp4&mp4@640*360&H264&25&AAC&0+")};
     };
     h.saveLists = [this] { m_events << QStringLiteral("save lists"); };
     h.setRunning = [this](bool on) { m_events << (on ? "running" : "idle"); };
