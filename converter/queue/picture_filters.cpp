@@ -16,6 +16,8 @@ QStringList pictureFilters(const OutFileSet& task) {
         filters << QStringLiteral("transpose=1");
     else if (task.IFP_Rotation == 270)
         filters << QStringLiteral("transpose=2");
+    else if (task.IFP_Rotation == 180) // upside down: both flips make the half turn
+        filters << QStringLiteral("vflip") << QStringLiteral("hflip");
     // Brightness and contrast go together; 0 leaves each unchanged.
     const int brightness = task.trbBrightnessPosition, contrast = task.trbContrastPosition;
     if (brightness != 0 || contrast != 0)

@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,9 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     : QMainWindow(parent), m_state(std::move(state)) {
     setObjectName(QString::fromLatin1(ipc::kTransviaWindowClass));
     setWindowTitle(QString::fromUtf8(kWindowCaption));
+    // The program's title is the window's caption: the desktop adds the program's name to a
+    // title that does not end with it, and this caption already carries it.
+    QGuiApplication::setApplicationDisplayName(windowTitle());
     buildMenus();
     buildPanels();
     loadPictures();
@@ -257,13 +261,17 @@ void MainWindow::buildPanels() {
     connect(m_btnStart, &skin::PictureButton::clicked, this, [this] { Q_EMIT startRequested(); });
     buildQueueView(central);
 
+    // Only a user's choice (activated) reaches the tasks; the choosers set from code do not.
     connect(m_cbxProfile1, &QComboBox::activated, this, [this](int group) {
         profileGroupChanged(group);
+        applyChosenProfile();
         Q_EMIT profileChosen(group, profileIndex());
     });
     connect(m_cbxAudio, &QComboBox::activated, this, &MainWindow::chooseAudio);
-    connect(m_cbxProfile2, &QComboBox::activated, this,
-            [this](int profile) { Q_EMIT profileChosen(profileGroupIndex(), profile); });
+    connect(m_cbxProfile2, &QComboBox::activated, this, [this](int profile) {
+        applyChosenProfile();
+        Q_EMIT profileChosen(profileGroupIndex(), profile);
+    });
 }
 
 void MainWindow::loadPictures() {
@@ -355,6 +363,7 @@ void MainWindow::updateLanguage() {
         headers << tx("Main", key);
     headers[0] = QString(11, u' ') + headers[0];
     m_model->setHeaders(headers);
+    fitQueueColumns();
     m_btnAdd->setToolTip(tx("Hint", "AddFilesHint"));
     m_btnEdit->setToolTip(tx("Hint", "EditHint"));
     m_btnOptions->setToolTip(tx("Hint", "OptionsHint"));

@@ -124,7 +124,7 @@ public:
 Q_SIGNALS:
     // Files or folders dropped on the queue, as local paths.
     void filesDropped(const QStringList& paths);
-    // The user chose another profile.
+    // The user chose another profile; the selected tasks have taken it.
     void profileChosen(int group, int profile);
     void startRequested();
     // The end of a run was handled: after the finished list or the completion text, with the
@@ -147,6 +147,10 @@ private:
     void updateLanguage();
     void fillProfileGroups();
     void profileGroupChanged(int group);
+    // A user's choice of group or profile: the selected tasks take the chosen profile.
+    void applyChosenProfile();
+    // The choosers show the task's own group and profile (the focused node's).
+    void showTaskProfile(const QueueNode* node);
     void firstActivation();
     void chooseOutputFolder();
     void openOutputFolder();
@@ -155,6 +159,9 @@ private:
     void setAfterDone(int mode);
     void showAbout();
     void buildQueueView(QWidget* central);
+    // Column widths from the window's own fonts: every header and the widest texts of each
+    // column fit, and the columns together fit the view.
+    void fitQueueColumns();
     void focusChanged();
     void showAudioTracks(QueueNode* node);
     void editVideoFileInList(QueueNode* node);

@@ -1,9 +1,12 @@
-// The main window's queue: the view and its progress bar, adding files with the add-files
-// window, ticking, removing, clearing, renaming outputs and the audio chooser.
+// The main window's queue: the view, its progress bar and its column widths, adding files with
+// the add-files window, ticking, removing, clearing, renaming outputs, the audio chooser and
+// the profile choosers as they act on the selected and the focused task.
 
 #include "converter/queue/add_files.h"
 #include "converter/queue/profile.h"
+#include "converter/queue/profile_change.h"
 #include "converter/queue/queue_model.h"
+#include "converter/queue/time_text.h"
 #include "converter/ui/main_window.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
@@ -22,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -67,6 +71,15 @@ public:
     }
 };
 
+// The queue's column widths as the window's layout gives them.
+constexpr int kColumnWidths[kQueueColumnCount] = {120, 65, 90, 100, 100, 65, 100};
+// Where the width a column lacks is taken from first: the columns of file names, which
+// shorten their texts, then the progress column, whose bar needs little.
+constexpr int kGiveOrder[] = {int(QueueColumn::Output),  int(QueueColumn::Subtitle),
+                              int(QueueColumn::Input),   int(QueueColumn::Progress),
+                              int(QueueColumn::Elapsed), int(QueueColumn::Duration),
+                              int(QueueColumn::Size)};
+
 bool existsOnDisk(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -103,9 +116,8 @@ void MainWindow::buildQueueView(QWidget* central) {
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
-    const int widths[] = {120, 65, 90, 100, 100, 65, 100};
     for (int c = 0; c < kQueueColumnCount; ++c)
-        header->resizeSection(c, widths[c]);
+        header->resizeSection(c, kColumnWidths[c]);
     header->setMinimumSectionSize(40);
     connect(m_queue, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         updateQueueMenu(m_model->nodeOf(m_queue->indexAt(p)));
@@ -113,6 +125,8 @@ void MainWindow::buildQueueView(QWidget* central) {
     });
     connect(m_queue->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { focusChanged(); });
+    connect(m_queue->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { showTaskProfile(m_model->nodeOf(current)); });
     connect(m_model, &QueueModel::checksChanged, this, [this] {
         m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
         updateEnables(true);
@@ -172,6 +186,50 @@ void MainWindow::buildQueueView(QWidget* central) {
     });
     m_cbxSubtitle->hide();
     m_chkDeinterlace->hide(); // DVD titles and chapters only
+}
+
+void MainWindow::fitQueueColumns() {
+    QHeaderView* header = m_queue->header();
+    const int cellMargin = 2 * (m_queue->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QFontMetrics cell(m_queue->font());
+    QFont boldFont = m_queue->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    auto widest = [&](const QFontMetrics& fm, const QStringList& samples) {
+        int w = 0;
+        for (const QString& t : samples)
+            w = std::max(w, fm.horizontalAdvance(t) + cellMargin);
+        return w;
+    };
+    // The longest texts a column shows in a run of up to ten hours; file names shorten.
+    const int64_t hours = int64_t(36000) * 1000000 - 1000000;
+    const QString longTime = getTimeStr(hours);
+    int need[kQueueColumnCount] = {};
+    need[int(QueueColumn::Duration)] = widest(cell, {longTime});
+    need[int(QueueColumn::Progress)] = std::max(
+        widest(cell, {tx("Main", "Waitting"), tx("Main", "initializing"), tx("Main", "Ready")}),
+        widest(bold, {QStringLiteral("100.00%")}) + 6);
+    need[int(QueueColumn::Elapsed)] = widest(cell, {longTime + QStringLiteral(" / ") + longTime});
+    need[int(QueueColumn::Size)] = widest(cell, {QStringLiteral("99999.99MB")});
+    int widths[kQueueColumnCount];
+    int total = 0;
+    for (int c = 0; c < kQueueColumnCount; ++c) {
+        need[c] = std::max({need[c], header->sectionSizeHint(c), header->minimumSectionSize()});
+        widths[c] = std::max(kColumnWidths[c], need[c]);
+        total += widths[c];
+    }
+    // The view keeps room for its vertical scroll bar; without it the last column stretches.
+    const int available = m_queue->width() - 2 * m_queue->frameWidth() -
+                          m_queue->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const int c : kGiveOrder) {
+        const int give = std::min(total - available, widths[c] - need[c]);
+        if (give <= 0)
+            continue;
+        widths[c] -= give;
+        total -= give;
+    }
+    for (int c = 0; c < kQueueColumnCount; ++c)
+        header->resizeSection(c, widths[c]);
 }
 
 void MainWindow::updateQueueMenu(QueueNode* underMouse) {
@@ -317,6 +375,38 @@ void MainWindow::focusChanged() {
     updateEnables(true);
 }
 
+void MainWindow::showTaskProfile(const QueueNode* node) {
+    if (!node || node->rec.ImageIndex == kNodeDvdDisc || node->rec.Merged || !node->rec.OutFileSet)
+        return;
+    const int group = node->rec.OutFileSet->cbxProfile1ItemIndex;
+    const int profile = node->rec.OutFileSet->cbxProfile2ItemIndex;
+    if (group < 0 || group >= m_cbxProfile1->count())
+        return;
+    if (group != m_cbxProfile1->currentIndex() || m_cbxProfile2->count() == 0) {
+        m_cbxProfile1->setCurrentIndex(group);
+        profileGroupChanged(group);
+    }
+    if (profile >= 0 && profile < m_cbxProfile2->count())
+        m_cbxProfile2->setCurrentIndex(profile);
+}
+
+void MainWindow::applyChosenProfile() {
+    if (!profileChoiceApplies(m_state.Converting, startEnabled(true, queueFacts()),
+                              m_tasks.isEmpty()))
+        return;
+    ProfileChoice choice;
+    choice.profile = currentProfile();
+    choice.group = profileGroupIndex();
+    choice.index = profileIndex();
+    const std::vector<QueueNode*> changed =
+        applyProfileChoice(m_tasks, selectedNodes(), choice, outputFolder(), existsOnDisk);
+    if (changed.empty())
+        return;
+    const int audio = std::max(changed.back()->rec.AudioIndex, 0);
+    if (audio < m_cbxAudio->count())
+        m_cbxAudio->setCurrentIndex(audio);
+}
+
 void MainWindow::showAudioTracks(QueueNode* node) {
     const QStringList items = audioChooserItems(node->rec.AudioList);
     m_cbxAudio->clear();
@@ -414,10 +504,22 @@ void MainWindow::addPaths(const QStringList& paths, bool subFolders) {
 void MainWindow::removeSelected() {
     if (m_state.Converting)
         return;
-    m_tasks.remove(selectedNodes());
+    const std::vector<QueueNode*> selected = selectedNodes();
+    // The focus goes to the top-level node that takes the place of the first one removed, so
+    // that the choosers show a task that is still there.
+    int focusRow = -1;
+    if (!selected.empty()) {
+        const QueueNode* top = selected.front();
+        while (top->parent)
+            top = top->parent;
+        focusRow = m_tasks.rowOf(top);
+    }
+    m_tasks.remove(selected);
     if (m_tasks.isEmpty()) {
         m_cbxAudio->clear();
         m_cbxSubtitle->clear();
+    } else if (focusRow >= 0) {
+        selectNode(m_tasks.topLevel(std::min(focusRow, m_tasks.topLevelCount() - 1)));
     }
     m_chkAll->setChecked(m_tasks.isEmpty() || m_tasks.isCheckedAllRootNode());
     updateEnables(true);

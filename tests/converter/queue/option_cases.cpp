@@ -87,6 +87,10 @@ std::vector<OptionCase> optionCases() {
                          t.chkAudioVolumeChecked = true;
                          t.edtAudioVolumeText = "512";
                      }});
+    cases.push_back({"stored half turn", [](OutFileSet& t) {
+                         t.ProfileStr = kMp4H264;
+                         t.IFP_Rotation = 180;
+                     }});
     cases.push_back({"automatic black bars", [](OutFileSet& t) {
                          wide(t);
                          t.AutoPadBlackBarOrCropLeftRight = 1;

@@ -2,6 +2,8 @@
 // engine on clips generated here, the results checked with ffprobe.
 
 #include "converter/queue/encoder_options.h"
+#include "converter/queue/media_probe.h"
+#include "converter/queue/my_rec.h"
 #include "converter/queue/profile.h"
 #include "converter/queue/shipped_profiles.h"
 #include "option_cases.h"
@@ -10,6 +12,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@ const QMap<QString, Expect>& expectations() {
         {"audio only mp3", {"", 0, 0, "mp3", 2}},
         {"sliders flips turn", {"h264", 320, 240, "aac", 2}},
         {"stored rotation and volume", {"h264", 240, 320, "aac", 2}},
+        {"stored half turn", {"h264", 320, 240, "aac", 2}},
         {"automatic black bars", {"h264", 320, 240, "aac", 2}},
         {"automatic side crop", {"h264", 240, 180, "aac", 2}},
         {"3gp", {"h263", 176, 144, "amr_nb", 1}},
@@ -66,6 +70,62 @@ QString clipFor(const QString& folder, int width, int height, int channels) {
          QString::number(channels), "-pix_fmt", "yuv420p", "-c:v", "libx264", "-c:a", "aac",
          "-shortest", path});
     return made ? path : QString();
+}
+
+// A 2 s clip of four coloured quarters (red, green / blue, white) with a tone, encoded with
+// the given video encoder arguments.
+bool makeQuarters(const QString& path, const QStringList& videoArgs) {
+    return testsupport::ffmpeg(
+        QStringList{"-filter_complex",
+                    "color=c=red:s=160x120:r=25:d=2[a];color=c=lime:s=160x120:r=25:d=2[b];"
+                    "color=c=blue:s=160x120:r=25:d=2[c];color=c=white:s=160x120:r=25:d=2[d];"
+                    "[a][b]hstack[t];[c][d]hstack[u];[t][u]vstack,format=yuv420p[v]",
+                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=2", "-map",
+                    "[v]", "-map", "0:a"} +
+        videoArgs + QStringList{"-c:a", "aac", "-shortest", path});
+}
+
+// The frame at 1 s as a player shows it: the display rotation of the file applied.
+QImage shownFrame(const QString& video, const QString& png) {
+    if (!testsupport::ffmpeg({"-ss", "1", "-i", video, "-frames:v", "1", png}))
+        return {};
+    return QImage(png);
+}
+
+// The colours near the four corners (top-left, top-right, bottom-left, bottom-right) as the
+// initials of the nearest of the four quarter colours.
+QString cornerColours(const QImage& frame) {
+    const int w = frame.width(), h = frame.height();
+    const QPoint points[] = {
+        {w / 8, h / 8}, {w * 7 / 8, h / 8}, {w / 8, h * 7 / 8}, {w * 7 / 8, h * 7 / 8}};
+    QString out;
+    for (const QPoint& p : points) {
+        const QColor c = frame.pixelColor(p);
+        const struct {
+            char name;
+            QColor colour;
+        } known[] = {{'r', Qt::red}, {'g', Qt::green}, {'b', Qt::blue}, {'w', Qt::white}};
+        char best = '?';
+        int bestDistance = 1 << 30;
+        for (const auto& k : known) {
+            const int d = (c.red() - k.colour.red()) * (c.red() - k.colour.red()) +
+                          (c.green() - k.colour.green()) * (c.green() - k.colour.green()) +
+                          (c.blue() - k.colour.blue()) * (c.blue() - k.colour.blue());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = k.name;
+            }
+        }
+        out += QLatin1Char(best);
+    }
+    return out;
+}
+
+// "a:b" as a number; 0 when it is not one.
+double ratioOf(const QString& text) {
+    const QStringList parts = text.split(u':');
+    return parts.size() == 2 && parts[1].toDouble() > 0 ? parts[0].toDouble() / parts[1].toDouble()
+                                                        : 0.0;
 }
 
 // Runs one job to its end; the error text when it failed.
@@ -147,6 +207,65 @@ private Q_SLOTS:
             QCOMPARE(video.value("codec_tag_string").toString(), QString("DIVX"));
         if (QString(c.name) == "ipod main level")
             QCOMPARE(video.value("profile").toString(), QString("Main"));
+    }
+
+    // A phone video stored turned (a display rotation) comes out upright: the converted
+    // frame shows the corners and the display aspect a player shows for the input.
+    void rotatedInputsComeOutUpright_data() {
+        QTest::addColumn<QString>("encoded");
+        QTest::addColumn<QStringList>("videoArgs");
+        QTest::addColumn<int>("rotate"); // the "rotate" tag written on a stream copy
+        const QStringList h264{"-c:v", "libx264", "-preset", "ultrafast"};
+        const QStringList hevc{"-c:v",   "libx265", "-x265-params", "log-level=error",
+                               "-tag:v", "hvc1"};
+        QTest::newRow("mp4 90") << "quarters.mp4" << h264 << 90;
+        QTest::newRow("mp4 180") << "quarters.mp4" << h264 << 180;
+        QTest::newRow("mp4 270") << "quarters.mp4" << h264 << 270;
+        QTest::newRow("hevc mov 180") << "quarters.mov" << hevc << 180;
+        QTest::newRow("hevc mov 90") << "quarters.mov" << hevc << 90;
+    }
+    void rotatedInputsComeOutUpright() {
+        QFETCH(QString, encoded);
+        QFETCH(QStringList, videoArgs);
+        QFETCH(int, rotate);
+        const QString folder = m_dir.filePath("rotated/");
+        QDir().mkpath(folder);
+        const QString plain = folder + encoded;
+        if (!QFile::exists(plain))
+            QVERIFY(makeQuarters(plain, videoArgs));
+        const QString turned = folder + QString::number(rotate) + '_' + encoded;
+        QVERIFY(testsupport::ffmpeg({"-i", plain, "-c", "copy", "-metadata:s:v:0",
+                                     QStringLiteral("rotate=%1").arg(rotate), turned}));
+
+        OutFileSet t = OutFileSet::create(TaskDefaults{});
+        t.ProfileStr = optioncases::profile("mp4", "MP4", "Original", "H264", "Original", "800",
+                                            "44100", "AAC", "2", "128");
+        t.FileName = turned;
+        t.IFP_FileIndex = kNodeFile;
+        const auto probed = probeMediaFile(turned, t);
+        QVERIFY2(probed.ok(), qPrintable(probed.errorText()));
+        QCOMPARE(t.IFP_Rotation, 360 - rotate);
+        const QString outDir = folder + QString::number(rotate) + '_' + QFileInfo(encoded).suffix();
+        QDir().mkpath(outDir);
+        OptionContext ctx;
+        ctx.outputFolder = outDir + '/';
+        const auto in = setInputOptions(t);
+        const auto out = setOutputOptions(t, ctx);
+        QVERIFY2(in.ok() && out.ok(), qPrintable(in.errorText() + out.errorText()));
+        const QString error = convert(*in, out->options);
+        QVERIFY2(error.isEmpty(), qPrintable(error + " -- " + out->options.Options));
+
+        const QImage upright = shownFrame(turned, outDir + "/input.png");
+        const QImage converted = shownFrame(out->options.FileName, outDir + "/output.png");
+        QVERIFY(!upright.isNull() && !converted.isNull());
+        // The upright view is not the stored picture: the tag did turn it.
+        QVERIFY(cornerColours(upright) != "rgbw");
+        QCOMPARE(cornerColours(converted), cornerColours(upright));
+        const QJsonObject video = streamOf(testsupport::probe(out->options.FileName), "video");
+        const double shownAspect = double(upright.width()) / upright.height();
+        const double aspect = ratioOf(video.value("display_aspect_ratio").toString());
+        QVERIFY2(std::abs(aspect - shownAspect) < 0.02,
+                 qPrintable(video.value("display_aspect_ratio").toString()));
     }
 
     void shippedProfiles_data() {

@@ -1,6 +1,8 @@
 // The queue's rules: ticks and check-all, column texts, renaming with its refusals, reordering,
-// removing by node kind, and the audio chooser with the options it gives.
+// removing by node kind, the audio chooser with the options it gives, and a profile choice
+// carried into the selected tasks.
 
+#include "converter/queue/profile_change.h"
 #include "converter/queue/queue_model.h"
 #include "converter/queue/task_queue.h"
 #include "option_cases.h"
@@ -50,6 +52,75 @@ class TestTaskQueue : public QObject {
 private Q_SLOTS:
     // After a run: waiting, preparing and failed tasks are ready again, a task still handed
     // over is ticked again, counters and stop marks are cleared.
+    // A chosen profile reaches the selected tasks (not a disc, not a merge member, not an
+    // unselected task): profile and indexes, extension, size, H.264 mark and a new output name,
+    // unique against the other outputs and the disk. The node's own old name is no obstacle.
+    void profileChoiceReachesSelectedTasks() {
+        Q q;
+        const QString mp4 = optioncases::profile("mp4", "MP4", "Original", "H264", "Original",
+                                                 "1500", "44100", "AAC", "2", "128");
+        const QString avi = optioncases::profile("avi", "AVI", "640*480", "mpeg4", "25", "1200",
+                                                 "44100", "MP3", "2", "128");
+        QueueNode* a = q.node(kNodeFile, "a", nullptr, false, 8000000);
+        QueueNode* b = q.node(kNodeFile, "b", nullptr, false, 4000000);
+        QueueNode* other = q.node(kNodeFile, "other");
+        QueueNode* disc = q.node(kNodeDvdDisc, "disc");
+        QueueNode* group = q.node(kNodeMergeGroup, "group");
+        QueueNode* member = q.node(kNodeFile, "member", group, true);
+        for (QueueNode* n : {a, b, other, group, member})
+            n->rec.OutFileSet->ProfileStr = mp4;
+        // Another task already writes a.avi, and b.avi exists on disk.
+        other->rec.OutputFileName = "/out/a.avi";
+        auto exists = [](const QString& path) { return path == "/out/b.avi"; };
+        QList<QueueNode*> told;
+        q.queue.nodeChanged = [&](QueueNode* n) { told << n; };
+
+        ProfileChoice choice{avi, 0, 3, false};
+        const std::vector<QueueNode*> changed =
+            applyProfileChoice(q.queue, {a, b, disc, group, member}, choice, "/new/", exists);
+        QCOMPARE(changed, (std::vector<QueueNode*>{a, b, group}));
+        QCOMPARE(told, (QList<QueueNode*>{a, b, group}));
+        for (QueueNode* n : changed) {
+            QCOMPARE(n->rec.OutFileSet->ProfileStr, avi);
+            QCOMPARE(n->rec.OutFileSet->cbxProfile1ItemIndex, 0);
+            QCOMPARE(n->rec.OutFileSet->cbxProfile2ItemIndex, 3);
+            QCOMPARE(n->rec.FileExt, QString(".avi"));
+            QVERIFY(!n->rec.IsH264);
+            QCOMPARE(n->rec.OutFileSet->OutputFileName, n->rec.OutputFileName);
+        }
+        // 1328 kbit/s over 8 s and over 4 s.
+        QCOMPARE(a->rec.OutputSize, QString("1.30MB"));
+        QCOMPARE(b->rec.OutputSize, QString("0.65MB"));
+        // The new folder; a.avi is taken by another node only in the old one.
+        QCOMPARE(a->rec.OutputFileName, QString("/new/a.avi"));
+        QCOMPARE(b->rec.OutputFileName, QString("/new/b.avi"));
+        QCOMPARE(member->rec.OutFileSet->ProfileStr, mp4);
+        QCOMPARE(other->rec.OutFileSet->ProfileStr, mp4);
+
+        // In the old folder the taken names are stepped around; choosing again keeps a's own.
+        applyProfileChoice(q.queue, {a, b}, choice, "/out/", exists);
+        QCOMPARE(a->rec.OutputFileName, QString("/out/a_1.avi"));
+        QCOMPARE(b->rec.OutputFileName, QString("/out/b_1.avi"));
+        applyProfileChoice(q.queue, {a}, choice, "/out/", exists);
+        QCOMPARE(a->rec.OutputFileName, QString("/out/a_1.avi"));
+
+        // Back to H.264; the settings window's own profile is kept and followed.
+        applyProfileChoice(q.queue, {a}, ProfileChoice{mp4, 0, 0, false}, "/out/", exists);
+        QVERIFY(a->rec.IsH264);
+        QCOMPARE(a->rec.OutputFileName, QString("/out/a_1.mp4"));
+        b->rec.OutFileSet->ProfileStr = mp4;
+        applyProfileChoice(q.queue, {b}, ProfileChoice{avi, 2, 2, true}, "/out/", exists);
+        QCOMPARE(b->rec.OutFileSet->ProfileStr, mp4);
+        QCOMPARE(b->rec.OutFileSet->cbxProfile1ItemIndex, 0);
+        QCOMPARE(b->rec.FileExt, QString(".mp4"));
+        QVERIFY(b->rec.IsH264);
+
+        QVERIFY(profileChoiceApplies(false, true, false));
+        QVERIFY(!profileChoiceApplies(true, true, false));
+        QVERIFY(!profileChoiceApplies(false, false, false));
+        QVERIFY(!profileChoiceApplies(false, true, true));
+    }
+
     void resetAfterARun() {
         Q q;
         QueueNode* failed = q.node(kNodeFile, "failed");

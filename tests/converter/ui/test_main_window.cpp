@@ -1,7 +1,8 @@
-// The main window over a prepared program state: size, profile choosers, hidden add entries,
-// enable rules, drops and what closing stores.
+// The main window over a prepared program state: size, title, profile choosers, the queue's
+// columns, hidden add entries, enable rules, drops, removing and what closing stores.
 
 #include "converter/queue/profile_list.h"
+#include "converter/queue/queue_model.h"
 #include "converter/ui/main_window.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
@@ -12,11 +13,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace queue;
 
@@ -37,6 +43,34 @@ ProgramState stateIn(const QTemporaryDir& dir) {
         st.profiles = loadProfileList(ini::IniDocument::parse(list.readAll())).list;
     return st;
 }
+
+// A file task of the queue with its audio tracks and its profile's place.
+QueueNode* addFileTask(MainWindow& w, const QString& name, const QStringList& audio, int group,
+                       int profile) {
+    MyRec rec;
+    rec.ImageIndex = kNodeFile;
+    rec.Caption = name;
+    rec.InputFileName = "/videos/" + name + ".mp4";
+    rec.OutputFileName = w.outputFolder() + name + ".avi";
+    rec.checkType = CheckType::CheckBox;
+    rec.checkState = CheckState::Checked;
+    rec.AudioList = audio;
+    rec.AudioIndex = audio.size() > 1 ? 1 : 0;
+    rec.OutFileSet = std::make_unique<OutFileSet>();
+    rec.OutFileSet->ProfileStr = w.state().profiles.cell(group, profile);
+    rec.OutFileSet->cbxProfile1ItemIndex = group;
+    rec.OutFileSet->cbxProfile2ItemIndex = profile;
+    return w.tasks().append(std::move(rec));
+}
+
+// The interface texts of the shipped Japanese language file for one case.
+struct JapaneseTexts {
+    JapaneseTexts() {
+        texts::readLanguageFile(QStringLiteral(SUITE_SOURCE_DIR "/resources/Languages/jpn.lang"),
+                                texts::Variant::Transvia);
+    }
+    ~JapaneseTexts() { texts::readLanguageFile(QString(), texts::Variant::Transvia); }
+};
 
 } // namespace
 
@@ -62,6 +96,83 @@ private Q_SLOTS:
             shown.grab().save(qEnvironmentVariable("TRANSVIA_SCREENSHOT"));
             texts::readLanguageFile(QString(), texts::Variant::Transvia);
         }
+    }
+
+    // The desktop appends the program's name to a title that does not end with it: the title is
+    // the program's name, so the caption reads the name once.
+    void titleReadsOnce() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        const QString name = QString::fromUtf8(kApplicationTitle);
+        QCOMPARE(w.windowTitle(), QString::fromUtf8(kWindowCaption));
+        QVERIFY(w.windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
+        QCOMPARE(w.windowTitle().count(name), 1);
+    }
+
+    // With the Japanese texts and the window's fonts every header reads whole in its column,
+    // and so do the longest texts of the time, progress and size columns; the columns together
+    // fit the queue beside its vertical scroll bar, with no horizontal scrolling.
+    void queueColumnsFitTheirTexts() {
+        JapaneseTexts japanese;
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        // Enough tasks for the vertical scroll bar, which takes its width off the columns.
+        for (int i = 0; i < 20; ++i)
+            addFileTask(w, QString("clip%1").arg(i), {"aac, 2ch [x1]"}, 0, 0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeView* view = w.queueView();
+        QHeaderView* header = view->header();
+        const QFontMetrics headerFont(header->font());
+        const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        int total = 0;
+        for (int c = 0; c < kQueueColumnCount; ++c) {
+            const QString caption =
+                w.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            QVERIFY(!caption.trimmed().isEmpty());
+            QVERIFY2(headerFont.horizontalAdvance(caption) + headerMargin <= header->sectionSize(c),
+                     qPrintable(caption));
+            total += header->sectionSize(c);
+        }
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(total <= view->viewport()->width());
+        const QFontMetrics cell(view->font());
+        const struct {
+            QueueColumn column;
+            QString text;
+        } cells[] = {
+            {QueueColumn::Duration, "9:59:59"},
+            {QueueColumn::Progress, texts::tx("Main", "initializing")},
+            {QueueColumn::Elapsed, "9:59:59 / 9:59:59"},
+            {QueueColumn::Size, "9999.99MB"},
+        };
+        for (const auto& c : cells)
+            QVERIFY2(cell.horizontalAdvance(c.text) + 4 <= header->sectionSize(int(c.column)),
+                     qPrintable(c.text));
+    }
+
+    // Removing the focused task moves the focus to the task in its place: the audio chooser
+    // and the profile choosers show that task's values, not the removed one's.
+    void removingShowsTheNextTasksChoices() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QueueNode* first = addFileTask(w, "first", {"aac, 2ch [x1]", "mp3, 2ch [x2]"}, 0, 3);
+        addFileTask(w, "second", {"ac3, 6ch [x1]"}, 2, 1);
+        auto* audio = w.findChildren<QComboBox*>().value(2);
+        w.selectNode(first);
+        QCOMPARE(audio->currentText(), QString("mp3, 2ch [x2]"));
+        QCOMPARE(w.profileGroupIndex(), 0);
+        QCOMPARE(w.profileIndex(), 3);
+        w.removeSelected();
+        QCOMPARE(w.tasks().topLevelCount(), 1);
+        QCOMPARE(w.selectedNodes().size(), size_t(1));
+        QCOMPARE(audio->itemText(0), QString("ac3, 6ch [x1]"));
+        QCOMPARE(audio->currentIndex(), 0);
+        QCOMPARE(w.profileGroupIndex(), 2);
+        QCOMPARE(w.profileIndex(), 1);
+        w.removeSelected();
+        QCOMPARE(audio->count(), 0);
     }
 
     void addEntriesHiddenDvdEntriesShown() {

@@ -6,7 +6,9 @@
 // One fixture serves every case; a case that needs a task setting of its own (an overlay, a
 // channel choice) sets it on the queued task before it starts the run.
 
+#include "converter/queue/profile.h"
 #include "converter/queue/profile_list.h"
+#include "converter/queue/queue_model.h"
 #include "converter/ui/main_window.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
@@ -20,7 +22,9 @@
 #include "texts/texts.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -28,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
 using namespace queue;
@@ -354,6 +359,88 @@ private Q_SLOTS:
         QCOMPARE(m_window->tasks().topLevelCount(), 3);
         const RunLog again = runToEnd();
         QCOMPARE(again.ended, 1);
+    }
+
+    // A profile chosen with two of the three clips selected: those two take it (the queue's
+    // output name, size and H.264 mark follow) and convert into its container, codec and size;
+    // the third keeps the first profile. Focusing a task shows its own profile in the choosers.
+    void chosenProfileReachesTheSelectedTasks() {
+        QCOMPARE(m_window->tasks().topLevelCount(), 3);
+        QueueNode* kept = nodeOfInput(m_clips[0]);
+        QueueNode* changed[] = {nodeOfInput(m_clips[1]), nodeOfInput(m_clips[2])};
+        QTreeView* view = m_window->queueView();
+        m_window->selectNode(changed[0]);
+        view->selectionModel()->select(m_window->model()->indexOf(changed[1]),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(m_window->selectedNodes().size(), size_t(2));
+        QMap<QueueNode*, QString> bases;
+        for (QueueNode* n : changed)
+            bases[n] = QFileInfo(n->rec.OutputFileName).completeBaseName();
+        const QString first = kept->rec.OutFileSet->ProfileStr;
+        auto* groups = m_window->findChildren<QComboBox*>().value(0);
+        auto* profiles = m_window->findChildren<QComboBox*>().value(1);
+        // What the selected tasks and their queue lines show for the chosen profile.
+        auto followChoice = [&](int group, int index, const QString& ext, bool h264) {
+            QCOMPARE(m_window->profileGroupIndex(), group);
+            QCOMPARE(m_window->profileIndex(), index);
+            const QString chosen = m_window->currentProfile();
+            QVERIFY(chosen != first);
+            const TaskQueue& q = m_window->tasks();
+            for (QueueNode* n : changed) {
+                QCOMPARE(n->rec.OutFileSet->ProfileStr, chosen);
+                QCOMPARE(n->rec.OutFileSet->cbxProfile1ItemIndex, group);
+                QCOMPARE(n->rec.OutFileSet->cbxProfile2ItemIndex, index);
+                QCOMPARE(n->rec.IsH264, h264);
+                QCOMPARE(q.columnText(*n, int(QueueColumn::Output)), bases[n] + ext);
+                QCOMPARE(q.columnText(*n, int(QueueColumn::Size)),
+                         outputSizeText(chosen, n->rec.InputLength));
+            }
+        };
+        // As a user picks with the keyboard: the group of devices (its first profile), then
+        // three profiles down to the PSP's H.264, then one more to the mobile 3GP of 176x144.
+        // (The PSP's larger frame would be lowered to the input's by the run's optimising.)
+        QCOMPARE(groups->currentIndex(), 0);
+        QTest::keyClick(groups, Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(profiles, Qt::Key_Down);
+        followChoice(1, 3, ".mp4", true);
+        QTest::keyClick(profiles, Qt::Key_Down);
+        followChoice(1, 4, ".3gp", false);
+        const TaskQueue& q = m_window->tasks();
+        QVERIFY(q.columnText(*kept, int(QueueColumn::Output)).endsWith(".avi"));
+        QCOMPARE(kept->rec.OutFileSet->ProfileStr, first);
+        QCOMPARE(kept->rec.OutFileSet->cbxProfile2ItemIndex, 3);
+
+        // The choosers follow the focused task.
+        m_window->selectNode(kept);
+        QCOMPARE(m_window->profileGroupIndex(), 0);
+        QCOMPARE(m_window->profileIndex(), 3);
+        QCOMPARE(profiles->currentText(), m_window->state().profiles.groups[0].keys[3]);
+        m_window->selectNode(changed[1]);
+        QCOMPARE(m_window->profileGroupIndex(), 1);
+        QCOMPARE(m_window->profileIndex(), 4);
+
+        m_rec.boxes.clear();
+        const RunLog log = runToEnd();
+        QCOMPARE(log.ended, 1);
+        for (QueueNode* n : changed) {
+            QVERIFY(n->rec.OutputFileName.endsWith(".3gp"));
+            const QJsonObject p = testsupport::probe(n->rec.OutputFileName);
+            const QJsonObject format = p.value("format").toObject();
+            QVERIFY2(
+                format.value("tags").toObject().value("major_brand").toString().startsWith("3g"),
+                qPrintable(n->rec.OutputFileName));
+            const QJsonObject v = testsupport::streamOf(p, "video");
+            QCOMPARE(v.value("codec_name").toString(), QString("h263"));
+            QCOMPARE(v.value("width").toInt(), 176);
+            QCOMPARE(v.value("height").toInt(), 144);
+        }
+        const QJsonObject p = testsupport::probe(kept->rec.OutputFileName);
+        QCOMPARE(p.value("format").toObject().value("format_name").toString(), QString("avi"));
+        const QJsonObject v = testsupport::streamOf(p, "video");
+        QCOMPARE(v.value("codec_name").toString(), QString("mpeg4"));
+        QCOMPARE(v.value("width").toInt(), 320);
+        QCOMPARE(v.value("height").toInt(), 240);
     }
 
     // Closing the window during a run (and confirming) ends the run with it: no encoder is left
