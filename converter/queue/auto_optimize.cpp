@@ -1,5 +1,7 @@
 #include "converter/queue/auto_optimize.h"
 
+#include "converter/queue/encoder_script.h"
+#include "converter/queue/my_rec.h"
 #include "converter/queue/profile.h"
 #include "converter/queue/program_state.h"
 #include "platform/ini/suite_options.h"
@@ -98,8 +100,8 @@ QString optimizeQuestionText(const OutFileSet& task) {
         {QStringLiteral(" \" ") + caption + QStringLiteral(" \" "), QStringLiteral("\n")});
 }
 
-bool isAvsFile(const OutFileSet&) {
-    return false;
+bool isFileScriptTask(const OutFileSet& task) {
+    return needsEncoderScript(task, kNodeFile, false);
 }
 
 int autoOptimizeList(const std::vector<OutFileSet*>& checkedTasks, int availableMiB,
@@ -139,12 +141,13 @@ int getMemorySize() {
 }
 
 int autoOptimizeRun(const std::vector<OutFileSet*>& checkedTasks, bool& autoOpt,
-                    const QString& optionsFile, const OptimizeQuestion& ask, int availableMiB) {
+                    const QString& optionsFile, const OptimizeQuestion& ask, int availableMiB,
+                    const IsScriptTask& isScript) {
     OptimizeState state;
     state.autoOpt = autoOpt;
     const int memory = autoOptimizeList(
         checkedTasks, availableMiB, state, [](const QString& f) { return QFileInfo::exists(f); },
-        ask);
+        ask, isScript);
     if (state.autoOptTurnedOn) {
         autoOpt = true;
         ini::IniFile options(optionsFile);

@@ -49,17 +49,19 @@ struct OptimizeState {
 bool autoOptimizeTask(OutFileSet& task, OptimizeState& state, bool inputExists,
                       const OptimizeQuestion& ask);
 
-// Whether a task's input is an encoder script. Until scripts exist this answers false for
-// every task.
-bool isAvsFile(const OutFileSet& task);
+// Whether a checked task reads its input through an encoder script (its share of memory).
+using IsScriptTask = std::function<bool(const OutFileSet&)>;
+
+// needsEncoderScript() for a task of a file node with the file's own subtitles shown: the
+// answer for callers that do not know the node kinds and the hide flag.
+bool isFileScriptTask(const OutFileSet& task);
 
 // Runs autoOptimizeTask over the checked tasks in queue order and returns the MiB each encoder
 // script may use: half the available memory shared among the script tasks (at least one), in
 // multiples of 4, at least 16 and at most 64.
 int autoOptimizeList(const std::vector<OutFileSet*>& checkedTasks, int availableMiB,
                      OptimizeState& state, const std::function<bool(const QString&)>& fileExists,
-                     const OptimizeQuestion& ask,
-                     const std::function<bool(const OutFileSet&)>& isScript = isAvsFile);
+                     const OptimizeQuestion& ask, const IsScriptTask& isScript = isFileScriptTask);
 
 // The available physical memory in MiB; 256 when it cannot be told.
 int getMemorySize();
@@ -70,6 +72,7 @@ int getMemorySize();
 // each encoder script may use.
 int autoOptimizeRun(const std::vector<OutFileSet*>& checkedTasks, bool& autoOpt,
                     const QString& optionsFile, const OptimizeQuestion& ask,
-                    int availableMiB = getMemorySize());
+                    int availableMiB = getMemorySize(),
+                    const IsScriptTask& isScript = isFileScriptTask);
 
 } // namespace queue

@@ -82,17 +82,6 @@ QString samePathKey(const QString& path) {
 
 } // namespace
 
-bool needsEncoderScript(const OutFileSet& t, int nodeKind, bool hideOwnSubtitles) {
-    if (nodeKind == kNodeTrimmed || t.MyExtOptions == QLatin1String(" -map 0"))
-        return false;
-    if (t.chbUseExternaDecoderChecked || t.AutoPadBlackBarOrCropLeftRight != kAutoFitNone)
-        return true;
-    if (t.IFP_IsMKVVideo && (t.SubtitleEnabled || (t.AVSFile.SubTitleCount > 0 &&
-                                                   !hideOwnSubtitles && t.MyExtOptions.isEmpty())))
-        return true;
-    return t.SubtitleEnabled || t.IFP_IsAsfWVP2Video;
-}
-
 QString finishedLine(int lineCount, const QString& name, const QString& reason) {
     return QString::number(lineCount + 1) + QStringLiteral(". ") + name + QStringLiteral(" -- ") +
            reason;

@@ -16,6 +16,7 @@
 // events arrive queued on the main thread.
 
 #include "converter/queue/encoder_options.h"
+#include "converter/queue/encoder_script.h"
 #include "converter/queue/task_queue.h"
 #include "platform/media/encoder.h"
 #include "platform/sys/power_actions.h"
@@ -36,10 +37,6 @@ namespace queue {
 enum class RunState { Idle, Preparing, Running, Paused, Finished, AfterDone };
 
 enum class TaskOutcome { NotTaken, Done, PrepareFailed, EncodeFailed, Stopped };
-
-// True when the task's input must go through an encoder script (burnt-in subtitles, the
-// external decoder, automatic bars or side crop, a Matroska file's own subtitles, WVP2 video).
-bool needsEncoderScript(const OutFileSet& task, int nodeKind, bool hideOwnSubtitles);
 
 // The queue line of a finished-list entry: "N. name -- reason".
 QString finishedLine(int lineCount, const QString& name, const QString& reason);

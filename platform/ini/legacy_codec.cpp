@@ -10,11 +10,30 @@ namespace ini {
 
 namespace {
 
-// Qt reaches CP932 through ICU when it was built with it ("windows-31j" is ICU's name for the
-// Microsoft variant, which maps 0x8160 to U+FF5E as Windows does). glibc's iconv has the same
-// table under "CP932"; it serves when Qt has no ICU.
-constexpr const char* kIcuName = "windows-31j";
-constexpr const char* kIconvName = "CP932";
+// Qt reaches the code pages through ICU when it was built with it ("windows-31j" is ICU's name
+// for the Microsoft variant of Shift-JIS, which maps 0x8160 to U+FF5E as Windows does). glibc's
+// iconv has the same tables under the "CPnnn" names; it serves when Qt has no ICU.
+struct CodePageNames {
+    int codePage;
+    const char* icu;
+    const char* iconv;
+};
+constexpr CodePageNames kCodePages[] = {
+    {932, "windows-31j", "CP932"},    {936, "windows-936", "CP936"},
+    {949, "windows-949", "CP949"},    {950, "windows-950", "CP950"},
+    {874, "windows-874", "CP874"},    {1250, "windows-1250", "CP1250"},
+    {1251, "windows-1251", "CP1251"}, {1252, "windows-1252", "CP1252"},
+    {1253, "windows-1253", "CP1253"}, {1254, "windows-1254", "CP1254"},
+    {1255, "windows-1255", "CP1255"}, {1256, "windows-1256", "CP1256"},
+    {1257, "windows-1257", "CP1257"}, {1258, "windows-1258", "CP1258"},
+};
+
+const CodePageNames* namesOf(int codePage) {
+    for (const CodePageNames& n : kCodePages)
+        if (n.codePage == codePage)
+            return &n;
+    return nullptr;
+}
 
 // Runs iconv over the whole input. With replace set, an undecodable byte becomes U+FFFD (in
 // the UTF-16LE output) and decoding goes on; otherwise the first failure ends with nullopt.
@@ -66,29 +85,47 @@ std::optional<QByteArray> runIconv(const char* to, const char* from, QByteArrayV
 
 } // namespace
 
-QString decodeCp932(QByteArrayView bytes) {
-    QStringDecoder icu(kIcuName);
+bool knowsCodePage(int codePage) {
+    return namesOf(codePage) != nullptr;
+}
+
+QString decodeCodePage(int codePage, QByteArrayView bytes) {
+    const CodePageNames* names = namesOf(codePage);
+    if (!names)
+        return QString::fromLatin1(bytes.data(), bytes.size());
+    QStringDecoder icu(names->icu);
     if (icu.isValid())
         return icu.decode(bytes);
-    std::optional<QByteArray> utf16 = runIconv("UTF-16LE", kIconvName, bytes, true);
+    std::optional<QByteArray> utf16 = runIconv("UTF-16LE", names->iconv, bytes, true);
     if (!utf16)
         return QString::fromLatin1(bytes.data(), bytes.size());
     QStringDecoder le(QStringConverter::Utf16LE);
     return le.decode(*utf16);
 }
 
-std::optional<QByteArray> encodeCp932(const QString& text) {
-    QStringEncoder icu(kIcuName);
+std::optional<QByteArray> encodeCodePage(int codePage, const QString& text) {
+    const CodePageNames* names = namesOf(codePage);
+    if (!names)
+        return std::nullopt;
+    QStringEncoder icu(names->icu);
     if (icu.isValid()) {
         QByteArray bytes = icu.encode(text);
         // ICU substitutes unmappable characters silently; a round trip tells.
-        if (icu.hasError() || decodeCp932(bytes) != text)
+        if (icu.hasError() || decodeCodePage(codePage, bytes) != text)
             return std::nullopt;
         return bytes;
     }
     QStringEncoder le(QStringConverter::Utf16LE);
     const QByteArray utf16 = le.encode(text);
-    return runIconv(kIconvName, "UTF-16LE", utf16, false);
+    return runIconv(names->iconv, "UTF-16LE", utf16, false);
+}
+
+QString decodeCp932(QByteArrayView bytes) {
+    return decodeCodePage(932, bytes);
+}
+
+std::optional<QByteArray> encodeCp932(const QString& text) {
+    return encodeCodePage(932, text);
 }
 
 } // namespace ini

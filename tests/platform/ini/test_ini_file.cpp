@@ -3,6 +3,7 @@
 // writes, atomic saves and two processes writing one file at once.
 
 #include "platform/ini/ini_file.h"
+#include "platform/ini/legacy_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void encodingsReadAlike_data();
     void encodingsReadAlike();
     void cp932WriteKeepsEveryCharacter();
+    void codePagesRoundTrip_data();
+    void codePagesRoundTrip();
     void writtenValuesReadBack_data();
     void writtenValuesReadBack();
     void numbers_data();
@@ -552,3 +555,27 @@ int main(int argc, char** argv) {
 }
 
 #include "test_ini_file.moc"
+
+// The code pages subtitle files name decode what they encode, and refuse what they lack.
+void TestIniFile::codePagesRoundTrip_data() {
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("932") << 932 << QString::fromUtf8("字幕のテスト") << QByteArray("\x8e\x9a");
+    QTest::newRow("936") << 936 << QString::fromUtf8("简体中文字幕") << QByteArray("\xbc\xf2");
+    QTest::newRow("950") << 950 << QString::fromUtf8("繁體中文字幕") << QByteArray("\xc1\x63");
+    QTest::newRow("1252") << 1252 << QString::fromUtf8("Café €") << QByteArray("Caf\xe9");
+}
+
+void TestIniFile::codePagesRoundTrip() {
+    QFETCH(int, codePage);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, start);
+    QVERIFY(ini::knowsCodePage(codePage));
+    const std::optional<QByteArray> bytes = ini::encodeCodePage(codePage, text);
+    QVERIFY(bytes.has_value());
+    QVERIFY(bytes->startsWith(start));
+    QCOMPARE(ini::decodeCodePage(codePage, *bytes), text);
+    QVERIFY(!ini::encodeCodePage(codePage, QString::fromUtf8("\U0001F600")).has_value());
+    QVERIFY(!ini::knowsCodePage(65001));
+}
