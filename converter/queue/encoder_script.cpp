@@ -65,8 +65,8 @@ bool ScriptWriter::unquotable(const QString& path) {
 QString ScriptWriter::safePath(const QString& path, const QString& suffix) {
     if (!unquotable(path))
         return path;
-    const QString link = m_env.tempFolder + QStringLiteral("~in") +
-                         QString::number(++m_counters.linkCount) + suffix;
+    const QString link =
+        m_env.tempFolder + QStringLiteral("~in") + QString::number(++m_counters.linkCount) + suffix;
     m_plan.links.push_back({link, path});
     return link;
 }
@@ -117,8 +117,10 @@ void ScriptWriter::downmixFunction(int channels, const QString& number) {
         QStringLiteral("R = MixAudio(fr_sr, fc, 1.0, 0.2612)"),
     };
     static const QStringList four = {
-        QStringLiteral("{fl = GetChannel(A, 1)"), QStringLiteral("fr = GetChannel(A, 2)"),
-        QStringLiteral("sl = GetChannel(A, 3)"),  QStringLiteral("sr = GetChannel(A, 4)"),
+        QStringLiteral("{fl = GetChannel(A, 1)"),
+        QStringLiteral("fr = GetChannel(A, 2)"),
+        QStringLiteral("sl = GetChannel(A, 3)"),
+        QStringLiteral("sr = GetChannel(A, 4)"),
         QStringLiteral("L = MixAudio(fl, sl, 0.5, 0.5)"),
         QStringLiteral("R = MixAudio(fr, sr, 0.5, 0.5)"),
     };
@@ -185,7 +187,8 @@ void ScriptWriter::tail() {
 
 void ScriptWriter::catchLine() {
     add(QStringLiteral("}Catch(err_msg){Blackness.Subtitle(\"") +
-        QString::fromUtf8("ビデオファイルのファイル情報が間違っています！メールにてご連絡ください。") +
+        QString::fromUtf8(
+            "ビデオファイルのファイル情報が間違っています！メールにてご連絡ください。") +
         QStringLiteral("\",text_color=$FF0000,size=23, x=5, y=280).FlipVertical()}"));
 }
 
@@ -220,12 +223,13 @@ QString ScriptWriter::styleCopy(const OutFileSet& task, const QString& file, Sty
     const QString res = parseProfileString(task.ProfileStr).V_Resolution;
     const bool sized = hasFrameSize(task.ProfileStr);
     s.playResX = sized ? res.section(u'*', 0, 0) : QString::number(task.IFP_VideoWidth);
-    const QString heightText = sized ? res.section(u'*', 1, 1) : QString::number(task.IFP_VideoHeight);
+    const QString heightText =
+        sized ? res.section(u'*', 1, 1) : QString::number(task.IFP_VideoHeight);
     if (mode == StyleMode::Srt)
         s.playResY = heightText;
     else
-        s.playResY = QString::number(integerOr(heightText, 0) -
-                                     integerOr(task.edtCropBottomText, 0));
+        s.playResY =
+            QString::number(integerOr(heightText, 0) - integerOr(task.edtCropBottomText, 0));
     s.fontSize = task.SubtitleFontSize;
     s.primaryColour = task.btnPrimaryColourValue;
     s.outlineColour = task.btnOutlineColourValue;
@@ -252,10 +256,12 @@ QString ScriptWriter::subtitleLine(const OutFileSet& task, const QString& file,
         const QString base = file.left(file.size() - 4);
         QString safeBase = base;
         if (unquotable(base)) {
-            safeBase = m_env.tempFolder + QStringLiteral("~in") +
-                       QString::number(++m_counters.linkCount);
-            m_plan.links.push_back({safeBase + QStringLiteral(".idx"), base + QStringLiteral(".idx")});
-            m_plan.links.push_back({safeBase + QStringLiteral(".sub"), base + QStringLiteral(".sub")});
+            safeBase =
+                m_env.tempFolder + QStringLiteral("~in") + QString::number(++m_counters.linkCount);
+            m_plan.links.push_back(
+                {safeBase + QStringLiteral(".idx"), base + QStringLiteral(".idx")});
+            m_plan.links.push_back(
+                {safeBase + QStringLiteral(".sub"), base + QStringLiteral(".sub")});
         }
         return call.arg(QStringLiteral("VobSub"), source) + safeBase + QStringLiteral("\")");
     }
@@ -311,7 +317,8 @@ void ScriptWriter::singleSource(const OutFileSet& t, bool dropDarChanged) {
             add(QStringLiteral("A=MiltChannels(A)"));
     }
     add(QStringLiteral("V = FFVideoSource(files,cachefile =ffindexfile)"));
-    add(t.IFP_AudioTrackIndex == -2 ? QStringLiteral("clip=V") : QStringLiteral("clip=AudioDub(V, A)"));
+    add(t.IFP_AudioTrackIndex == -2 ? QStringLiteral("clip=V")
+                                    : QStringLiteral("clip=AudioDub(V, A)"));
     if (directShowFirst) {
         add(QStringLiteral("return ") + fourCrop(QStringLiteral("clip")));
         add(QStringLiteral("\"\"\")"));
@@ -384,15 +391,17 @@ core::Result<ScriptPlan> singleFileScript(const OutFileSet& t, const ScriptEnv& 
             return core::Error{QStringLiteral("the crop (top %1, bottom %2, left %3, right %4) "
                                               "leaves %5 x %6 pixels of the %7 x %8 picture; at "
                                               "least 2 x 2 must remain.")
-                                   .arg(t.edtCropTopText.trimmed(),
-                                        t.edtCropBottomText.trimmed(),
-                                        t.edtCropLeftText.trimmed(),
-                                        t.edtCropRightText.trimmed(),
+                                   .arg(t.edtCropTopText.trimmed(), t.edtCropBottomText.trimmed(),
+                                        t.edtCropLeftText.trimmed(), t.edtCropRightText.trimmed(),
                                         QString::number(std::max<int64_t>(width, 0)),
                                         QString::number(std::max<int64_t>(height, 0)),
                                         QString::number(t.IFP_VideoWidth),
                                         QString::number(t.IFP_VideoHeight))};
-        w.add(QStringLiteral("clip=clip.crop(%1,%2,%3,%4)").arg(left).arg(top).arg(width).arg(height));
+        w.add(QStringLiteral("clip=clip.crop(%1,%2,%3,%4)")
+                  .arg(left)
+                  .arg(top)
+                  .arg(width)
+                  .arg(height));
         if (t.chkCropAddBarChecked)
             w.add(QStringLiteral("clip=clip.AddBorders(%1,%2,%1,%2)")
                       .arg(addLeftRight)
@@ -408,7 +417,8 @@ core::Result<ScriptPlan> singleFileScript(const OutFileSet& t, const ScriptEnv& 
         w.blackBars(t, outW, outH, probedAspect);
     if (fit == kAutoFitCropSides && outH > 0 && t.IFP_VideoHeight >= outH) {
         const int64_t side =
-            (((t.IFP_VideoWidth - roundHalfEven(double(t.IFP_VideoHeight) * outW / outH)) / 2) / 2) *
+            (((t.IFP_VideoWidth - roundHalfEven(double(t.IFP_VideoHeight) * outW / outH)) / 2) /
+             2) *
             2;
         if (side > 0) {
             w.add(QStringLiteral("clip=clip.Crop(%1,0,%2,%3)")
@@ -448,8 +458,8 @@ QString directShowLine(const OutFileSet& m, int n, const QString& input, bool& p
     padded = false;
     if (m.IFP_VideoHeight > 0 &&
         std::abs(double(m.IFP_VideoWidth) / m.IFP_VideoHeight - 40.0 / 17.0) < 1e-8) {
-        const int bar = m.IFP_VideoWidth == 1280 ? 88
-                        : m.IFP_VideoWidth == 640 ? 44
+        const int bar = m.IFP_VideoWidth == 1280   ? 88
+                        : m.IFP_VideoWidth == 640  ? 44
                         : m.IFP_VideoWidth == 1920 ? 132
                                                    : 0;
         if (bar > 0) {

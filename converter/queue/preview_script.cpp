@@ -30,8 +30,8 @@ core::Result<ScriptPlan> previewScript(const OutFileSet& t, const PreviewSwitche
     scriptlines::ScriptWriter w(env, next, plan);
     if (auto ok = w.checkTempFolder(); !ok.ok())
         return ok.error();
-    const bool subtitle =
-        sw.subtitleTicked && scriptlines::subtitleKindOf(sw.subtitleFile) != scriptlines::SubtitleKind::None;
+    const bool subtitle = sw.subtitleTicked && scriptlines::subtitleKindOf(sw.subtitleFile) !=
+                                                   scriptlines::SubtitleKind::None;
     constexpr int kPreviewMemoryMiB = 128;
     w.singleHead(t, kPreviewMemoryMiB, subtitle);
     w.singleSource(t, false);

@@ -63,8 +63,8 @@ core::Result<QString> saveScript(const ScriptPlan& plan, const ScriptEnv& env,
     int number = plan.preview ? -1 : counters.avsFileCount;
     for (int tries = 0; tries < kMaxTries; ++tries) {
         ++number;
-        const QString path =
-            env.tempFolder + QStringLiteral("~temp") + QString::number(number) + QStringLiteral(".avs");
+        const QString path = env.tempFolder + QStringLiteral("~temp") + QString::number(number) +
+                             QStringLiteral(".avs");
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())

@@ -72,26 +72,31 @@ struct ScriptCase {
 std::vector<ScriptCase> scriptCases() {
     std::vector<ScriptCase> c;
     auto none = [] { return std::vector<OutFileSet>{}; };
-    c.push_back({"srt subtitle, stereo, default track", Writer::Single,
-                 [] { return withSubtitle(clip(), "/media/clip.srt"); }, none, {},
-                 {"LoadPlugin(\"/opt/transvia/Plugins/VSFilter.dll\")", "files = \"/media/clip.mp4\"",
-                  "ffindexfile = \"/tmp/tv/clip.mp4.ffindex\"",
-                  "clip=TextSub(clip,\"/tmp/tv/1.srt\")"},
-                 {"MiltChannels", "AudioChannels"}});
-    c.push_back({"6 channels, default track", Writer::Single,
-                 [] {
-                     OutFileSet t = clip();
-                     t.IFP_InputChannels = 6;
-                     t.chbUseExternaDecoderChecked = true;
-                     return t;
-                 },
-                 none,
-                 {},
-                 {"function MiltChannels(clip A)", "clip=(AudioChannels(clip)<>6)? clip:Eval(\"\"\"",
-                  "A=MiltChannels(A)",
-                  "A = FFAudioSource(files,cachefile =ffindexfile,track=-1)"},
-                 {"VSFilter"}});
-    c.push_back({"8 channels get no down-mix", Writer::Single,
+    c.push_back(
+        {"srt subtitle, stereo, default track",
+         Writer::Single,
+         [] { return withSubtitle(clip(), "/media/clip.srt"); },
+         none,
+         {},
+         {"LoadPlugin(\"/opt/transvia/Plugins/VSFilter.dll\")", "files = \"/media/clip.mp4\"",
+          "ffindexfile = \"/tmp/tv/clip.mp4.ffindex\"", "clip=TextSub(clip,\"/tmp/tv/1.srt\")"},
+         {"MiltChannels", "AudioChannels"}});
+    c.push_back(
+        {"6 channels, default track",
+         Writer::Single,
+         [] {
+             OutFileSet t = clip();
+             t.IFP_InputChannels = 6;
+             t.chbUseExternaDecoderChecked = true;
+             return t;
+         },
+         none,
+         {},
+         {"function MiltChannels(clip A)", "clip=(AudioChannels(clip)<>6)? clip:Eval(\"\"\"",
+          "A=MiltChannels(A)", "A = FFAudioSource(files,cachefile =ffindexfile,track=-1)"},
+         {"VSFilter"}});
+    c.push_back({"8 channels get no down-mix",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_InputChannels = 8;
@@ -102,7 +107,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {},
                  {"MiltChannels", "AudioChannels"}});
-    c.push_back({"chosen audio track", Writer::Single,
+    c.push_back({"chosen audio track",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_InputChannels = 6;
@@ -114,7 +120,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"A = FFAudioSource(files,cachefile =ffindexfile,track=1)", "A=MiltChannels(A)"},
                  {"DirectShowSource"}});
-    c.push_back({"no audio", Writer::Single,
+    c.push_back({"no audio",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_AudioTrackIndex = -2;
@@ -125,7 +132,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"clip=V"},
                  {"FFAudioSource", "DirectShowSource"}});
-    c.push_back({"manual crop with refill", Writer::Single,
+    c.push_back({"manual crop with refill",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 720;
@@ -143,7 +151,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"clip=clip.crop(4,6,706,562)", "clip=clip.AddBorders(6,6,6,6)"},
                  {}});
-    c.push_back({"black bars 1920x1080 into 720x576", Writer::Single,
+    c.push_back({"black bars 1920x1080 into 720x576",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 1920;
@@ -157,7 +166,8 @@ std::vector<ScriptCase> scriptCases() {
                  {"clip=clip.AddBorders(0,228,0,228)", "clip=clip.DisplayRatio(1.250)",
                   "clip=clip.DisplayRatio(1.778)"},
                  {}});
-    c.push_back({"black bars, empty probed aspect", Writer::Single,
+    c.push_back({"black bars, empty probed aspect",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 1920;
@@ -171,7 +181,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"clip=clip.AddBorders(0,368,0,368)", "clip=clip.DisplayRatio(2.400)"},
                  {"DisplayRatio()"}});
-    c.push_back({"side crop 1920x800 into 1280x720", Writer::Single,
+    c.push_back({"side crop 1920x800 into 1280x720",
+                 Writer::Single,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 1920;
@@ -183,10 +194,15 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"clip=clip.Crop(248,0,1424,800)"},
                  {}});
-    c.push_back({"upper-case .SRT", Writer::Single,
-                 [] { return withSubtitle(clip(), "/media/clip.SRT"); }, none, {}, {},
+    c.push_back({"upper-case .SRT",
+                 Writer::Single,
+                 [] { return withSubtitle(clip(), "/media/clip.SRT"); },
+                 none,
+                 {},
+                 {},
                  {"TextSub", "VSFilter"}});
-    c.push_back({"subtitle not ticked", Writer::Single,
+    c.push_back({"subtitle not ticked",
+                 Writer::Single,
                  [] {
                      OutFileSet t = withSubtitle(clip(), "/media/clip.srt");
                      t.SubtitleEnabled = false;
@@ -197,7 +213,8 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {},
                  {"TextSub", "VSFilter"}});
-    c.push_back({"ssa style less the bottom crop", Writer::Single,
+    c.push_back({"ssa style less the bottom crop",
+                 Writer::Single,
                  [] {
                      OutFileSet t = withSubtitle(clip(), "/media/clip.ssa");
                      t.edtCropBottomText = "20";
@@ -207,12 +224,22 @@ std::vector<ScriptCase> scriptCases() {
                  {},
                  {"clip=TextSub(clip,\"/tmp/tv/1.ssa\")"},
                  {}});
-    c.push_back({"ass file named as it is", Writer::Single,
-                 [] { return withSubtitle(clip(), "/media/clip.ass"); }, none, {},
-                 {"clip=TextSub(clip,\"/media/clip.ass\")"}, {".style"}});
-    c.push_back({"idx pair", Writer::Single, [] { return withSubtitle(clip(), "/media/clip.idx"); },
-                 none, {}, {"clip=VobSub(clip,\"/media/clip\")"}, {}});
-    c.push_back({"quote and line break in names", Writer::Single,
+    c.push_back({"ass file named as it is",
+                 Writer::Single,
+                 [] { return withSubtitle(clip(), "/media/clip.ass"); },
+                 none,
+                 {},
+                 {"clip=TextSub(clip,\"/media/clip.ass\")"},
+                 {".style"}});
+    c.push_back({"idx pair",
+                 Writer::Single,
+                 [] { return withSubtitle(clip(), "/media/clip.idx"); },
+                 none,
+                 {},
+                 {"clip=VobSub(clip,\"/media/clip\")"},
+                 {}});
+    c.push_back({"quote and line break in names",
+                 Writer::Single,
                  [] {
                      return withSubtitle(clip("/media/new\nfolder/a\"b.mkv"),
                                          "/media/new\nfolder/a\"b.ass");
@@ -222,7 +249,8 @@ std::vector<ScriptCase> scriptCases() {
                  {"files = \"/tmp/tv/~in1.mkv\"", "ffindexfile = \"/tmp/tv/~in1.mkv.ffindex\"",
                   "clip=TextSub(clip,\"/tmp/tv/~in2.ass\")"},
                  {"a\"b"}});
-    c.push_back({"trimmed by the script", Writer::Single,
+    c.push_back({"trimmed by the script",
+                 Writer::Single,
                  [] {
                      OutFileSet t = withSubtitle(clip(), "/media/clip.srt");
                      t.IFP_VideoFrameRate = 29.97;
@@ -236,7 +264,8 @@ std::vector<ScriptCase> scriptCases() {
                  {"clip=Trim(clip,150,225)"},
                  {}});
     c.push_back(
-        {"merge of 1280x544, 1440x612 and a 6-channel clip", Writer::Merge,
+        {"merge of 1280x544, 1440x612 and a 6-channel clip",
+         Writer::Merge,
          [] {
              OutFileSet g = clip();
              g.IFP_VideoFrameRate = 30000.0 / 1001.0;
@@ -271,30 +300,32 @@ std::vector<ScriptCase> scriptCases() {
           "A=MiltChannels3(A)", "clip3=Trim(clip3,25,50)",
           "clip=clip+clip3.changefps(OutPutFPS).DisplayRatio(DAR)"},
          {"A=MiltChannels(A)"}});
-    c.push_back({"trimmed task with three segments", Writer::Trim,
-                 [] {
-                     OutFileSet t = clip();
-                     t.IFP_InputChannels = 1;
-                     return t;
-                 },
-                 [] {
-                     std::vector<OutFileSet> s;
-                     for (int k = 0; k < 3; ++k) {
-                         OutFileSet seg = clip();
-                         seg.trcPreviewSelStart = int64_t(k) * 10000000;
-                         seg.trcPreviewSelEnd = int64_t(k) * 10000000 + 4000000;
-                         s.push_back(seg);
-                     }
-                     return s;
-                 },
-                 {},
-                 {"function MiltChannels1(clip A)", "A=MiltChannels1(A)",
-                  "clip2=Trim(clip1,0,100)", "clip3=clip2 + Trim(clip1,250,350)",
-                  "clip4=clip3 + Trim(clip1,500,600)", "return clip4"},
-                 {"return clip5", "ConvertToYV12"}});
+    c.push_back(
+        {"trimmed task with three segments",
+         Writer::Trim,
+         [] {
+             OutFileSet t = clip();
+             t.IFP_InputChannels = 1;
+             return t;
+         },
+         [] {
+             std::vector<OutFileSet> s;
+             for (int k = 0; k < 3; ++k) {
+                 OutFileSet seg = clip();
+                 seg.trcPreviewSelStart = int64_t(k) * 10000000;
+                 seg.trcPreviewSelEnd = int64_t(k) * 10000000 + 4000000;
+                 s.push_back(seg);
+             }
+             return s;
+         },
+         {},
+         {"function MiltChannels1(clip A)", "A=MiltChannels1(A)", "clip2=Trim(clip1,0,100)",
+          "clip3=clip2 + Trim(clip1,250,350)", "clip4=clip3 + Trim(clip1,500,600)", "return clip4"},
+         {"return clip5", "ConvertToYV12"}});
     PreviewSwitches bars;
     bars.padOrCrop = kAutoFitBlackBars;
-    c.push_back({"preview, black bars 1920x1080 into 720x576", Writer::Preview,
+    c.push_back({"preview, black bars 1920x1080 into 720x576",
+                 Writer::Preview,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 1920;
@@ -304,20 +335,24 @@ std::vector<ScriptCase> scriptCases() {
                      t.edtCropTopText = "8";
                      return t;
                  },
-                 none, bars, {"try{SetMemoryMax(128)", "clip=clip.AddBorders(0,228,0,228)"},
+                 none,
+                 bars,
+                 {"try{SetMemoryMax(128)", "clip=clip.AddBorders(0,228,0,228)"},
                  {"clip=clip.crop", "Trim("}});
     PreviewSwitches sides;
     sides.padOrCrop = kAutoFitCropSides;
     sides.subtitleTicked = true;
     sides.subtitleFile = "/media/other.srt";
-    c.push_back({"preview, side crop 1920x800 into 1280x720 with a subtitle", Writer::Preview,
+    c.push_back({"preview, side crop 1920x800 into 1280x720 with a subtitle",
+                 Writer::Preview,
                  [] {
                      OutFileSet t = clip();
                      t.IFP_VideoWidth = 1920;
                      t.IFP_VideoHeight = 800;
                      return t;
                  },
-                 none, sides,
+                 none,
+                 sides,
                  {"clip=clip.Crop(248,0,1424,800)", "clip=TextSub(clip,\"/tmp/tv/1.srt\")",
                   "clip=clip.DisplayRatio(1.778)"},
                  {}});
@@ -357,9 +392,10 @@ QString changesText(const ScriptTaskChanges& c) {
 
 QByteArray big5Text() {
     const QString line = QString::fromUtf8("我們今天去公園散步看見很多漂亮的花朵和樹木");
-    return *ini::encodeCodePage(950, QStringList{"1", "00:00:01,000 --> 00:00:02,000", line, "",
-                                                 "2", line, line, line}
-                                         .join("\r\n"));
+    return *ini::encodeCodePage(
+        950,
+        QStringList{"1", "00:00:01,000 --> 00:00:02,000", line, "", "2", line, line, line}.join(
+            "\r\n"));
 }
 
 } // namespace
@@ -382,10 +418,9 @@ private Q_SLOTS:
             for (const QString& line : plan->lines)
                 out << QString(line).replace(u'\n', QStringLiteral("\\n"));
             for (const SubtitleCopy& s : plan->subtitles)
-                out << QStringLiteral("--- copy ") + s.source + QStringLiteral(" to ") +
-                           s.copyPath
+                out << QStringLiteral("--- copy ") + s.source + QStringLiteral(" to ") + s.copyPath
                     << styleFileLines(s.style, s.encoding == 100 ? QStringLiteral("(detected)")
-                                                               : QString::number(s.encoding));
+                                                                 : QString::number(s.encoding));
             for (const ScriptLink& l : plan->links)
                 out << QStringLiteral("--- link ") + l.linkPath + QStringLiteral(" to ") +
                            QString(l.target).replace(u'\n', QStringLiteral("\\n"));
@@ -462,15 +497,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hide");
         QTest::addColumn<bool>("subtitle");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("plain file") << int(kNodeFile) << "" << false << 0 << false << false
-                                    << false;
+        QTest::newRow("plain file")
+            << int(kNodeFile) << "" << false << 0 << false << false << false;
         QTest::newRow("subtitle") << int(kNodeFile) << "" << false << 0 << false << true << true;
         QTest::newRow("map 0 keeps streams")
             << int(kNodeFile) << " -map 0" << false << 0 << false << true << false;
-        QTest::newRow("trimmed task") << int(kNodeTrimmed) << "" << false << 0 << false << true
-                                      << false;
-        QTest::newRow("mkv own subtitles") << int(kNodeFile) << "" << true << 2 << false << false
-                                           << true;
+        QTest::newRow("trimmed task")
+            << int(kNodeTrimmed) << "" << false << 0 << false << true << false;
+        QTest::newRow("mkv own subtitles")
+            << int(kNodeFile) << "" << true << 2 << false << false << true;
         QTest::newRow("mkv own subtitles hidden")
             << int(kNodeFile) << "" << true << 2 << true << false << false;
         QTest::newRow("mkv own subtitles, track chosen")
@@ -517,12 +552,11 @@ private Q_SLOTS:
         OutFileSet plain = clip();
         std::vector<OutFileSet*> tasks{&a, &b, &trimmed, &plain};
         OptimizeState state;
-        const int memory = autoOptimizeList(tasks, 200, state, nullptr, nullptr,
-                                            [&](const OutFileSet& t) {
-                                                const int kind =
-                                                    &t == &trimmed ? kNodeTrimmed : kNodeFile;
-                                                return needsEncoderScript(t, kind, false);
-                                            });
+        const int memory =
+            autoOptimizeList(tasks, 200, state, nullptr, nullptr, [&](const OutFileSet& t) {
+                const int kind = &t == &trimmed ? kNodeTrimmed : kNodeFile;
+                return needsEncoderScript(t, kind, false);
+            });
         QCOMPARE(memory, 48);
     }
 
@@ -530,22 +564,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
         const QString line = QString::fromUtf8("我們今天去公園散步看見很多漂亮的花朵和樹木");
-        const QString japanese = QString::fromUtf8("今日はとても良い天気ですね。散歩に行きましょう。");
+        const QString japanese =
+            QString::fromUtf8("今日はとても良い天気ですね。散歩に行きましょう。");
         QTest::newRow("big5") << big5Text() << "136";
         QTest::newRow("the same text in utf-8")
             << QString::fromUtf8(QStringList{line, line, line}.join("\r\n").toUtf8()).toUtf8()
             << "1";
         QTest::newRow("shift-jis")
-            << *ini::encodeCodePage(932, QStringList{"1", japanese, japanese, japanese, japanese,
-                                                     japanese}
-                                             .join("\r\n"))
+            << *ini::encodeCodePage(
+                   932,
+                   QStringList{"1", japanese, japanese, japanese, japanese, japanese}.join("\r\n"))
             << "1";
         QTest::newRow("ascii") << QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n")
                                << "1";
         // Four double-byte lines that are not Big5 end the scan before the Big5 ones.
         QTest::newRow("fourth other line first")
-            << *ini::encodeCodePage(932, QStringList{japanese, japanese, japanese, japanese}
-                                             .join("\n")) +
+            << *ini::encodeCodePage(
+                   932, QStringList{japanese, japanese, japanese, japanese}.join("\n")) +
                    "\n" + big5Text()
             << "1";
     }
