@@ -12,11 +12,16 @@ namespace queue {
 
 void MainWindow::wirePictureButtons() {
     const std::pair<skin::PictureButton*, const char*> names[] = {
-        {m_btnAdd, "btnAdd"},       {m_btnAddDown, "btnAddDown"},
-        {m_btnMerge, "btnMerge"},   {m_btnMergeDown, "btnMergeDown"},
-        {m_btnRemove, "btnRemove"}, {m_btnEdit, "btnEdit"},
-        {m_btnOptions, "btnOptions"}, {m_btnStart, "btnStart"},
-        {m_btnPauseResume, "btnPauseResume"}, {m_btnStop, "btnStop"}};
+        {m_btnAdd, "btnAdd"},
+        {m_btnAddDown, "btnAddDown"},
+        {m_btnMerge, "btnMerge"},
+        {m_btnMergeDown, "btnMergeDown"},
+        {m_btnRemove, "btnRemove"},
+        {m_btnEdit, "btnEdit"},
+        {m_btnOptions, "btnOptions"},
+        {m_btnStart, "btnStart"},
+        {m_btnPauseResume, "btnPauseResume"},
+        {m_btnStop, "btnStop"}};
     for (const auto& [button, name] : names)
         button->setObjectName(QLatin1String(name));
     skin::pairPictureButtons(m_btnAdd, m_btnAddDown);

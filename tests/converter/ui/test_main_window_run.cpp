@@ -3,12 +3,12 @@
 // are handled), the stop button's menu and its pressed picture, and the progress window's
 // promotion picture.
 
+#include "../queue/option_cases.h"
 #include "converter/queue/converter_log.h"
 #include "converter/queue/profile_list.h"
 #include "converter/ui/main_window.h"
 #include "converter/ui/progress_window.h"
 #include "fake_encoder.h"
-#include "../queue/option_cases.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"
@@ -24,7 +24,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 using namespace queue;
 
@@ -209,7 +208,8 @@ private Q_SLOTS:
         auto* b = fx.encoderOf(fx.ids[1]);
         QVERIFY(a && b);
         QVERIFY(stop->isEnabled());
-        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5), stop->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               stop->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(stop, &open);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -281,8 +281,10 @@ private Q_SLOTS:
                                   "&sn=%s&ver=%d&os=%s"
                                << "https://ads.example/myad/"
                                   "index.php?machine=velkarniston&m1=&m2=&sn=&ver=20170125&os=6.1";
-        QTest::newRow("not a web address") << "file:///etc/passwd?%s%s%s%s%d%s" << "";
-        QTest::newRow("no service address") << "/myad/index.php?machine=%s" << "";
+        QTest::newRow("not a web address") << "file:///etc/passwd?%s%s%s%s%d%s"
+                                           << "";
+        QTest::newRow("no service address") << "/myad/index.php?machine=%s"
+                                            << "";
     }
     void promotionPictureOpensItsPage() {
         QFETCH(QString, format);
