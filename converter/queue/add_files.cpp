@@ -145,4 +145,26 @@ addPathsToList(TaskQueue& queue, const QStringList& paths, AddContext& context, 
     return batch;
 }
 
+QList<OpenDialogFilter> openDialogFilters(const QString& allFiles, const QString& videoAudioFiles,
+                                          const QString& videoFiles, const QString& audioFiles) {
+    const QStringList video =
+        QStringLiteral("AVI AVM ASF WMV AVS FLV F4V MKV MOV 3GP 3G2 MP4 M4V MPG M1V MPE "
+                       "M2V MPEG DAT OGM VOB RM RAM RMVB TS TP NSV SWF DV MTS M2TS QT "
+                       "MOD TOD WEBM")
+            .split(u' ');
+    const QStringList audio = QStringLiteral("MP3 AAC WAV WMA CDA FLAC M4A MID MKA MP2 MPA MPC "
+                                             "APE OFR OGG RA WV TTA AC3 DTS AMR AIFF")
+                                  .split(u' ');
+    auto patterns = [](const QStringList& exts) {
+        QStringList out;
+        for (const QString& e : exts)
+            out << QStringLiteral("*.") + e;
+        return out;
+    };
+    return {{allFiles, {QStringLiteral("*.*")}},
+            {videoAudioFiles, patterns(video + audio)},
+            {videoFiles, patterns(video)},
+            {audioFiles, patterns(audio)}};
+}
+
 } // namespace queue

@@ -9,6 +9,7 @@
 #include "converter/queue/encoder_options.h"
 #include "converter/queue/task_queue.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,16 @@ QString getUniqueOutputFileName(const QString& path, const TaskQueue& queue,
 // The files of a folder (sorted by name), with the sub-folders' files after them, depth first,
 // when subFolders is set. Empty when the folder does not exist.
 QStringList findFilesByMask(const QString& folder, bool subFolders);
+
+// The four filters of the add-files dialog, in order: all files, video and audio files, video
+// files, audio files. Each has its caption (the interface text given) and its patterns
+// ("*.*", then the 57, 35 and 22 extension patterns "*.AVI" ...).
+struct OpenDialogFilter {
+    QString caption;
+    QStringList patterns;
+};
+QList<OpenDialogFilter> openDialogFilters(const QString& allFiles, const QString& videoAudioFiles,
+                                          const QString& videoFiles, const QString& audioFiles);
 
 // One batch of names: files are added, folders add their own files (their sub-folders too when
 // subFolders), other names are skipped. progress is told each name before it is added.

@@ -307,7 +307,7 @@ RunState ConversionRunner::state() const {
     case Phase::Active:
         break;
     }
-    if (encodingCount() == 0)
+    if (encodingCount() == 0 && heldCount() == 0)
         return RunState::Preparing;
     return m_paused ? RunState::Paused : RunState::Running;
 }
@@ -324,6 +324,13 @@ int ConversionRunner::encodingCount() const {
     int n = 0;
     for (const Slot& s : m_slots)
         n += s.state == SlotState::Encoding ? 1 : 0;
+    return n;
+}
+
+int ConversionRunner::heldCount() const {
+    int n = 0;
+    for (const Slot& s : m_slots)
+        n += s.state == SlotState::Held ? 1 : 0;
     return n;
 }
 
@@ -531,22 +538,34 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
     enc->setProgressInterval(1000);
     enc->setThreadPriority(m_options.priority);
     enc->setLogLevel(media::LogLevel::Warning);
-    s.state = SlotState::Encoding;
     s.lastTickMs = 0;
     s.doneUs = 0;
     s.totalUs = 0;
     s.readError.clear();
-    if (auto started = enc->start(); !started.ok()) {
-        s.state = SlotState::Preparing; // onFinished takes it from here
-        onFinished(slotIndex, media::FinishInfo{media::FinishState::Failed, started.errorText(),
-                                                p->outputFile});
+    if (m_paused) {
+        // Nothing is written while the run is paused: the encoder starts when it resumes.
+        s.state = SlotState::Held;
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        updateState();
         return;
     }
-    if (m_paused)
-        enc->pause();
-    if (m_queue.nodeChanged)
+    startEncoder(slotIndex);
+}
+
+void ConversionRunner::startEncoder(int slotIndex) {
+    Slot& s = m_slots[size_t(slotIndex)];
+    QueueNode* node = m_queue.findTask(s.taskId);
+    s.state = SlotState::Encoding;
+    if (auto started = s.encoder->start(); !started.ok()) {
+        s.state = SlotState::Preparing; // onFinished takes it from here
+        onFinished(slotIndex, media::FinishInfo{media::FinishState::Failed, started.errorText(),
+                                                node ? node->rec.OutputFileName : QString()});
+        return;
+    }
+    if (node && m_queue.nodeChanged)
         m_queue.nodeChanged(node);
-    Q_EMIT taskStarted(r.TaskID);
+    Q_EMIT taskStarted(s.taskId);
     updateState();
 }
 
@@ -580,8 +599,10 @@ void ConversionRunner::onProgress(int slotIndex, const media::Progress& p) {
 
 void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) {
     Slot& s = m_slots[size_t(slotIndex)];
-    if (s.state != SlotState::Encoding && s.state != SlotState::Preparing)
+    if (s.state != SlotState::Encoding && s.state != SlotState::Preparing &&
+        s.state != SlotState::Held)
         return;
+    const bool neverStarted = s.state == SlotState::Held;
     QueueNode* node = m_queue.findTask(s.taskId);
     TaskOutcome outcome = TaskOutcome::Done;
     QString errorText = info.errorText;
@@ -611,6 +632,8 @@ void ConversionRunner::onFinished(int slotIndex, const media::FinishInfo& info) 
                                        ? QStringLiteral("The conversion ended unfinished.")
                                        : errorText;
             m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node), reason);
+        } else if (neverStarted) {
+            r.Progress = -1; // stopped before its encoder wrote anything
         }
         m_outcomes[r.TaskID] = outcome;
         runLogLine(QStringLiteral("Task %1 (%2) ended: %3%4")
@@ -664,9 +687,13 @@ void ConversionRunner::resumeAll() {
     if (!m_paused)
         return;
     m_paused = false;
-    for (Slot& s : m_slots)
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        Slot& s = m_slots[size_t(i)];
         if (s.state == SlotState::Encoding)
             s.encoder->resume();
+        else if (s.state == SlotState::Held)
+            startEncoder(i);
+    }
     updateState();
 }
 
@@ -675,12 +702,15 @@ void ConversionRunner::stopAll() {
         return;
     m_userStoppedAll = true;
     m_finishedLines.clear();
-    if (m_paused)
-        resumeAll();
+    // A paused encoder is stopped as it is: resuming it first would write more than the user
+    // saw when answering.
+    m_paused = false;
     for (int i = 0; i < int(m_slots.size()); ++i) {
         Slot& s = m_slots[size_t(i)];
         if (s.state == SlotState::Encoding)
             s.encoder->stop(); // the finished event retires the slot
+        else if (s.state == SlotState::Held)
+            onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
         else if (s.state == SlotState::Waiting || s.state == SlotState::Idle)
             s.state = SlotState::Retired;
     }
@@ -689,19 +719,24 @@ void ConversionRunner::stopAll() {
 }
 
 bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
-    for (Slot& s : m_slots)
-        if (s.state == SlotState::Encoding && s.taskId == taskId) {
-            if (s.userStop)
-                return true; // asked already: one line per task
-            s.userStop = true;
-            if (QueueNode* node = m_queue.findTask(taskId)) {
-                node->rec.UseStoped = true;
-                addFinishedLine(lineName.isEmpty() ? taskName(*node) : lineName,
-                                tx("Finished", "UserStop"));
-            }
-            s.encoder->stop();
-            return true;
+    for (int i = 0; i < int(m_slots.size()); ++i) {
+        Slot& s = m_slots[size_t(i)];
+        if ((s.state != SlotState::Encoding && s.state != SlotState::Held) || s.taskId != taskId)
+            continue;
+        if (s.userStop)
+            return true; // asked already: one line per task
+        s.userStop = true;
+        if (QueueNode* node = m_queue.findTask(taskId)) {
+            node->rec.UseStoped = true;
+            addFinishedLine(lineName.isEmpty() ? taskName(*node) : lineName,
+                            tx("Finished", "UserStop"));
         }
+        if (s.state == SlotState::Held)
+            onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
+        else
+            s.encoder->stop();
+        return true;
+    }
     return false;
 }
 

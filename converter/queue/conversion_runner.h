@@ -83,15 +83,18 @@ public:
     // Starts a run over the ticked tasks; false when a run is under way or nothing is ticked.
     bool start(const StartOptions& options);
 
+    // While the run is paused no encoder writes: encoding tasks are held, and a task whose
+    // preparation ends meanwhile is held prepared until the run resumes.
     void pauseAll();
     void resumeAll();
     bool isPaused() const { return m_paused; }
-    // The user stops the whole run: running encoders stop, waiting and preparing slots retire,
-    // the finished list is dropped.
+    // The user stops the whole run: running encoders stop (a paused one without writing
+    // more), held and waiting slots retire, preparing ones retire when their preparation comes
+    // back; the finished list is dropped.
     void stopAll();
     // The user stops one task: its encoder stops, the finished list gains its line (naming the
     // task by lineName when given, else by its caption); the slot goes on with the next task.
-    // False when the task is not encoding.
+    // False when the task is neither encoding nor held prepared.
     bool stopTask(int taskId, const QString& lineName = {});
 
     RunState state() const;
@@ -99,6 +102,8 @@ public:
     bool userStoppedAll() const { return m_userStoppedAll; }
     int runningH264() const { return m_runningH264; }
     int encodingCount() const;
+    // Tasks prepared while the run was paused, waiting for it to resume.
+    int heldCount() const;
     int slotCount() const { return int(m_slots.size()); }
     // The encoder of an encoding task, null when none (tests, the progress window).
     media::Encoder* encoderOfTask(int taskId) const;
@@ -137,7 +142,8 @@ Q_SIGNALS:
 
 private:
     enum class Phase { Idle, Active, Finished, AfterDone };
-    enum class SlotState { Idle, Preparing, Waiting, Encoding, Retired };
+    // Held: prepared while the run was paused; its encoder starts when the run resumes.
+    enum class SlotState { Idle, Preparing, Waiting, Held, Encoding, Retired };
     struct Slot {
         SlotState state = SlotState::Idle;
         int taskId = -1;
@@ -154,6 +160,7 @@ private:
 
     void takeNext(int slot);
     void applyPrepared(const std::shared_ptr<Prepared>& result);
+    void startEncoder(int slot);
     void onProgress(int slot, const media::Progress& p);
     void onFinished(int slot, const media::FinishInfo& info);
     void releaseH264(Slot& s);

@@ -8,6 +8,7 @@
 #include "platform/ipc/single_instance.h"
 #include "platform/sys/disk_space.h"
 #include "platform/sys/paths.h"
+#include "texts/text_format.h"
 #include "texts/texts.h"
 
 #include <QDir>
@@ -135,6 +136,12 @@ core::Result<ProgramState> startProgramState(const QStringList& arguments, QStri
 
     deleteTempFiles(st.TempDir);
     return st;
+}
+
+QString promotionClickAddress(const ProgramState& state) {
+    return texts::formatText(state.AdClickUrlFormat,
+                             {state.MachineId, state.MachineM1, state.MachineM2, QString(),
+                              kBuildNumber, state.OSVersion});
 }
 
 void finishProgramState(ProgramState& state, int profileGroup, int profileIndex) {

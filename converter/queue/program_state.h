@@ -70,6 +70,10 @@ struct ProgramState {
     QString logFile; // the run's temporary log, empty when none
 };
 
+// The address the progress window's promotion picture opens: AdClickUrlFormat filled with the
+// machine values, an empty serial, the build number and the system version.
+QString promotionClickAddress(const ProgramState& state);
+
 // Number of processors, at least 1.
 int getCPUCount();
 

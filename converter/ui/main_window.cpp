@@ -77,20 +77,10 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_editAction, &QAction::triggered, this, &MainWindow::editSelected);
     connect(m_btnEdit, &skin::PictureButton::clicked, this, &MainWindow::editSelected);
-    connect(m_addFileActions[0], &QAction::triggered, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(this, tx("Main", "AddDialogTitle"),
-                                                                m_state.settings.outputFolder);
-        if (!files.isEmpty())
-            addPaths(files, false);
-    });
-    for (int sub = 0; sub < 2; ++sub)
-        connect(m_addFileActions[1 + sub], &QAction::triggered, this, [this, sub] {
-            const QString folder = QFileDialog::getExistingDirectory(
-                this,
-                tx("Main", sub ? "SelectDirectoryDialogTitle1" : "SelectDirectoryDialogTitle"));
-            if (!folder.isEmpty())
-                addPaths({folder}, sub == 1);
-        });
+    connect(m_addFileActions[0], &QAction::triggered, this, &MainWindow::addFilesCommand);
+    connect(m_addFileActions[1], &QAction::triggered, this, [this] { addFolderCommand(false); });
+    connect(m_addFileActions[2], &QAction::triggered, this, [this] { addFolderCommand(true); });
+    wirePictureButtons();
     updateEnables(true);
 }
 
@@ -320,8 +310,9 @@ void MainWindow::updateLanguage() {
                             QStringLiteral("   "));
     m_helpMenu->setTitle(QStringLiteral("  ") + tx("Main", "Menu_Help") + QStringLiteral("   "));
     m_addFileActions[0]->setText(tx("Main", "Menu_File_AddFiles"));
-    m_addFileActions[1]->setText(tx("Main", "Menu_File_AddFolder1"));
-    m_addFileActions[2]->setText(tx("Main", "Menu_File_AddFolder2"));
+    // AddFolder2 is the folder alone, AddFolder1 the folder with its sub-folders.
+    m_addFileActions[1]->setText(tx("Main", "Menu_File_AddFolder2"));
+    m_addFileActions[2]->setText(tx("Main", "Menu_File_AddFolder1"));
     m_dvdActions[0]->setText(tx("Main", "NoDVD"));
     m_dvdActions[1]->setText(tx("Main", "SelectDVDF"));
     m_dvdActions[2]->setText(tx("Main", "SelectDVDI"));
@@ -431,6 +422,7 @@ bool MainWindow::pathExists() {
 }
 
 void MainWindow::updateEnables(bool e) {
+    e = e && !m_closing; // no command while the window waits for the run to end
     const QueueFacts q = queueFacts();
     m_btnAdd->setEnabled(addEnabled(e, q));
     m_btnAddDown->setEnabled(addEnabled(e, q));
@@ -489,7 +481,12 @@ void MainWindow::firstActivation() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_state.Converting && !m_closing) {
+    if (m_state.Converting) {
+        // Already closing: the window waits for the encoders to end.
+        if (m_closing) {
+            event->ignore();
+            return;
+        }
         const skin::Button answer =
             skin::messageBox(this, skin::MessageKind::Warning, tx("Dialog", "BeforeExit"),
                              tx("Dialog", "Exit"), skin::Button::Yes | skin::Button::No);
@@ -497,19 +494,27 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-    }
-    m_closing = true;
-    if (m_state.Converting) {
         // The run ends with the window: its encoders stop, and the progress window, a window
-        // of its own, goes too (else the program would stay open behind it).
+        // of its own, goes now (else the program would stay open behind it). The temporary
+        // files and the log are handled only once every encoder has reported its end, which
+        // the event loop delivers: the window stays responsive meanwhile and closes then.
+        m_closing = true;
         m_state.UserStopedAll = true;
-        m_runner->stopAll();
         if (m_progress) {
             m_progress->setUserClosed(false);
             m_progress->hide();
             delete m_progress;
         }
+        updateEnables(false);
+        m_runner->stopAll();
+        showPaused(false);
+        if (m_state.Converting) {
+            m_closeWhenRunEnds = true;
+            event->ignore();
+            return;
+        }
     }
+    m_closing = true;
     const bool chosen = m_cbxProfile1->currentIndex() >= 0 && m_cbxProfile2->currentIndex() >= 0;
     finishProgramState(m_state, chosen ? m_cbxProfile1->currentIndex() : -1,
                        chosen ? m_cbxProfile2->currentIndex() : -1);

@@ -89,6 +89,11 @@ public:
     // Adds files and folders as one batch with the add-files window (the menu commands and
     // drops); folders add their sub-folders' files when subFolders. Ignored during a run.
     void addPaths(const QStringList& paths, bool subFolders = false);
+    // The add commands of the menus (hidden in this build): the open-files dialog, and the
+    // folder dialog for a folder alone or with its sub-folders. Each starts where the last one
+    // ended and stores where it ended.
+    void addFilesCommand();
+    void addFolderCommand(bool subFolders);
     void removeSelected();
     void clearQueue();
     // The check-all box as a user click sets it.
@@ -142,6 +147,7 @@ protected:
 
 private:
     void buildMenus();
+    void wirePictureButtons();
     void buildPanels();
     void loadPictures();
     void updateLanguage();
@@ -177,11 +183,14 @@ private:
     void timerFinished();
     void timerAfterDone();
     void updateTaskbar();
+    // The pause button, entry and hint (and the progress window's caption) for the state.
+    void showPaused(bool paused);
     QVector<QPixmap> pictureRow(std::initializer_list<const char*> names) const;
 
     ProgramState m_state;
     bool m_activatedOnce = false;
-    bool m_closing = false;
+    bool m_closing = false;          // the user confirmed closing
+    bool m_closeWhenRunEnds = false; // closing waits for the run's encoders to end
     QVector<QPixmap> m_formatPictures;
 
     QMenu* m_fileMenu = nullptr;
@@ -191,6 +200,7 @@ private:
     QMenu* m_helpMenu = nullptr;
     QMenu* m_addMenu = nullptr;
     QMenu* m_contextMenu = nullptr;
+    QMenu* m_stopMenu = nullptr;      // the stop button's menu
     QList<QAction*> m_addFileActions; // add files, add folder, add folder with sub-folders
     QList<QAction*> m_dvdActions;
     QAction* m_openOutputAction = nullptr;

@@ -205,6 +205,7 @@ void MainWindow::startConversion() {
         cb.setAfterDone = [this](int mode) { setAfterDone(mode); };
         m_progress = new ProgressWindow(
             this, m_state.AppDir, m_state.settings.AfterConversionDoneMode, false, std::move(cb));
+        m_progress->setPromotionAddress(promotionClickAddress(m_state));
     }
     updateEnables(true);
 
@@ -263,6 +264,20 @@ void MainWindow::timerStartConvert() {
 }
 
 void MainWindow::runFinished() {
+    if (m_closing) {
+        // Every encoder has ended: the window closes now, without the lists of the run.
+        m_state.Converting = false;
+        m_runErrors.reset();
+        m_taskbar.setState(sys::TaskbarState::None);
+        m_runner->enterAfterDone();
+        m_runner->reset();
+        if (m_closeWhenRunEnds) {
+            m_closeWhenRunEnds = false;
+            // After the ended encoders are deleted (their deletions are already posted).
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+        return;
+    }
     if (m_progress) {
         m_progress->setUserClosed(false);
         m_progress->hide();
@@ -340,15 +355,18 @@ void MainWindow::pauseResume() {
     if (!m_state.Converting)
         return;
     const bool pause = m_btnPauseResume->tag() == 0;
-    const char* caption = pause ? "Menu_Actions_Resume" : "Menu_Actions_Pause";
-    m_btnPauseResume->setTag(pause ? 3 : 0);
-    m_pauseAction->setText(tx("Main", caption));
-    m_btnPauseResume->setToolTip(tx("Hint", pause ? "ResumeHint" : "PauseHint"));
     if (pause)
         m_runner->pauseAll();
     else
         m_runner->resumeAll();
+    showPaused(pause);
     m_taskbar.setState(pause ? sys::TaskbarState::Paused : sys::TaskbarState::Normal);
+}
+
+void MainWindow::showPaused(bool paused) {
+    m_btnPauseResume->setTag(paused ? 3 : 0);
+    m_pauseAction->setText(tx("Main", paused ? "Menu_Actions_Resume" : "Menu_Actions_Pause"));
+    m_btnPauseResume->setToolTip(tx("Hint", paused ? "ResumeHint" : "PauseHint"));
     if (m_progress)
         m_progress->updatePauseCaption();
 }
@@ -356,6 +374,7 @@ void MainWindow::pauseResume() {
 bool MainWindow::stopAll() {
     if (!m_state.Converting)
         return false;
+    // A paused run stays paused while the question is open, and after No.
     const skin::Button answer =
         skin::messageBox(this, skin::MessageKind::Confirmation, tx("Dialog", "BeforeStop"),
                          appTitle() + QStringLiteral(" - ") + tx("Dialog", "Stop"),
@@ -366,9 +385,9 @@ bool MainWindow::stopAll() {
     if (m_progress)
         m_progress->hide();
     raise();
-    if (m_btnPauseResume->tag() != 0)
-        pauseResume();
+    // Paused encoders are stopped where they stand, without resuming them first.
     m_runner->stopAll();
+    showPaused(false);
     m_taskbar.setState(sys::TaskbarState::None);
     return true;
 }

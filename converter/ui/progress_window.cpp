@@ -3,6 +3,7 @@
 #include "converter/queue/conversion_runner.h"
 
 #include "platform/skin/message_box.h"
+#include "platform/sys/shell.h"
 #include "texts/text_keys.h"
 #include "texts/texts.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -63,6 +65,8 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow, const QString& appDir, int a
     m_adPicture->setGeometry(4, 18, 636, kLowerRowHeight - 22);
     m_adPicture->setAlignment(Qt::AlignCenter);
     m_adPicture->setPixmap(QPixmap(appDir + QStringLiteral("converter/ADimage.png")));
+    m_adPicture->setCursor(Qt::PointingHandCursor);
+    m_adPicture->installEventFilter(this);
     m_ad->setVisible(!adHidden);
     if (adHidden)
         height -= kLowerRowHeight;
@@ -216,6 +220,20 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
     if (m_main)
         m_main->setEnabled(true);
     QDialog::closeEvent(event);
+}
+
+QWidget* ProgressWindow::promotionPicture() const {
+    return m_adPicture;
+}
+
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_adPicture && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Anything but an http or https address is refused by the opener.
+        (void)sys::openUrl(m_promotionAddress);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProgressWindow::reject() {

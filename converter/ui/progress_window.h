@@ -68,9 +68,13 @@ public:
     void updatePauseCaption();
     // One refresh step (also every 500 ms).
     void refresh();
+    // The page a click on the promotion picture opens in the browser (http or https only).
+    void setPromotionAddress(const QString& address) { m_promotionAddress = address; }
+    QWidget* promotionPicture() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
@@ -93,6 +97,7 @@ private:
     bool m_userClosed = true;
     bool m_showed = false;
     QString m_currentFile;
+    QString m_promotionAddress;
     int m_currentIndex = 0; // pages named so far
     QMap<int, std::shared_ptr<preview::Previewer>> m_previewers;
 };

@@ -1,7 +1,10 @@
 #include "platform/skin/picture_button.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace skin {
 
@@ -33,9 +36,22 @@ void PictureButton::showIdle() {
     showOffset(0);
 }
 
+void PictureButton::showHover() {
+    if (m_shown == m_tag && !m_pressed)
+        showOffset(1);
+}
+
+void PictureButton::showNormal() {
+    showIdle();
+}
+
 bool PictureButton::event(QEvent* event) {
-    // Qt forwards WindowBlocked from the window to each of its child widgets.
-    if (event->type() == QEvent::WindowBlocked)
+    // Qt forwards WindowBlocked and WindowUnblocked from the window to each of its children.
+    const bool heldDown = m_staysPressed && !m_pressed && m_shown == m_tag + 2;
+    if (event->type() == QEvent::WindowBlocked && !heldDown)
+        showIdle();
+    else if (event->type() == QEvent::WindowUnblocked && heldDown &&
+             !rect().contains(mapFromGlobal(QCursor::pos())))
         showIdle();
     return QWidget::event(event);
 }
@@ -64,10 +80,12 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event) {
-    if (m_pressed)
+    if (m_pressed) {
         showOffset(rect().contains(event->position().toPoint()) ? 2 : 0);
-    else
-        showOffset(1);
+        return;
+    }
+    showHover();
+    Q_EMIT pointerMoved();
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -75,13 +93,30 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
         return;
     m_pressed = false;
     const bool inside = rect().contains(event->position().toPoint());
-    showOffset(0);
+    showOffset(inside && m_staysPressed ? 2 : 0);
+    Q_EMIT released();
     if (inside)
         Q_EMIT clicked();
 }
 
 void PictureButton::leaveEvent(QEvent*) {
     showOffset(0);
+    Q_EMIT left();
+}
+
+void pairPictureButtons(PictureButton* a, PictureButton* b) {
+    for (auto [one, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        QObject::connect(one, &PictureButton::pointerMoved, other, &PictureButton::showHover);
+        QObject::connect(one, &PictureButton::released, other, &PictureButton::showNormal);
+        QObject::connect(one, &PictureButton::left, other, &PictureButton::showNormal);
+    }
+}
+
+void resetTogetherOnLeave(std::initializer_list<PictureButton*> buttons) {
+    for (PictureButton* one : buttons)
+        for (PictureButton* other : buttons)
+            if (other != one)
+                QObject::connect(one, &PictureButton::left, other, &PictureButton::showNormal);
 }
 
 } // namespace skin

@@ -7,6 +7,10 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <mutex>
+
 namespace testsupport {
 
 class FakeEncoder : public media::Encoder {
@@ -62,6 +66,23 @@ public:
 private:
     bool m_running = false;
     bool m_paused = false;
+};
+
+// Makes fake encoders for code that asks for them on other threads (the runner's preparation
+// workers) and keeps them, in order of creation, for the test to drive. The encoders belong to
+// the code that asked for them.
+struct FakeEncoderFactory {
+    std::mutex lock; // guards made
+    QList<FakeEncoder*> made;
+
+    std::function<std::unique_ptr<media::Encoder>()> factory() {
+        return [this]() -> std::unique_ptr<media::Encoder> {
+            auto e = std::make_unique<FakeEncoder>();
+            std::lock_guard g(lock);
+            made << e.get();
+            return e;
+        };
+    }
 };
 
 } // namespace testsupport

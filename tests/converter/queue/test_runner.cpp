@@ -20,26 +20,9 @@ Q_DECLARE_METATYPE(queue::TaskOutcome)
 
 namespace {
 
-const QString kMpeg4 =
-    optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "800", "44100", "mp3", "2", "128");
-const QString kH264 =
-    optioncases::profile("mp4", "MP4", "320*240", "H264", "25", "600", "44100", "aac", "2", "128");
-
-// Encoders made by the runner's worker, in order of creation; each answers prepare() with the
-// error its input name asks for ("badprep" in the name fails).
-struct FakeFactory {
-    std::mutex lock;
-    QList<testsupport::FakeEncoder*> made;
-
-    ConversionRunner::EncoderFactory factory() {
-        return [this]() -> std::unique_ptr<media::Encoder> {
-            auto e = std::make_unique<testsupport::FakeEncoder>();
-            std::lock_guard g(lock);
-            made << e.get();
-            return e;
-        };
-    }
-};
+const QString kMpeg4 = optioncases::mpeg4AviProfile();
+const QString kH264 = optioncases::h264Mp4Profile();
+using FakeFactory = testsupport::FakeEncoderFactory;
 
 // What happens to one task once it encodes: its end state.
 enum class Plan { Done, Fail, UserStop };
@@ -50,24 +33,13 @@ struct Fixture {
     NodeCounters counters;
 
     QueueNode* add(const QString& name, bool h264, bool prepFails = false, bool script = false) {
-        const QString input = dir.filePath(name + ".mkv");
-        QFile f(input);
-        (void)f.open(QIODevice::WriteOnly);
-        MyRec templ;
-        templ.ImageIndex = kNodeFile;
-        templ.Caption = name;
-        templ.InputFileName = input;
-        MyRec rec = makeQueueNode(templ, counters);
+        MyRec rec = optioncases::fileTask(QDir(dir.path()), name, h264 ? kH264 : kMpeg4,
+                                          h264 ? ".mp4" : ".avi", counters);
         rec.IsH264 = h264;
-        auto task = std::make_unique<OutFileSet>(optioncases::probedClip());
-        task->FileName = input;
-        task->ProfileStr = h264 ? kH264 : kMpeg4;
         // An invalid forced format makes the option builder refuse the task.
         if (prepFails)
-            task->IFP_ForceFormat = QStringLiteral("-bad format");
-        task->SubtitleEnabled = script;
-        task->OutputFileName = dir.filePath(name + (h264 ? ".mp4" : ".avi"));
-        rec.OutFileSet = std::move(task);
+            rec.OutFileSet->IFP_ForceFormat = QStringLiteral("-bad format");
+        rec.OutFileSet->SubtitleEnabled = script;
         return queue.append(std::move(rec));
     }
     ConversionRunner::StartOptions options(int encoders) {
@@ -319,6 +291,60 @@ private Q_SLOTS:
         QVERIFY(runner.start(fx.options(1)));
         QVERIFY(encoderOf(runner, ids[0]));
         encoderOf(runner, ids[0])->sendFinished(media::FinishState::Done);
+    }
+
+    // Nothing is written while the run is paused: preparations that end meanwhile are held
+    // unstarted until the run resumes; a stop of the paused run stops its encoders without
+    // resuming them first, and drops held ones unstarted.
+    void pausedRunWritesNothing_data() {
+        QTest::addColumn<bool>("stopWhileHeld");
+        QTest::newRow("resume starts the held tasks") << false;
+        QTest::newRow("stop drops the held tasks") << true;
+    }
+    void pausedRunWritesNothing() {
+        QFETCH(bool, stopWhileHeld);
+        Fixture fx;
+        FakeFactory fakes;
+        std::vector<int> ids;
+        for (int i = 0; i < 3; ++i)
+            ids.push_back(fx.add(QStringLiteral("h%1").arg(i), false)->rec.TaskID);
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        QVERIFY(runner.start(fx.options(2)));
+        runner.pauseAll(); // before either preparation has come back
+        QTRY_COMPARE(runner.heldCount(), 2);
+        QCOMPARE(runner.state(), RunState::Paused);
+        QCOMPARE(runner.encodingCount(), 0);
+        for (auto* e : fakes.made)
+            QCOMPARE(e->calls, QStringList{"prepare"});
+        if (stopWhileHeld) {
+            runner.stopAll();
+            QCOMPARE(finished.size(), 1); // nothing was started, nothing to wait for
+            for (auto* e : fakes.made)
+                QCOMPARE(e->calls, QStringList{"prepare"});
+            QCOMPARE(runner.outcomeOf(ids[0]), TaskOutcome::Stopped);
+            QCOMPARE(runner.outcomeOf(ids[1]), TaskOutcome::Stopped);
+            QCOMPARE(runner.outcomeOf(ids[2]), TaskOutcome::NotTaken);
+            for (int id : ids)
+                QCOMPARE(fx.queue.findTask(id)->rec.Progress, -1.0);
+            return;
+        }
+        runner.resumeAll();
+        QCOMPARE(runner.state(), RunState::Running);
+        auto* a = encoderOf(runner, ids[0]);
+        auto* b = encoderOf(runner, ids[1]);
+        QVERIFY(a && b);
+        QCOMPARE(a->calls, (QStringList{"prepare", "start"}));
+        // Paused again and stopped: the encoders stop where they stand.
+        runner.pauseAll();
+        runner.stopAll();
+        QCOMPARE(a->calls, (QStringList{"prepare", "start", "pause", "stop"}));
+        QCOMPARE(b->calls, (QStringList{"prepare", "start", "pause", "stop"}));
+        a->sendFinished(media::FinishState::Stopped);
+        b->sendFinished(media::FinishState::Stopped);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(runner.outcomeOf(ids[0]), TaskOutcome::Stopped);
+        QCOMPARE(runner.outcomeOf(ids[2]), TaskOutcome::NotTaken);
     }
 
     // A Matroska file with subtitles of its own needs a script unless they are hidden: until

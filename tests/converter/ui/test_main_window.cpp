@@ -3,14 +3,18 @@
 
 #include "converter/queue/profile_list.h"
 #include "converter/queue/queue_model.h"
+#include "converter/ui/add_dialogs.h"
 #include "converter/ui/main_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"
+#include "platform/skin/picture_button.h"
 #include "platform/sys/shell.h"
 #include "texts/texts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -70,6 +74,33 @@ struct JapaneseTexts {
                                 texts::Variant::Transvia);
     }
     ~JapaneseTexts() { texts::readLanguageFile(QString(), texts::Variant::Transvia); }
+};
+
+// Files that the decoder cannot open: an add batch lists each one it tried, in order.
+QStringList makeTree(const QString& root) {
+    QStringList files;
+    for (const QString& rel : {QString("a.mp4"), QString("sub/b.mp4"), QString("sub/deep/c.mp4")}) {
+        const QString path = root + '/' + rel;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        (void)f.open(QIODevice::WriteOnly);
+        f.write("this is not a movie\n");
+        files << path;
+    }
+    return files;
+}
+
+// The error list of each add batch, gathered from the add-files window.
+struct BatchLists {
+    QList<QStringList> lists;
+    BatchLists() {
+        setModalObserver([this](QDialog& d) {
+            if (auto* add = qobject_cast<AddFileWindow*>(&d))
+                lists << add->errorLines();
+            d.accept();
+        });
+    }
+    ~BatchLists() { setModalObserver({}); }
 };
 
 } // namespace
@@ -182,6 +213,154 @@ private Q_SLOTS:
         const QList<QAction*> entries = file->actions();
         QVERIFY(!entries[0]->isVisible() && !entries[1]->isVisible() && !entries[2]->isVisible());
         QVERIFY(entries[3]->isVisible());
+    }
+
+    // The folder entries: the first adds the folder alone, the second walks its sub-folders
+    // (the folder's own files first, then each sub-folder depth first); each dialog is
+    // titled for its entry, starts in the folder chosen last and stores the new one.
+    void addFolderEntries_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("files");
+        QTest::newRow("folder alone") << 1 << 1;
+        QTest::newRow("with sub-folders") << 2 << 3;
+    }
+    void addFolderEntries() {
+        QFETCH(int, entry);
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        const QStringList tree = makeTree(dir.filePath("tree"));
+        ProgramState st = stateIn(dir);
+        ini::IniFile options(st.OptionsFile);
+        QVERIFY(ini::writeOptionString(options, ini::kLastOpenDir, "/media/last/").ok());
+        MainWindow w(std::move(st));
+        QMenu* file = w.menuBar()->actions().value(0)->menu();
+        QAction* action = file->actions()[entry];
+        const bool sub = entry == 2;
+        QCOMPARE(action->text(),
+                 texts::tx("Main", sub ? "Menu_File_AddFolder1" : "Menu_File_AddFolder2"));
+        QList<FolderRequest> asked;
+        setAddDialogsForTesting({}, [&](const FolderRequest& r) {
+            asked << r;
+            return dir.filePath("tree");
+        });
+        BatchLists batches;
+        action->trigger();
+        setAddDialogsForTesting({}, {});
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, texts::tx("Main", sub ? "SelectDirectoryDialogTitle1"
+                                                       : "SelectDirectoryDialogTitle"));
+        QCOMPARE(asked[0].folder, QString("/media/last/"));
+        QCOMPARE(batches.lists, QList<QStringList>{tree.mid(0, files)});
+        QCOMPARE(ini::readOptionString(options, ini::kLastOpenDir), dir.filePath("tree"));
+    }
+
+    // The add-files dialog starts in the folder and with the filter chosen last and offers the
+    // four filters; the folder of the chosen files is stored, the filter it ended with is
+    // stored also when it was cancelled.
+    void addFilesDialog_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("files chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void addFilesDialog() {
+        QFETCH(bool, confirmed);
+        QTemporaryDir dir;
+        const QStringList tree = makeTree(dir.filePath("tree"));
+        ProgramState st = stateIn(dir);
+        ini::IniFile options(st.OptionsFile);
+        QVERIFY(ini::writeOptionString(options, ini::kLastOpenPath, "/media/last/").ok());
+        QVERIFY(ini::writeOptionInt(options, ini::kOpenDialogFilterIndex, 3).ok());
+        MainWindow w(std::move(st));
+        QList<OpenFilesRequest> asked;
+        setAddDialogsForTesting(
+            [&](const OpenFilesRequest& r) {
+                asked << r;
+                OpenFilesAnswer a;
+                a.filterIndex = 4;
+                if (confirmed)
+                    a.files = {tree[1], tree[0]};
+                return a;
+            },
+            {});
+        BatchLists batches;
+        w.menuBar()->actions().value(0)->menu()->actions()[0]->trigger();
+        setAddDialogsForTesting({}, {});
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, texts::tx("Main", "AddDialogTitle"));
+        QCOMPARE(asked[0].folder, QString("/media/last/"));
+        QCOMPARE(asked[0].filterIndex, 3);
+        QCOMPARE(asked[0].filters.size(), 4);
+        QCOMPARE(asked[0].filters[0].caption, texts::tx("Main", "AllFiles"));
+        QCOMPARE(asked[0].filters[0].patterns, QStringList{"*.*"});
+        QCOMPARE(asked[0].filters[1].patterns.size(), 57);
+        QCOMPARE(asked[0].filters[2].patterns.size(), 35);
+        QCOMPARE(asked[0].filters[3].patterns.size(), 22);
+        QCOMPARE(asked[0].filters[1].patterns,
+                 asked[0].filters[2].patterns + asked[0].filters[3].patterns);
+        QVERIFY(asked[0].filters[2].patterns.contains("*.M2TS"));
+        QVERIFY(asked[0].filters[3].patterns.contains("*.AIFF"));
+        QCOMPARE(ini::readOptionInt(options, ini::kOpenDialogFilterIndex), 4);
+        if (confirmed) {
+            QCOMPARE(ini::readOptionString(options, ini::kLastOpenPath),
+                     dir.filePath("tree/sub") + '/');
+            QCOMPARE(batches.lists, QList<QStringList>{(QStringList{tree[1], tree[0]})});
+        } else {
+            QCOMPARE(ini::readOptionString(options, ini::kLastOpenPath), QString("/media/last/"));
+            QVERIFY(batches.lists.isEmpty());
+        }
+    }
+
+    // The add and merge buttons light with their arrows: hover on one half shows hover on
+    // both, pressing presses that half only, the release or the pointer leaving either half
+    // returns both to normal.
+    void splitButtonsLightTogether_data() {
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<bool>("overArrow");
+        QTest::addColumn<int>("mainTag");
+        QTest::newRow("add") << "btnAdd"
+                             << "btnAddDown" << false << 0;
+        QTest::newRow("add, over the arrow") << "btnAdd"
+                                             << "btnAddDown" << true << 0;
+        QTest::newRow("merge") << "btnMerge"
+                               << "btnMergeDown" << false << 3;
+        QTest::newRow("merge, over the arrow") << "btnMerge"
+                                               << "btnMergeDown" << true << 3;
+    }
+    void splitButtonsLightTogether() {
+        QFETCH(QString, main);
+        QFETCH(QString, arrow);
+        QFETCH(bool, overArrow);
+        QFETCH(int, mainTag);
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* m = w.findChild<skin::PictureButton*>(main);
+        auto* a = w.findChild<skin::PictureButton*>(arrow);
+        QVERIFY(m && a);
+        m->setEnabled(true);
+        a->setEnabled(true);
+        skin::PictureButton* over = overArrow ? a : m;
+        skin::PictureButton* other = overArrow ? m : a;
+        QTest::mouseMove(over, QPoint(4, 4));
+        QCOMPARE(m->shownIndex(), mainTag + 1);
+        QCOMPARE(a->shownIndex(), 1);
+        QTest::mousePress(over, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(over->shownIndex(), over->tag() + 2);
+        QCOMPARE(other->shownIndex(), other->tag() + 1);
+        // The add button's click opens its menu; it is closed again at once.
+        QTest::mouseRelease(over, Qt::LeftButton, {}, QPoint(4, 4));
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QCOMPARE(m->shownIndex(), mainTag);
+        QCOMPARE(a->shownIndex(), 0);
+        QTest::mouseMove(over, QPoint(5, 5));
+        QCOMPARE(other->shownIndex(), other->tag() + 1);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(over, &leave);
+        QCOMPARE(m->shownIndex(), mainTag);
+        QCOMPARE(a->shownIndex(), 0);
     }
 
     void enableRules() {

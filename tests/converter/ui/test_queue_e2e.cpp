@@ -6,6 +6,7 @@
 // One fixture serves every case; a case that needs a task setting of its own (an overlay, a
 // channel choice) sets it on the queued task before it starts the run.
 
+#include "converter/queue/converter_log.h"
 #include "converter/queue/profile.h"
 #include "converter/queue/profile_list.h"
 #include "converter/queue/queue_model.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -443,17 +445,62 @@ private Q_SLOTS:
         QCOMPARE(v.value("height").toInt(), 240);
     }
 
-    // Closing the window during a run (and confirming) ends the run with it: no encoder is left
-    // and the progress window goes as well.
-    void closingDuringARunEndsIt() {
-        QSignalSpy ended(m_window.get(), &MainWindow::runEnded);
+    // Closing the window during a two-encoder run (and confirming) ends the run with it: the
+    // window waits, responsive, for both encoders to end, then closes by itself. Both outputs
+    // are closed files, nothing of ours is left in the temporary folder, and the stored log
+    // holds each task's lines up to its end.
+    void closingDuringARunWaitsForItsEncoders() {
+        m_window.reset();
+        QTemporaryDir data;
+        qputenv("SUITE_DATA_DIR", data.path().toUtf8());
+        const QString clip = m_dir.filePath("long20.mp4");
+        QVERIFY(makeStereoClip(clip, 20.0));
+        ProgramState st = state();
+        st.logFile = st.TempDir + "~Tl.tmp";
+        {
+            QFile log(st.logFile);
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write("[Log]\nID=e2e\n");
+        }
+        const QString temp = st.TempDir;
+        m_window = std::make_unique<MainWindow>(std::move(st));
+        m_window->show();
+        QMimeData drop;
+        drop.setUrls({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(clip)});
+        QVERIFY(m_window->takeDrop(drop));
+        QCOMPARE(m_window->tasks().topLevelCount(), 2);
         m_window->startConversion();
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->runner().encodingCount() > 0, 20000);
-        QVERIFY(m_window->close());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->runner().encodingCount(), 2, 20000);
+        // Held mid-way, so that both are still encoding when the window closes.
+        m_window->pauseResume();
+        QStringList outputs;
+        for (QueueNode* n : m_window->tasks().nodes())
+            outputs << n->rec.OutputFileName;
+        QVERIFY(!m_window->close());
         QVERIFY(!m_window->progressWindow());
-        QVERIFY(ended.wait(20000));
+        QVERIFY(m_window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isVisible(), 20000);
         QCOMPARE(m_window->runner().encodingCount(), 0);
         QVERIFY(!m_window->state().Converting);
+        for (const QString& out : outputs) {
+            const QJsonObject p = testsupport::probe(out);
+            QVERIFY2(hasStream(p, "video") && durationOf(p) > 0, qPrintable(out));
+        }
+        QCOMPARE(QDir(temp).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+        QFile stored(data.filePath("Converter.Log"));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const auto plain = unscrambleLog(stored.readAll());
+        QVERIFY(plain);
+        const QString log = QString::fromUtf8(*plain);
+        for (QueueNode* n : m_window->tasks().nodes()) {
+            const QString task = QString("Task %1 (%2)").arg(n->rec.TaskID).arg(n->rec.Caption);
+            QVERIFY2(log.contains(task + ": input"), qPrintable(log));
+            QVERIFY2(log.contains(task + " ended: stopped"), qPrintable(log));
+        }
+        for (const QString& out : outputs)
+            QVERIFY2(log.contains(QString("Output '%1' closed: stopped").arg(out)),
+                     qPrintable(log));
+        qunsetenv("SUITE_DATA_DIR");
     }
 };
 

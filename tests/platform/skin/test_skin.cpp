@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -121,6 +122,40 @@ private Q_SLOTS:
         QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(60, 5));
         QCOMPARE(clicks.count(), 1);
+    }
+
+    // A button that stays pressed keeps its pressed picture after its click, also while a
+    // window its click opened blocks it; it lifts when the pointer leaves it, or when that
+    // window goes and the pointer is no longer over it.
+    void stayingPressedButton() {
+        PictureButton b;
+        b.resize(40, 20);
+        b.setPictures(QVector<QPixmap>(9, QPixmap(40, 20)));
+        b.setTag(6);
+        b.setStaysPressed(true);
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        auto clickAndBlock = [&](QPoint pointerAfter) {
+            QTest::mouseMove(&b, QPoint(5, 5));
+            QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+            QCOMPARE(b.shownIndex(), 8);
+            QEvent blocked(QEvent::WindowBlocked);
+            QApplication::sendEvent(&b, &blocked);
+            QCOMPARE(b.shownIndex(), 8);
+            QCursor::setPos(b.mapToGlobal(pointerAfter));
+            QEvent unblocked(QEvent::WindowUnblocked);
+            QApplication::sendEvent(&b, &unblocked);
+        };
+        clickAndBlock(QPoint(200, 200));
+        QCOMPARE(b.shownIndex(), 6);
+        clickAndBlock(QPoint(5, 5));
+        QCOMPARE(b.shownIndex(), 8);
+        QTest::mouseMove(&b, QPoint(6, 6));
+        QCOMPARE(b.shownIndex(), 8);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&b, &leave);
+        QCOMPARE(b.shownIndex(), 6);
     }
 
     // The pointer rests on the button when its click takes the pointer away from the window: a
