@@ -121,6 +121,11 @@ void FrameSink::detachPlayer() {
     m_player = nullptr;
 }
 
+void FrameSink::sinkResized() {
+    if (m_player)
+        m_player->updateScreenPosition();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 struct Player::Playback {
@@ -1253,8 +1258,13 @@ QRect Player::displayRect() const {
         frame = m_playback->frameSize;
         frameAspect = m_playback->frameAspect;
     }
-    if (frame.isEmpty())
-        return {};
+    if (frame.isEmpty()) {
+        // Before the first picture: the size the open reported.
+        frame = m_info.frameSize;
+        if (frame.isEmpty())
+            return {};
+        frameAspect = double(frame.width()) / frame.height();
+    }
     return fitDisplayRect(m_aspect > 0 ? m_aspect : frameAspect, m_displaySize);
 }
 
@@ -1266,7 +1276,7 @@ QRect Player::displayToActualRect(const QRect& screen) const {
         std::lock_guard lock(m_playback->pictureMutex);
         frame = m_playback->frameSize;
     }
-    return mapDisplayToFrame(screen, displayRect(), frame);
+    return mapDisplayToFrame(screen, displayRect(), frame.isEmpty() ? m_info.frameSize : frame);
 }
 
 void Player::setAspectRatio(double ratio) {

@@ -61,6 +61,8 @@ public:
 protected:
     // Owning thread: stops the attached player, if any, and waits for its threads.
     void detachPlayer();
+    // Owning thread: the sink's size changed; the attached player fits its pictures anew.
+    void sinkResized();
 
 private:
     friend class Player;
