@@ -42,8 +42,9 @@ void log(LogLevel level, const QString& line) {
     Logger::instance().write(level, line);
 }
 
-// SDL's audio is initialised once per process and stays so; each player opens a device of its
-// own. False when no sound driver works.
+// SDL's audio is initialised once per process and stays so (SDL keeps a few small tables of
+// its own until the process ends); each player opens a device of its own. False when no sound
+// driver works.
 bool sdlAudioReady() {
     static const bool ready = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -24,11 +24,11 @@ struct Events {
     explicit Events(Player& player) {
         QObject::connect(&player, &Player::stateChanged, &ctx, [this](PlayState s) {
             states << s;
-            offMain |= QThread::currentThread() != qApp->thread();
+            offMain |= QThread::currentThread() != QCoreApplication::instance()->thread();
         });
         QObject::connect(&player, &Player::positionChanged, &ctx, [this](int64_t us) {
             positions << us;
-            offMain |= QThread::currentThread() != qApp->thread();
+            offMain |= QThread::currentThread() != QCoreApplication::instance()->thread();
         });
         QObject::connect(&player, &Player::fileOpened, &ctx,
                          [this](const OpenInfo& info) { opened << info; });
@@ -159,6 +159,7 @@ private Q_SLOTS:
     void brightnessRisesWithoutReopening();
     void saturationDownGivesGrey();
     void transposeTurnsTheFrame();
+    void verticalFlipAndDeinterlace();
     void aspectRatioPlacesTheDisplayRect();
     void videoHookDrawsOpaque();
     void brokenInputs_data();
@@ -197,6 +198,8 @@ void TestPlayer::openReportsDurationAndSize() {
     Player player;
     Events events(player);
     RecordingSink sink;
+    // The open event's handler may choose the display size.
+    connect(&player, &Player::fileOpened, this, [&] { player.setDisplaySize(QSize(160, 120)); });
     QVERIFY2(player.open(PlayerInput::file(path("grey.mp4")), &sink).ok(),
              qPrintable(player.lastError()));
     QCOMPARE(events.opened.size(), 1);
@@ -204,6 +207,7 @@ void TestPlayer::openReportsDurationAndSize() {
     QCOMPARE(events.opened[0].frameSize, QSize(320, 240));
     QCOMPARE(events.states, QList<PlayState>{PlayState::Play});
     QVERIFY(QTest::qWaitFor([&] { return events.positions.size() >= 2; }, 5000));
+    QCOMPARE(sink.shown().first().rect, QRect(0, 0, 160, 120));
     player.stop();
 }
 
@@ -215,7 +219,8 @@ void TestPlayer::playsToTheEndOnceThenReplays() {
     std::atomic<int> hooked{0};
     PlayerHooks hooks;
     hooks.lumaFrame = [&](const LumaPlane&, int64_t) {
-        hookOnMain = hookOnMain || QThread::currentThread() == qApp->thread();
+        hookOnMain =
+            hookOnMain || QThread::currentThread() == QCoreApplication::instance()->thread();
         ++hooked;
     };
     player.setHooks(hooks);
@@ -465,6 +470,26 @@ void TestPlayer::transposeTurnsTheFrame() {
     player.setVideoFilters(QStringLiteral("nosuchfilter=1"));
     QVERIFY(!player.open(PlayerInput::file(path("grey.mp4")), &sink).ok());
     QVERIFY(!player.lastError().isEmpty());
+}
+
+void TestPlayer::verticalFlipAndDeinterlace() {
+    auto firstFrame = [&](bool flip, bool deinterlace) {
+        Player player;
+        RecordingSink sink;
+        player.setVerticalFlip(flip);
+        player.setDeinterlace(deinterlace);
+        if (!player.open(PlayerInput::file(path("colour.mp4")), &sink, true).ok() ||
+            !QTest::qWaitFor([&] { return sink.count() == 1; }, 3000))
+            return QImage();
+        return player.currentFrame();
+    };
+    const QImage plain = firstFrame(false, false);
+    const QImage flipped = firstFrame(true, false);
+    QCOMPARE(plain.size(), QSize(320, 240));
+    QVERIFY(plain != plain.mirrored(false, true));
+    QCOMPARE(flipped, plain.mirrored(false, true));
+    // Progressive frames pass the deinterlacer unchanged.
+    QCOMPARE(firstFrame(false, true), plain);
 }
 
 void TestPlayer::aspectRatioPlacesTheDisplayRect() {

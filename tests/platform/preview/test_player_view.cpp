@@ -13,6 +13,19 @@
 using namespace media;
 using namespace playertest;
 
+namespace {
+// A 667 x 300 view at (10, 20) in a shown window.
+struct Framed {
+    Framed() {
+        window.resize(700, 340);
+        view.setGeometry(10, 20, 667, 300);
+        window.show();
+    }
+    QWidget window;
+    preview::PlayerView view{&window};
+};
+} // namespace
+
 class TestPlayerView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -32,11 +45,8 @@ void TestPlayerView::initTestCase() {
 }
 
 void TestPlayerView::paintsThePictureAtTheDisplayRect() {
-    QWidget window;
-    window.resize(700, 340);
-    preview::PlayerView view(&window);
-    view.setGeometry(10, 20, 667, 300);
-    window.show();
+    Framed framed;
+    preview::PlayerView& view = framed.view;
     Player player;
     player.setAspectRatio(4.0 / 3.0);
     QVERIFY(player.open(PlayerInput::file(clip()), &view, true).ok());
@@ -57,11 +67,9 @@ void TestPlayerView::paintsThePictureAtTheDisplayRect() {
 }
 
 void TestPlayerView::fullScreenAndBack() {
-    QWidget window;
-    window.resize(700, 340);
-    preview::PlayerView view(&window);
-    view.setGeometry(10, 20, 667, 300);
-    window.show();
+    Framed framed;
+    preview::PlayerView& view = framed.view;
+    QWidget& window = framed.window;
     Player player;
     QVERIFY(player.open(PlayerInput::file(clip()), &view, true).ok());
     const QRect screen = view.screen()->geometry();
