@@ -74,7 +74,8 @@ core::Result<Reply> get(const QString& url, const GetOptions& options) {
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (options.readTimeoutMs + 999) / 1000)));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     long(std::max(1, (options.readTimeoutMs + 999) / 1000)));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
@@ -83,15 +84,18 @@ core::Result<Reply> get(const QString& url, const GetOptions& options) {
     // Only the proxy given here, never one from the environment; none for this machine.
     QByteArray proxy;
     if (!options.proxy.host.isEmpty() && options.proxy.port > 0)
-        proxy = QStringLiteral("http://%1:%2").arg(options.proxy.host).arg(options.proxy.port).toUtf8();
+        proxy =
+            QStringLiteral("http://%1:%2").arg(options.proxy.host).arg(options.proxy.port).toUtf8();
     curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
     curl_easy_setopt(c, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    const QByteArray caFile = options.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     const CURLcode code = curl_easy_perform(c);
     if (t.tooLarge)
-        return core::fail(QStringLiteral("%1: the reply is larger than %2 bytes")
-                              .arg(url)
-                              .arg(options.maxBytes),
-                          kTooLarge);
+        return core::fail(
+            QStringLiteral("%1: the reply is larger than %2 bytes").arg(url).arg(options.maxBytes),
+            kTooLarge);
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return core::fail(QStringLiteral("%1: cancelled").arg(url), kCancelled);
     if (code != CURLE_OK)

@@ -28,6 +28,9 @@ struct GetOptions {
     // Larger bodies fail rather than fill memory.
     qint64 maxBytes = 1024 * 1024;
     Proxy proxy;
+    // A PEM file of the authorities trusted instead of the system's (a private service's own);
+    // certificates are checked either way.
+    QString caFile;
     // When set and made true by another thread, the request ends soon with a failure.
     std::shared_ptr<std::atomic<bool>> cancel;
 };

@@ -171,8 +171,8 @@ public:
     PlayState state() const { return m_state; }
     int64_t positionUs() const;
     int64_t durationUs() const { return m_info.durationUs; }
-    // The last picture shown, after filters and hooks, at the frame's own size; null before the
-    // first. Any thread.
+    // The last picture shown, after filters and hooks, at the frame's own size, opaque; null
+    // before the first.
     QImage currentFrame() const;
 
     // The size the pictures are fitted into; the sink's size unless set (fileOpened's handler

@@ -3,9 +3,14 @@
 // machine) and cancelling.
 
 #include "platform/http/http_get.h"
+#include "test_support.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -19,11 +24,21 @@ namespace {
 // an empty answer keeps the connection open and silent.
 class ScriptedServer : public QObject {
 public:
-    explicit ScriptedServer(std::function<QByteArray(const QByteArray&)> reply)
+    // tls: the server's certificate and key; plain http without.
+    explicit ScriptedServer(std::function<QByteArray(const QByteArray&)> reply,
+                            const QSslConfiguration* tls = nullptr)
         : m_reply(std::move(reply)) {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+        if (tls) {
+            auto* secure = new QSslServer(this);
+            secure->setSslConfiguration(*tls);
+            m_server = secure;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_scheme = tls ? QStringLiteral("https") : QStringLiteral("http");
+        m_server->listen(QHostAddress::LocalHost);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = m_server->nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, this, [this, s] {
                     m_pending[s] += s->readAll();
                     if (!m_pending[s].contains("\r\n\r\n"))
@@ -40,21 +55,23 @@ public:
             }
         });
     }
-    int port() const { return m_server.serverPort(); }
+    int port() const { return m_server->serverPort(); }
     QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(port()).arg(path);
     }
     QList<QByteArray> requests;
 
 private:
-    QTcpServer m_server;
+    QTcpServer* m_server = nullptr;
+    QString m_scheme;
     std::function<QByteArray(const QByteArray&)> m_reply;
     QHash<QTcpSocket*, QByteArray> m_pending;
 };
 
 QByteArray response(int status, const QByteArray& body, const QByteArray& extra = {}) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
 }
 
 // Runs get() on a worker thread while this thread's event loop serves.
@@ -81,6 +98,7 @@ private Q_SLOTS:
     void closedPortAndSilentServerFail();
     void proxyServesOtherHostsOnly();
     void cancelEndsARequest();
+    void httpsChecksCertificatesAndNeverFallsBackToHttp();
 };
 
 void TestHttpGet::webAddresses_data() {
@@ -126,7 +144,8 @@ void TestHttpGet::replies() {
     GetOptions options;
     options.maxBytes = 4096;
     auto r = fetch(server.url("/update/newver.php?machine=a&ver=b%20c"), options);
-    QCOMPARE(server.requests, QList<QByteArray>{"GET /update/newver.php?machine=a&ver=b%20c HTTP/1.1"});
+    QCOMPARE(server.requests,
+             QList<QByteArray>{"GET /update/newver.php?machine=a&ver=b%20c HTTP/1.1"});
     if (error == 0) {
         QVERIFY2(r.ok(), qPrintable(r.errorText()));
         QCOMPARE(r->body, body);
@@ -208,6 +227,43 @@ void TestHttpGet::cancelEndsARequest() {
     auto r = future.get();
     QVERIFY(!r.ok());
     QCOMPARE(r.error().code, int(kCancelled));
+}
+
+void TestHttpGet::httpsChecksCertificatesAndNeverFallsBackToHttp() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cert = dir.filePath("cert.pem");
+    const QString key = dir.filePath("key.pem");
+    const auto made = testsupport::runTool(
+        QStringLiteral("openssl"),
+        {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
+         "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    QVERIFY2(made.ok(), made.err.constData());
+    QFile certFile(cert), keyFile(key);
+    QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    ScriptedServer plain([](const QByteArray&) { return response(200, "plain"); });
+    ScriptedServer secure(
+        [&](const QByteArray& line) {
+            if (line.startsWith("GET /down"))
+                return response(302, {}, "Location: " + plain.url("/x").toUtf8() + "\r\n");
+            return response(200, "secure");
+        },
+        &tls);
+    // Its own certificate is not one the system trusts.
+    auto untrusted = fetch(secure.url("/a"));
+    QVERIFY(!untrusted.ok());
+    QCOMPARE(untrusted.error().code, int(kTransfer));
+    GetOptions options;
+    options.caFile = cert;
+    auto trusted = fetch(secure.url("/a"), options);
+    QVERIFY2(trusted.ok(), qPrintable(trusted.errorText()));
+    QCOMPARE(trusted->body, QByteArray("secure"));
+    auto down = fetch(secure.url("/down"), options);
+    QVERIFY(!down.ok());
+    QVERIFY(plain.requests.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttpGet)
