@@ -88,8 +88,8 @@ private:
     int64_t m_sample = 0;
 };
 
-// Knows "opendvd:" (a clip read as bytes) and ".avs" (program-fed frames and sound); records
-// every name asked.
+// Knows "opendvd:" (a clip read as bytes), "alias:" (a clip's address for the demuxer) and
+// ".avs" (program-fed frames and sound); records every name asked.
 class FakeResolver : public InputResolver {
 public:
     explicit FakeResolver(QString clip) : m_clip(std::move(clip)) {}
@@ -98,6 +98,12 @@ public:
         if (name.startsWith(QLatin1String("opendvd:"))) {
             ResolvedInput r;
             r.bytes = std::make_shared<FileBytes>(m_clip);
+            return core::Result<ResolvedInput>(r);
+        }
+        if (name.startsWith(QLatin1String("alias:"))) {
+            ResolvedInput r;
+            r.url = m_clip;
+            r.format = QStringLiteral("mp4");
             return core::Result<ResolvedInput>(r);
         }
         if (name.endsWith(QLatin1String(".avs"))) {
@@ -373,6 +379,7 @@ void TestPlayer::stallingSoundHoldsThePictures() {
 void TestPlayer::resolvedNamesPlay_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("opendvd") << QStringLiteral("opendvd:/dev/sr0|Title=1");
+    QTest::newRow("address") << QStringLiteral("alias:grey");
     QTest::newRow("script") << QStringLiteral("merge.avs");
 }
 
