@@ -1,39 +1,20 @@
 #include "platform/media/decoder.h"
 
 #include "platform/media/av_common.h"
+#include "platform/media/input_opener.h"
 #include "platform/media/logger.h"
-
-#include <QFile>
 
 #include <cmath>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
-#include <libavutil/display.h>
 #include <libavutil/opt.h>
 }
 
 namespace media {
 
 using namespace detail;
-
-namespace {
-
-// The display matrix's turn as the clockwise degrees that make the picture upright. The
-// library's angle is counter-clockwise, so it is negated, as FFmpeg's own tools do.
-int displayRotation(const AVStream* st) {
-    const uint8_t* matrix = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
-    if (!matrix)
-        return 0;
-    const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    if (!std::isfinite(angle))
-        return 0;
-    const int degrees = int(std::lround(angle)) % 360;
-    return degrees < 0 ? degrees + 360 : degrees;
-}
-
-} // namespace
 
 struct Decoder::Impl {
     InputContextPtr ic;
@@ -181,25 +162,12 @@ core::Status Decoder::open(const QString& path, const QString& forcedFormat) {
     close();
     d->path = path;
     d->forced = forcedFormat;
-    const AVInputFormat* fmt = nullptr;
-    if (!forcedFormat.isEmpty()) {
-        fmt = av_find_input_format(forcedFormat.toUtf8().constData());
-        if (!fmt)
-            return d->failWith(
-                QStringLiteral("%1: unknown input format \"%2\"").arg(path, forcedFormat));
-    }
-    AVFormatContext* ic = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    int ret = avformat_open_input(&ic, name.constData(), fmt, nullptr);
-    if (ret < 0)
-        return d->failWith(QStringLiteral("%1: cannot open: %2").arg(path, avErrorText(ret)));
-    d->ic.reset(ic);
-    ret = avformat_find_stream_info(ic, nullptr);
-    if (ret < 0) {
-        d->ic.reset();
-        return d->failWith(
-            QStringLiteral("%1: cannot read stream facts: %2").arg(path, avErrorText(ret)));
-    }
+    // No resolver: the decoder reads files and the demuxers' own inputs only.
+    auto opened = detail::openNamedInput(path, forcedFormat, nullptr, path);
+    if (!opened)
+        return d->failWith(opened.errorText());
+    d->ic = std::move(opened->demux->ic);
+    AVFormatContext* ic = d->ic.get();
     d->video = av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (unsigned i = 0; i < ic->nb_streams && d->video >= 0; ++i)
         if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&

@@ -2,40 +2,12 @@
 // all before anything runs, so that every error is known when the job is built.
 
 #include "platform/media/encoder_job.h"
+#include "platform/media/input_opener.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 namespace media::detail {
-
-namespace {
-
-int readBytes(void* opaque, uint8_t* data, int size) {
-    const int n = static_cast<ByteSource*>(opaque)->read(data, size);
-    return n > 0 ? n : n == 0 ? AVERROR_EOF : AVERROR(EIO);
-}
-
-int64_t seekBytes(void* opaque, int64_t offset, int whence) {
-    auto* source = static_cast<ByteSource*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        const int64_t size = source->size();
-        return size >= 0 ? size : AVERROR(ENOSYS);
-    }
-    whence &= ~AVSEEK_FORCE;
-    int64_t target = offset;
-    if (whence == SEEK_END) {
-        const int64_t size = source->size();
-        if (size < 0)
-            return AVERROR(ENOSYS);
-        target = size + offset;
-    } else if (whence != SEEK_SET) {
-        return AVERROR(EINVAL);
-    }
-    const int64_t at = source->seek(target);
-    return at >= 0 ? at : AVERROR(EIO);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Preparation
@@ -80,72 +52,25 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
                                .arg(d.channels)
                                .arg(fmt);
     } else {
-        QString url = d.name;
-        QString format = d.format;
-        bool plain = true;
-        if (m_resolver) {
-            if (auto resolved = m_resolver->resolve(d.name)) {
-                if (!resolved->ok())
-                    return core::fail(
-                        QStringLiteral("%1: %2").arg(in.label, resolved->errorText()));
-                const ResolvedInput& r = resolved->value();
-                plain = false;
-                if (r.frames || r.pcm)
-                    return openProgramInput(index, in, r);
-                url = r.url;
-                in.bytes = r.bytes;
-                if (!r.format.isEmpty())
-                    format = r.format;
-            }
-        }
-        const AVInputFormat* ifmt = nullptr;
-        if (!format.isEmpty()) {
-            ifmt = av_find_input_format(format.toUtf8().constData());
-            if (!ifmt)
-                return core::fail(
-                    QStringLiteral("%1: unknown input format \"%2\"").arg(in.label, format));
-        }
-        AVFormatContext* ic = nullptr;
-        AVDictionary* options = nullptr;
-        if (in.bytes) {
-            const int bufferSize = 64 * 1024;
-            auto* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
-            in.avio = avio_alloc_context(buffer, bufferSize, 0, in.bytes.get(), readBytes, nullptr,
-                                         seekBytes);
-            if (!in.avio) {
-                av_free(buffer);
-                return core::fail(QStringLiteral("out of memory"));
-            }
-            ic = avformat_alloc_context();
-            ic->pb = in.avio;
-            ic->flags |= AVFMT_FLAG_CUSTOM_IO;
-            url.clear();
-        } else if (plain) {
-            // A plain name is a local file whatever it looks like ("x:y" is no protocol), and
-            // what it refers to (playlists, concat lists) may only be local files too.
-            url = QStringLiteral("file:") + url;
-            av_dict_set(&options, "protocol_whitelist", "file,crypto,data", 0);
-        }
-        const QByteArray path = QFile::encodeName(url);
-        int ret = avformat_open_input(&ic, path.constData(), ifmt, &options);
-        av_dict_free(&options);
-        if (ret < 0)
-            return core::fail(
-                QStringLiteral("%1: cannot open: %2").arg(in.label, avErrorText(ret)));
-        in.ic.reset(ic);
-        ret = avformat_find_stream_info(ic, nullptr);
-        if (ret < 0)
-            return core::fail(
-                QStringLiteral("%1: cannot read stream facts: %2").arg(in.label, avErrorText(ret)));
-        in.containerStartUs = ic->start_time == AV_NOPTS_VALUE ? 0 : ic->start_time;
-        in.durationUs = ic->duration == AV_NOPTS_VALUE ? 0 : ic->duration;
+        auto opened = openNamedInput(d.name, d.format, m_resolver.get(), in.label);
+        if (!opened)
+            return opened.error();
+        if (opened->program)
+            return openProgramInput(index, in, *opened->program);
+        DemuxInput& demux = *opened->demux;
+        in.bytes = demux.bytes;
+        in.avio = std::exchange(demux.avio, nullptr);
+        in.ic = std::move(demux.ic);
+        AVFormatContext* ic = in.ic.get();
+        in.containerStartUs = demux.startUs;
+        in.durationUs = demux.durationUs;
         if (d.startUs > 0)
             in.durationUs = std::max<int64_t>(0, in.durationUs - d.startUs);
         if (d.durationUs >= 0 && (in.durationUs == 0 || d.durationUs < in.durationUs))
             in.durationUs = d.durationUs;
         if (d.startUs > 0) {
-            ret = avformat_seek_file(ic, -1, INT64_MIN, in.containerStartUs + d.startUs,
-                                     in.containerStartUs + d.startUs, 0);
+            const int ret = avformat_seek_file(ic, -1, INT64_MIN, in.containerStartUs + d.startUs,
+                                               in.containerStartUs + d.startUs, 0);
             if (ret < 0)
                 log(LogLevel::Warning, QStringLiteral("%1: could not seek to the start offset: %2")
                                            .arg(in.label, avErrorText(ret)));

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace media {
 
 namespace {
@@ -54,6 +56,25 @@ QStringList splitChain(const QString& chain) {
 
 } // namespace
 
+namespace {
+int clampSlider(int v) {
+    return std::clamp(v, -100, 100);
+}
+} // namespace
+
+double eqBrightness(int brightness) {
+    return clampSlider(brightness) / 100.0;
+}
+double eqContrast(int contrast) {
+    return 1.0 + clampSlider(contrast) / 100.0;
+}
+double hueSaturation(int saturation) {
+    return 1.0 + clampSlider(saturation) / 100.0;
+}
+double hueDegrees(int hue) {
+    return clampSlider(hue);
+}
+
 core::Result<QString> translateNativeFilters(const QString& chain) {
     QStringList out;
     const QStringList filters = splitChain(chain);
@@ -69,14 +90,16 @@ core::Result<QString> translateNativeFilters(const QString& chain) {
             const auto [b, c] = *pair;
             if (b != 0 || c != 0)
                 out << QStringLiteral("eq=brightness=%1:contrast=%2")
-                           .arg(decimal(b / 100.0), decimal(1.0 + c / 100.0));
+                           .arg(decimal(eqBrightness(b)), decimal(eqContrast(c)));
         } else if (name == QLatin1String("nativehue")) {
             auto pair = sliderPair(name, args);
             if (!pair)
                 return pair.error();
             const auto [h, s] = *pair;
             if (h != 0 || s != 0)
-                out << QStringLiteral("hue=h=%1:s=%2").arg(h).arg(decimal(1.0 + s / 100.0));
+                out << QStringLiteral("hue=h=%1:s=%2")
+                           .arg(hueDegrees(h))
+                           .arg(decimal(hueSaturation(s)));
         } else if (!filter.isEmpty()) {
             out << filter;
         }

@@ -16,4 +16,11 @@ namespace media {
 // filter (all sliders at 0) is dropped from the chain.
 core::Result<QString> translateNativeFilters(const QString& chain);
 
+// The same mapping per parameter, for players that set eq and hue while they run. Slider values
+// outside -100..100 are clamped.
+double eqBrightness(int brightness);  // -1..1
+double eqContrast(int contrast);      // 0..2
+double hueSaturation(int saturation); // 0..2
+double hueDegrees(int hue);           // -100..100 degrees
+
 } // namespace media
