@@ -26,11 +26,11 @@ struct Expr {
     enum class Kind { Int, Float, String, Bool, Name, Call, Eval, Unary, Binary, Ternary };
     Kind kind = Kind::Int;
     int line = 0;
-    int64_t intValue = 0;   // Int, Bool (0 or 1)
-    double floatValue = 0;  // Float
-    std::string text;       // String bytes; Name / Call: the lower-cased name; Unary/Binary: op
-    std::vector<ExprPtr> operands; // Unary 1, Binary 2, Ternary 3 (condition, then, else)
-    std::vector<Arg> args;         // Call; a method call's receiver is its first argument
+    int64_t intValue = 0;  // Int, Bool (0 or 1)
+    double floatValue = 0; // Float
+    std::string text;      // String bytes; Name / Call: the lower-cased name; Unary/Binary: op
+    std::vector<ExprPtr> operands;         // Unary 1, Binary 2, Ternary 3 (condition, then, else)
+    std::vector<Arg> args;                 // Call; a method call's receiver is its first argument
     std::shared_ptr<const Block> evalBody; // Eval: its text, parsed when the script is read
 };
 
@@ -38,10 +38,10 @@ struct Stmt {
     enum class Kind { Assign, Return, Expression, Try };
     Kind kind = Kind::Expression;
     int line = 0;
-    std::string name;   // Assign: the variable; Try: the catch's message variable
-    ExprPtr expr;       // Assign, Return, Expression
-    Block body;         // Try: the guarded block
-    Block handler;      // Try: the catch block
+    std::string name; // Assign: the variable; Try: the catch's message variable
+    ExprPtr expr;     // Assign, Return, Expression
+    Block body;       // Try: the guarded block
+    Block handler;    // Try: the catch block
 };
 
 struct Param {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <type_traits>
 
@@ -59,8 +59,7 @@ public:
 private:
     // The argument as T (an int serves where a float is asked), else the fallback when the
     // argument is absent; a missing or mistyped one fails the call.
-    template <typename T>
-    T get(size_t i, std::optional<T> fallback, const char* wanted) const {
+    template <typename T> T get(size_t i, std::optional<T> fallback, const char* wanted) const {
         if (!has(i) && fallback)
             return *fallback;
         const Value* v = need(i);
@@ -141,7 +140,7 @@ ClipPtr sourceNode(const SourceRequest& request, const OpenResult& r, int64_t st
     auto node = std::make_shared<ClipNode>();
     node->kind = NodeKind::Source;
     node->text = request.path;
-    node->ints = {streams, request.track};
+    node->ints = {streams, request.track, int64_t(request.kind)};
     node->video = r.video;
     node->audio = r.audio;
     if (node->video.frames > kMaxFrames)
@@ -208,8 +207,9 @@ Value directShowSource(const CallContext& cx, const CallArgs& a) {
 SourceRequest ffmsRequest(const CallContext& cx, const CallArgs& a, SourceKind kind) {
     needPlugin(cx, cx.state.ffms2, "ffms2.dll");
     const Params p(cx, a,
-                   kind == SourceKind::Audio ? std::vector<const char*>{"source", "cachefile", "track"}
-                                             : std::vector<const char*>{"source", "cachefile"});
+                   kind == SourceKind::Audio
+                       ? std::vector<const char*>{"source", "cachefile", "track"}
+                       : std::vector<const char*>{"source", "cachefile"});
     SourceRequest request;
     request.kind = kind;
     request.path = p.text(0);
@@ -526,8 +526,9 @@ Value blackness(const CallContext& cx, const CallArgs& a) {
 }
 
 Value subtitleText(const CallContext& cx, const CallArgs& a) {
-    const Params p(cx, a, {"clip", "text", "x", "y", "first_frame", "last_frame", "font",
-                           "size", "text_color"});
+    const Params p(
+        cx, a,
+        {"clip", "text", "x", "y", "first_frame", "last_frame", "font", "size", "text_color"});
     const ClipPtr c = p.clip(0);
     needVideo(cx, c);
     auto node = derive(NodeKind::Subtitle, c);

@@ -47,19 +47,19 @@ struct AudioFacts {
 };
 
 enum class NodeKind {
-    Source,        // text: path; ints: {stream kind 0 video+audio, 1 video, 2 audio, track}
-    Blank,         // a black picture of `video` with silence of `audio`
-    AudioDub,      // inputs: video clip, audio clip
-    Crop,          // ints: left, top, width, height
-    AddBorders,    // ints: left, top, right, bottom (black)
-    Resize,        // Lanczos to video.width × video.height
-    ConvertToYuv,  // to YUV 4:2:0
-    ChangeFps,     // to video.rate by repeating or dropping frames
-    Trim,          // ints: first frame, last frame (inclusive)
-    Splice,        // inputs in order; each part's sound aligned to its picture
-    TextSub,       // text: subtitle file (a copy beside its ".style" file, or .ass as is)
-    VobSub,        // text: the .idx/.sub pair's path without extension
-    Subtitle,      // text: the words; ints: colour 0xRRGGBB, size, x, y
+    Source,       // text: path; ints: {0 video+audio, 1 video, 2 audio; track; SourceKind}
+    Blank,        // a black picture of `video` with silence of `audio`
+    AudioDub,     // inputs: video clip, audio clip
+    Crop,         // ints: left, top, width, height
+    AddBorders,   // ints: left, top, right, bottom (black)
+    Resize,       // Lanczos to video.width × video.height
+    ConvertToYuv, // to YUV 4:2:0
+    ChangeFps,    // to video.rate by repeating or dropping frames
+    Trim,         // ints: first frame, last frame (inclusive)
+    Splice,       // inputs in order; each part's sound aligned to its picture
+    TextSub,      // text: subtitle file (a copy beside its ".style" file, or .ass as is)
+    VobSub,       // text: the .idx/.sub pair's path without extension
+    Subtitle,     // text: the words; ints: colour 0xRRGGBB, size, x, y
     FlipVertical,
     GetChannel,    // ints: 1-based channel numbers, in order
     MixAudio,      // inputs: a, b; reals: factor a, factor b

@@ -256,7 +256,7 @@ private:
         def->line = peek().line;
         def->name = expectName();
         expectOp("(");
-        static const std::set<std::string> kTypes = {"clip", "int",  "float",
+        static const std::set<std::string> kTypes = {"clip",   "int",  "float",
                                                      "string", "bool", "val"};
         while (!isOp(")")) {
             Param p;
@@ -316,8 +316,8 @@ private:
         if (level == 6)
             return parseUnary();
         static const std::vector<std::vector<std::string_view>> kOps = {
-            {}, {"||"}, {"&&"}, {"==", "!=", "<>", "<", ">", "<=", ">="}, {"+", "-"},
-            {"*", "/", "%"}};
+            {},         {"||"},         {"&&"}, {"==", "!=", "<>", "<", ">", "<=", ">="},
+            {"+", "-"}, {"*", "/", "%"}};
         ExprPtr left = parseExpr(level + 1);
         for (;;) {
             const auto& ops = kOps[size_t(level)];
@@ -386,8 +386,9 @@ private:
             if (!arg)
                 fail(call.line, call.text + " takes one quoted file name");
             const std::string base = baseName(arg->text);
-            const bool allowed = call.text == "import" ? base == "dpf.pat"
-                                                       : base == "ffms2.dll" || base == "vsfilter.dll";
+            const bool allowed = call.text == "import"
+                                     ? base == "dpf.pat"
+                                     : base == "ffms2.dll" || base == "vsfilter.dll";
             if (!allowed)
                 fail(call.line, (call.text == "import" ? "import of \"" : "LoadPlugin of \"") +
                                     arg->text + "\" is not allowed");

@@ -191,8 +191,8 @@ private:
                 return splice(a, b, e.line);
         }
         if (!isNumber(a) || !isNumber(b))
-            fail(e.line, "\"" + op + "\" needs numbers, not " + typeName(a) + " and " +
-                             typeName(b));
+            fail(e.line,
+                 "\"" + op + "\" needs numbers, not " + typeName(a) + " and " + typeName(b));
         if (std::holds_alternative<int64_t>(a) && std::holds_alternative<int64_t>(b)) {
             const int64_t x = std::get<int64_t>(a), y = std::get<int64_t>(b);
             int64_t r = 0;
@@ -266,8 +266,7 @@ private:
         const VideoFacts& y = (*right)->video;
         if (!x.hasVideo() || !y.hasVideo())
             fail(line, "joined clips need pictures");
-        if (x.width != y.width || x.height != y.height || x.pixel != y.pixel ||
-            !(x.rate == y.rate))
+        if (x.width != y.width || x.height != y.height || x.pixel != y.pixel || !(x.rate == y.rate))
             fail(line, "joined clips differ in frame size, pixel format or rate (" +
                            std::to_string(x.width) + "x" + std::to_string(x.height) + " and " +
                            std::to_string(y.width) + "x" + std::to_string(y.height) + ")");

@@ -98,9 +98,9 @@ private Q_SLOTS:
         ds.directShowFails = true;
         const LoadedScript s = loaded(loadScript(scripts.first().second.toStdString(), ds));
         QVERIFY(!s.caught);
-        const std::vector<std::string> expected = {
-            "ds /media/clip.mp4",    "index /media/clip.mp4", "audio /media/clip.mp4",
-            "video /media/clip.mp4", "sub /tmp/tv/1.srt"};
+        const std::vector<std::string> expected = {"ds /media/clip.mp4", "index /media/clip.mp4",
+                                                   "audio /media/clip.mp4", "video /media/clip.mp4",
+                                                   "sub /tmp/tv/1.srt"};
         QCOMPARE(ds.log(), expected);
         QCOMPARE(ds.requests[1].cacheFile, std::string("/tmp/tv/clip.mp4.ffindex"));
         QCOMPARE(ds.requests[2].track, -1);
@@ -114,8 +114,9 @@ private Q_SLOTS:
         QTest::newRow("crop sizes from the far edge")
             << QByteArray("return V.Crop(10,20,-30,-40)")
             << "1880x1020, 1000 @ 25/1, 0ch 0Hz 0, ratio ";
-        QTest::newRow("borders and tag") << QByteArray("return V.AddBorders(0,4,0,6).DisplayRatio(1.778)")
-                                         << "1920x1090, 1000 @ 25/1, 0ch 0Hz 0, ratio 1.778";
+        QTest::newRow("borders and tag")
+            << QByteArray("return V.AddBorders(0,4,0,6).DisplayRatio(1.778)")
+            << "1920x1090, 1000 @ 25/1, 0ch 0Hz 0, ratio 1.778";
         QTest::newRow("changefps 29.970 is 30000/1001")
             << QByteArray("return AudioDub(V, A).changefps(29.970)")
             << "1920x1080, 1199 @ 30000/1001, 6ch 48000Hz 1920000, ratio ";
@@ -130,8 +131,9 @@ private Q_SLOTS:
             << QByteArray("c = AudioDub(V, A)\nreturn c.Trim(0,24) + V.Trim(0,49)")
             << "1920x1080, 75 @ 25/1, 6ch 48000Hz 144000, ratio ";
         QTest::newRow("right channel of one channel")
-            << QByteArray("m = GetChannel(A, 3)\nreturn AudioDub(V, mergechannels(m.getleftchannel, "
-                          "m.getrightchannel()))")
+            << QByteArray(
+                   "m = GetChannel(A, 3)\nreturn AudioDub(V, mergechannels(m.getleftchannel, "
+                   "m.getrightchannel()))")
             << "1920x1080, 1000 @ 25/1, 2ch 48000Hz 1920000, ratio ";
         QTest::newRow("resize and resample")
             << QByteArray("return AudioDub(V, A).lanczosresize(640,360).ResampleAudio(44100)")
@@ -149,7 +151,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         FakeOpener opener;
-        const LoadedScript s = loaded(loadScript(std::string(kHeader) + body.toStdString(), opener));
+        const LoadedScript s =
+            loaded(loadScript(std::string(kHeader) + body.toStdString(), opener));
         QCOMPARE(facts(s.clip), expected);
     }
 
@@ -167,14 +170,13 @@ private Q_SLOTS:
             << "loadplugin takes one quoted file name" << 2;
         QTest::newRow("other import") << QByteArray("import(\"/home/u/other.avsi\")")
                                       << "import of \"/home/u/other.avsi\" is not allowed" << 1;
-        QTest::newRow("unbalanced quote")
-            << QByteArray("V = FFVideoSource(\"/m/a.mp4)\nreturn V")
-            << "a quoted text is not closed on its line" << 1;
+        QTest::newRow("unbalanced quote") << QByteArray("V = FFVideoSource(\"/m/a.mp4)\nreturn V")
+                                          << "a quoted text is not closed on its line" << 1;
         QTest::newRow("unclosed triple quote")
             << QByteArray("c = Eval(\"\"\"\nreturn 1\n") << "three quotes is never closed" << 1;
-        QTest::newRow("10 MB line") << QByteArray("x = 1\ny = \"") + QByteArray(10 << 20, 'a') +
-                                           "\""
-                                    << "line 2 is longer than 65536 bytes" << 2;
+        QTest::newRow("10 MB line")
+            << QByteArray("x = 1\ny = \"") + QByteArray(10 << 20, 'a') + "\""
+            << "line 2 is longer than 65536 bytes" << 2;
         QTest::newRow("Eval of a computed text")
             << QByteArray("t = \"1\"\nc = Eval(t)") << "Eval takes one quoted text" << 2;
         QTest::newRow("unknown function inside Eval")
@@ -185,8 +187,8 @@ private Q_SLOTS:
         QTest::newRow("block never closed")
             << QByteArray("function F(clip A)\n{return A\n") << "never closed" << 3;
         QTest::newRow("deep nesting") << QByteArray(300, '(') << "nested too deeply" << 1;
-        QTest::newRow("stray character") << QByteArray("x = 1 # note") << "unexpected character"
-                                         << 1;
+        QTest::newRow("stray character")
+            << QByteArray("x = 1 # note") << "unexpected character" << 1;
     }
     // Refused before anything runs: the opener is never asked.
     void refused() {
@@ -237,8 +239,9 @@ private Q_SLOTS:
             << QByteArray("function F(clip A)\n{return F(A)}\nreturn F(Blackness)")
             << "line 2: calls nested too deeply";
         QTest::newRow("no clip returned") << QByteArray("x = 1") << "the script returns no clip";
-        QTest::newRow("unknown variable") << QByteArray("return clip") << "line 1: there is no "
-                                                                          "variable named \"clip\"";
+        QTest::newRow("unknown variable") << QByteArray("return clip")
+                                          << "line 1: there is no "
+                                             "variable named \"clip\"";
     }
     void runtimeFaults() {
         QFETCH(QByteArray, text);

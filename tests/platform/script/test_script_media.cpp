@@ -1,0 +1,215 @@
+// The reader over real media: a generated clip with a same-name subtitle, read through the
+// converter's single-file script form, gives frames with the text burnt in its colour in the
+// bottom band during its time only, through the renderer and through the encoder's resolver.
+#include "platform/script/clip_renderer.h"
+#include "platform/script/ffms_opener.h"
+#include "platform/script/script_input.h"
+#include "platform/script/script_reader.h"
+#include "tests/platform/media/media_test_util.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace script;
+
+namespace {
+
+// The writers' single-file script with an .srt subtitle (as in their golden table).
+QByteArray singleFileScript(const QString& clip, const QString& folder, const QString& srt) {
+    const QString text = QStringLiteral(
+        "try{SetMemoryMax(48)\r\n"
+        "SetWorkingDir(\"/opt/transvia/Plugins/\")\r\n"
+        "import(\"DPF.pat\")\r\n"
+        "LoadPlugin(\"/opt/transvia/Plugins/VSFilter.dll\")\r\n"
+        "files = \"%1\"\r\n"
+        "ffindexfile = \"%2/clip.mkv.ffindex\"\r\n"
+        "clip=DirectShowSource(files,fps=25.000,convertfps=true,timeout = 30000)\r\n"
+        "clip=(Height(clip)>0&&Width(clip)>0)? clip:Eval(\"\"\"\r\n"
+        "LoadPlugin(\"/opt/transvia/Plugins/ffms2.dll\")\r\n"
+        "FFIndex(files,cachefile =ffindexfile)\r\n"
+        "A = FFAudioSource(files,cachefile =ffindexfile,track=-1)\r\n"
+        "V = FFVideoSource(files,cachefile =ffindexfile)\r\n"
+        "clip=AudioDub(V, A)\r\n"
+        "return clip\r\n"
+        "\"\"\")\r\n"
+        "clip=TextSub(clip,\"%3\")\r\n"
+        "return clip\r\n"
+        "}Catch(err_msg){Blackness.Subtitle(\"failed\",text_color=$FF0000,size=23, x=5, "
+        "y=280).FlipVertical()}\r\n");
+    return text.arg(clip, folder, srt).toUtf8();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Pixels of the red text (V high, U low) in rows [fromRow, toRow) of a picture.
+int redPixels(const Picture& p, int fromRow, int toRow) {
+    int n = 0;
+    for (int y = fromRow; y < toRow; y += 2)
+        for (int x = 0; x < p.width; x += 2) {
+            const size_t c = size_t(y / 2) * size_t(p.width / 2) + size_t(x / 2);
+            if (p.v[c] > 190 && p.u[c] < 120)
+                ++n;
+        }
+    return n;
+}
+
+int redPixelsRgb(const QByteArray& rgb, int width, int fromRow, int toRow) {
+    int n = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* px = reinterpret_cast<const uint8_t*>(rgb.constData()) +
+                             (size_t(y) * size_t(width) + size_t(x)) * 3;
+            if (px[0] > 150 && px[1] < 90 && px[2] < 90)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+class TestScriptMedia : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_clip = m_dir.filePath(QStringLiteral("clip.mkv"));
+        QVERIFY(testsupport::ffmpeg(
+            {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=4", "-f", "lavfi", "-i",
+             "sine=f=440:d=4:sample_rate=48000", "-ac", "2", "-c:v", "libx264", "-pix_fmt",
+             "yuv420p", "-c:a", "aac", m_clip}));
+        m_srt = m_dir.filePath(QStringLiteral("1.srt"));
+        QVERIFY(writeFile(m_srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nWWWWWW\r\n\r\n"));
+        QVERIFY(writeFile(
+            m_srt + ".style",
+            "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 320\r\nPlayResY: 240\r\n"
+            "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+            "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, "
+            "Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, "
+            "MarginV, Encoding\r\nStyle: Default,Tahoma,40,&H000000FF,&H0000ffff,&H00000000,"
+            "&H00000000,1,0,0,0,100,100,0,0,1,2,0,2,20,20,20,1\r\n"));
+        m_script = m_dir.filePath(QStringLiteral("~temp1.avs"));
+        QVERIFY(writeFile(m_script, singleFileScript(m_clip, m_dir.path(), m_srt)));
+    }
+
+    // The renderer: the text in the bottom band during 1 s to 2 s only.
+    void rendererBurnsTheTextDuringItsTime() {
+        QFile f(m_script);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        FfmsOpener opener;
+        const auto result = loadScript(f.readAll().toStdString(), opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const LoadedScript& s = std::get<LoadedScript>(result);
+        QVERIFY2(!s.caught, s.caughtMessage.c_str());
+        QCOMPARE(s.clip->video.width, 320);
+        QCOMPARE(s.clip->video.frames, int64_t(100));
+        QCOMPARE(s.clip->audio.channels, 2);
+        ClipRenderer renderer(s.clip, opener);
+        QVERIFY2(renderer.error().empty(), renderer.error().c_str());
+        const Picture during = renderer.frame(37);
+        QVERIFY2(redPixels(during, 160, 240) > 50, qPrintable(QString::number(redPixels(during, 160, 240))));
+        QCOMPARE(redPixels(during, 0, 120), 0);
+        QCOMPARE(redPixels(renderer.frame(12), 0, 240), 0);
+        QCOMPARE(redPixels(renderer.frame(75), 0, 240), 0);
+        // The tone comes through.
+        const std::vector<float> tone = renderer.samples(48000, 4800);
+        float peak = 0;
+        for (float v : tone)
+            peak = std::max(peak, std::abs(v));
+        QVERIFY(peak > 0.05f);
+    }
+
+    // The named index file is kept and used again for the same file; a different file under
+    // that name is indexed anew (the old index does not belong to it).
+    void indexFilesAreHintsCheckedAgainstTheFile() {
+        const QString clip = m_dir.filePath(QStringLiteral("indexed.mkv"));
+        const QString cache = clip + QStringLiteral(".ffindex");
+        QVERIFY(testsupport::makeClip(clip, 1.0));
+        SourceRequest request;
+        request.kind = SourceKind::Index;
+        request.path = clip.toStdString();
+        request.cacheFile = cache.toStdString();
+        QVERIFY(FfmsOpener().open(request).ok);
+        QVERIFY(QFile::exists(cache));
+        const QByteArray first = [&] {
+            QFile f(cache);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        {
+            QFile stamp(cache);
+            QVERIFY(stamp.open(QIODevice::ReadWrite));
+            QVERIFY(stamp.setFileTime(QDateTime::fromSecsSinceEpoch(1000000),
+                                      QFileDevice::FileModificationTime));
+        }
+        QVERIFY(FfmsOpener().open(request).ok);
+        QCOMPARE(QFileInfo(cache).lastModified().toSecsSinceEpoch(), qint64(1000000)); // reused
+        QFile::remove(clip);
+        QVERIFY(testsupport::makeClip(clip, 2.0, 160, 120));
+        QVERIFY(FfmsOpener().open(request).ok);
+        QVERIFY(QFileInfo(cache).lastModified().toSecsSinceEpoch() > 1000000); // rebuilt
+        QFile f(cache);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() != first);
+    }
+
+    // The encoder reads "~temp1.avs" through the resolver and writes the burnt-in text.
+    void encoderConvertsTheScript() {
+        auto resolver = std::make_shared<ScriptInputResolver>(m_dir.path());
+        auto enc = media::createEncoder(resolver);
+        const QString out = m_dir.filePath(QStringLiteral("out.mp4"));
+        const auto st = enc->prepare(mediatest::fileJob(
+            m_script, QString(), out, QStringLiteral("-c:v libx264 -preset veryfast -c:a aac")));
+        QVERIFY2(st.ok(), qPrintable(st.errorText()));
+        const auto r = mediatest::runToEnd(*enc);
+        QVERIFY2(r.info.state == media::FinishState::Done, qPrintable(r.info.errorText));
+        const QJsonObject probe = testsupport::probe(out);
+        const QJsonObject v = mediatest::streamOf(probe, "video");
+        QCOMPARE(v.value("width").toInt(), 320);
+        QVERIFY(std::abs(mediatest::number(v, "duration") - 4.0) < 0.08);
+        QCOMPARE(mediatest::streamOf(probe, "audio").value("channels").toInt(), 2);
+        const QByteArray during = mediatest::rgbFrameAt(out, 1.5, 320, 240);
+        QCOMPARE(during.size(), 320 * 240 * 3);
+        QVERIFY(redPixelsRgb(during, 320, 160, 240) > 50);
+        QCOMPARE(redPixelsRgb(during, 320, 0, 120), 0);
+        QCOMPARE(redPixelsRgb(mediatest::rgbFrameAt(out, 0.5, 320, 240), 320, 0, 240), 0);
+    }
+
+    // Only the run's own scripts in the private folder are read as scripts.
+    void onlyRunScriptsAreResolved() {
+        ScriptInputResolver resolver(m_dir.path());
+        const QString own = m_dir.filePath(QStringLiteral("mine.avs"));
+        QVERIFY(writeFile(own, singleFileScript(m_clip, m_dir.path(), m_srt)));
+        QVERIFY(!resolver.resolve(own).has_value());
+        QVERIFY(!resolver.resolve(QStringLiteral("/elsewhere/~temp1.avs")).has_value());
+        QVERIFY(!resolver.resolve(m_clip).has_value());
+        QVERIFY(resolver.resolve(m_script).has_value());
+    }
+
+    // A script whose input vanished fails with the reason its try block caught.
+    void vanishedInputFailsWithTheCaughtReason() {
+        const QString script = m_dir.filePath(QStringLiteral("~temp2.avs"));
+        QVERIFY(writeFile(script, singleFileScript(m_dir.filePath(QStringLiteral("gone.mkv")),
+                                                   m_dir.path(), m_srt)));
+        ScriptInputResolver resolver(m_dir.path());
+        const auto answer = resolver.resolve(script);
+        QVERIFY(answer.has_value());
+        QVERIFY(!answer->ok());
+        QVERIFY2(answer->errorText().startsWith(QStringLiteral("line 10: ffindex: cannot open")),
+                 qPrintable(answer->errorText()));
+        QVERIFY(answer->errorText().contains(QStringLiteral("gone.mkv")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_clip;
+    QString m_srt;
+    QString m_script;
+};
+
+QTEST_GUILESS_MAIN(TestScriptMedia)
+#include "test_script_media.moc"
