@@ -118,7 +118,8 @@ void ClipRenderer::collectSubtitles(const ClipNode& node) {
 Picture ClipRenderer::frame(int64_t n) {
     if (!m_root->video.hasVideo())
         return {};
-    return frameOf(*m_root, std::clamp<int64_t>(n, 0, std::max<int64_t>(0, m_root->video.frames - 1)));
+    return frameOf(*m_root,
+                   std::clamp<int64_t>(n, 0, std::max<int64_t>(0, m_root->video.frames - 1)));
 }
 
 Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {

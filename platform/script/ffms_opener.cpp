@@ -134,8 +134,8 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             made->width = first->EncodedWidth & ~1;
             made->height = first->EncodedHeight & ~1;
             const int formats[] = {AV_PIX_FMT_YUV420P, -1};
-            FFMS_SetOutputFormatV2(source, formats, made->width, made->height,
-                                   FFMS_RESIZER_BICUBIC, &e.info);
+            FFMS_SetOutputFormatV2(source, formats, made->width, made->height, FFMS_RESIZER_BICUBIC,
+                                   &e.info);
             made->rate = Rate{props->FPSNumerator, props->FPSDenominator};
             made->frames = props->NumFrames;
             made->durationSeconds = props->LastTime - props->FirstTime +

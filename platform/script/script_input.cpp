@@ -104,8 +104,8 @@ ScriptInputResolver::resolve(const QString& name) {
         return Answer::fail(QStringLiteral("cannot read the script: %1").arg(file.errorString()));
     const QByteArray text = file.readAll();
     auto served = std::make_shared<Served>();
-    const auto loaded = loadScript(std::string_view(text.constData(), size_t(text.size())),
-                                   served->opener);
+    const auto loaded =
+        loadScript(std::string_view(text.constData(), size_t(text.size())), served->opener);
     if (const auto* error = std::get_if<LoadError>(&loaded))
         return Answer::fail(QString::fromStdString(error->text()));
     const LoadedScript& script = std::get<LoadedScript>(loaded);
@@ -122,8 +122,8 @@ ScriptInputResolver::resolve(const QString& name) {
         r.width = root.video.width;
         r.height = root.video.height;
         r.frameRate = media::Rational{int(root.video.rate.num), int(root.video.rate.den)};
-        r.durationUs = scaleRounded(root.video.frames, 1000000 * root.video.rate.den,
-                                    root.video.rate.num);
+        r.durationUs =
+            scaleRounded(root.video.frames, 1000000 * root.video.rate.den, root.video.rate.num);
     }
     if (root.audio.hasAudio()) {
         r.pcm = std::make_shared<ScriptPcm>(served);

@@ -80,7 +80,8 @@ std::string srtEvents(const std::string& text) {
         if (arrow == std::string::npos)
             continue;
         const int64_t start = srtTime(line.substr(0, arrow));
-        const int64_t end = srtTime(line.substr(arrow + 3 + line.substr(arrow + 3).find_first_not_of(' ')));
+        const int64_t end =
+            srtTime(line.substr(arrow + 3 + line.substr(arrow + 3).find_first_not_of(' ')));
         std::string cue;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')
@@ -151,8 +152,9 @@ std::unique_ptr<SubtitleTrack> SubtitleTrack::load(const std::string& path, std:
         std::string header = readAll(path + ".style", &styled);
         if (!styled)
             header = kDefaultHeader;
-        document = header + "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, "
-                            "MarginR, MarginV, Effect, Text\n" +
+        document = header +
+                   "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, "
+                   "MarginR, MarginV, Effect, Text\n" +
                    srtEvents(bytes);
     } else {
         document = bytes;

@@ -6,6 +6,7 @@
 #include "platform/script/script_input.h"
 #include "platform/script/script_reader.h"
 #include "tests/platform/media/media_test_util.h"
+#include "tests/platform/script/script_test_media.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -59,18 +60,6 @@ int redPixels(const Picture& p, int fromRow, int toRow) {
     return n;
 }
 
-int redPixelsRgb(const QByteArray& rgb, int width, int fromRow, int toRow) {
-    int n = 0;
-    for (int y = fromRow; y < toRow; ++y)
-        for (int x = 0; x < width; ++x) {
-            const auto* px = reinterpret_cast<const uint8_t*>(rgb.constData()) +
-                             (size_t(y) * size_t(width) + size_t(x)) * 3;
-            if (px[0] > 150 && px[1] < 90 && px[2] < 90)
-                ++n;
-        }
-    return n;
-}
-
 } // namespace
 
 class TestScriptMedia : public QObject {
@@ -79,10 +68,10 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_clip = m_dir.filePath(QStringLiteral("clip.mkv"));
-        QVERIFY(testsupport::ffmpeg(
-            {"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=4", "-f", "lavfi", "-i",
-             "sine=f=440:d=4:sample_rate=48000", "-ac", "2", "-c:v", "libx264", "-pix_fmt",
-             "yuv420p", "-c:a", "aac", m_clip}));
+        QVERIFY(
+            testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x808080:s=320x240:r=25:d=4", "-f",
+                                 "lavfi", "-i", "sine=f=440:d=4:sample_rate=48000", "-ac", "2",
+                                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", m_clip}));
         m_srt = m_dir.filePath(QStringLiteral("1.srt"));
         QVERIFY(writeFile(m_srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nWWWWWW\r\n\r\n"));
         QVERIFY(writeFile(
@@ -112,7 +101,8 @@ private Q_SLOTS:
         ClipRenderer renderer(s.clip, opener);
         QVERIFY2(renderer.error().empty(), renderer.error().c_str());
         const Picture during = renderer.frame(37);
-        QVERIFY2(redPixels(during, 160, 240) > 50, qPrintable(QString::number(redPixels(during, 160, 240))));
+        QVERIFY2(redPixels(during, 160, 240) > 50,
+                 qPrintable(QString::number(redPixels(during, 160, 240))));
         QCOMPARE(redPixels(during, 0, 120), 0);
         QCOMPARE(redPixels(renderer.frame(12), 0, 240), 0);
         QCOMPARE(redPixels(renderer.frame(75), 0, 240), 0);
@@ -174,9 +164,9 @@ private Q_SLOTS:
         QCOMPARE(mediatest::streamOf(probe, "audio").value("channels").toInt(), 2);
         const QByteArray during = mediatest::rgbFrameAt(out, 1.5, 320, 240);
         QCOMPARE(during.size(), 320 * 240 * 3);
-        QVERIFY(redPixelsRgb(during, 320, 160, 240) > 50);
-        QCOMPARE(redPixelsRgb(during, 320, 0, 120), 0);
-        QCOMPARE(redPixelsRgb(mediatest::rgbFrameAt(out, 0.5, 320, 240), 320, 0, 240), 0);
+        QVERIFY(scripttest::redPixels(during, 320, 160, 240) > 50);
+        QCOMPARE(scripttest::redPixels(during, 320, 0, 120), 0);
+        QCOMPARE(scripttest::redPixels(mediatest::rgbFrameAt(out, 0.5, 320, 240), 320, 0, 240), 0);
     }
 
     // Only the run's own scripts in the private folder are read as scripts.
