@@ -79,8 +79,8 @@ private Q_SLOTS:
         QVERIFY(runner.start(options));
         QVERIFY(finished.wait(120000));
 
-        const QStringList scripts = QDir(temp).entryList({QStringLiteral("~temp*.avs")},
-                                                         QDir::Files | QDir::Hidden);
+        const QStringList scripts =
+            QDir(temp).entryList({QStringLiteral("~temp*.avs")}, QDir::Files | QDir::Hidden);
         QCOMPARE(scripts.size(), 1);
         if (inputVanishes) {
             QCOMPARE(runner.outcomeOf(taskId), TaskOutcome::PrepareFailed);

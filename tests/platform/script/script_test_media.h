@@ -15,8 +15,9 @@ namespace scripttest {
 inline bool makeGreyClip(const QString& path, int seconds, int sampleRate = 48000) {
     return testsupport::ffmpeg(
         {"-f", "lavfi", "-i", QStringLiteral("color=c=0x808080:s=320x240:r=25:d=%1").arg(seconds),
-         "-f", "lavfi", "-i", QStringLiteral("sine=f=440:d=%1:sample_rate=%2").arg(seconds).arg(sampleRate),
-         "-ac", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
+         "-f", "lavfi", "-i",
+         QStringLiteral("sine=f=440:d=%1:sample_rate=%2").arg(seconds).arg(sampleRate), "-ac", "2",
+         "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
 }
 
 // Pixels that are clearly red in rows [fromRow, toRow) of an RGB24 frame `width` wide.

@@ -60,6 +60,30 @@ int redPixels(const Picture& p, int fromRow, int toRow) {
     return n;
 }
 
+// A script of the writers' golden table (kept as a fuzz seed) with its input and temporary
+// folder moved to real ones.
+QByteArray seedScript(const char* seed, const QString& clip, const QString& folder) {
+    QFile f(QStringLiteral(SUITE_TEST_SOURCE_DIR "/seeds/") + QLatin1String(seed));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll())
+        .replace(QStringLiteral("/media/clip.mp4"), clip)
+        .replace(QStringLiteral("/tmp/tv/"), folder + u'/')
+        .toUtf8();
+}
+
+// Rows of a picture whose every sampled pixel is black.
+int blackRows(const Picture& p) {
+    int rows = 0;
+    for (int y = 0; y < p.height; ++y) {
+        bool black = true;
+        for (int x = 0; x < p.width && black; x += 8)
+            black = p.y[size_t(y) * size_t(p.width) + size_t(x)] < 24;
+        rows += black;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestScriptMedia : public QObject {
@@ -112,6 +136,82 @@ private Q_SLOTS:
         for (float v : tone)
             peak = std::max(peak, std::abs(v));
         QVERIFY(peak > 0.05f);
+    }
+
+    // The 6-channel form: the DirectShow sound with the down-mix function gives stereo, each
+    // side the channels' levels times the function's coefficients times 2.
+    void sixChannelsMixDownByTheCoefficients() {
+        const QString clip = m_dir.filePath(QStringLiteral("six.mkv"));
+        QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=gray:s=320x240:r=25:d=1", "-f",
+                                     "lavfi", "-i",
+                                     "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:d=1:s=48000:c=5.1", "-c:v",
+                                     "libx264", "-c:a", "pcm_s16le", clip}));
+        FfmsOpener opener;
+        const auto result = loadScript(
+            seedScript("02_6_channels_default_track.avs", clip, m_dir.path()).toStdString(),
+            opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const LoadedScript& s = std::get<LoadedScript>(result);
+        QVERIFY2(!s.caught, s.caughtMessage.c_str());
+        QCOMPARE(s.clip->audio.channels, 2);
+        ClipRenderer renderer(s.clip, opener);
+        const std::vector<float> mixed = renderer.samples(24000, 100);
+        QCOMPARE(mixed.size(), size_t(200));
+        // FL .1, FR .2, C .3, LFE .4, SL .5, SR .6
+        const double left = ((0.1 + 0.5) * 0.2929 + (0.4 + 0.3) * 0.2071) * 2;
+        const double right = ((0.2 + 0.6) * 0.2929 + (0.4 + 0.3) * 0.2071) * 2;
+        QVERIFY2(std::abs(mixed[0] - left) < 0.002, qPrintable(QString::number(mixed[0])));
+        QVERIFY2(std::abs(mixed[1] - right) < 0.002, qPrintable(QString::number(mixed[1])));
+    }
+
+    // Black bars of 1920 × 1080 into 720 × 576: bands of 228 rows above and below.
+    void blackBarsAreAddedAboveAndBelow() {
+        const QString clip = m_dir.filePath(QStringLiteral("wide.mkv"));
+        QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x808080:s=1920x1080:r=25:d=1",
+                                     "-c:v", "libx264", "-preset", "ultrafast", clip}));
+        FfmsOpener opener;
+        const auto result = loadScript(
+            seedScript("19_preview_black_bars_1920x1080_into_720x576.avs", clip, m_dir.path())
+                .toStdString(),
+            opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const LoadedScript& s = std::get<LoadedScript>(result);
+        QVERIFY2(!s.caught, s.caughtMessage.c_str());
+        ClipRenderer renderer(s.clip, opener);
+        const Picture p = renderer.frame(10);
+        QCOMPARE(p.height, 1536);
+        QVERIFY2(std::abs(blackRows(p) - 2 * 228) <= 2, qPrintable(QString::number(blackRows(p))));
+        QVERIFY(p.y[size_t(227) * 1920] < 24 && p.y[size_t(230) * 1920] > 100);
+    }
+
+    // Side cropping of 1920 × 800 into 1280 × 720 removes the 248 marked columns each side.
+    void sideCroppingRemovesTheMarkedEdges() {
+        const QString clip = m_dir.filePath(QStringLiteral("scope.mkv"));
+        QVERIFY(testsupport::ffmpeg(
+            {"-f", "lavfi", "-i",
+             "color=c=0x808080:s=1920x800:r=25:d=1,drawbox=x=0:y=0:w=248:h=800:color=red:t=fill,"
+             "drawbox=x=1672:y=0:w=248:h=800:color=red:t=fill",
+             "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip}));
+        FfmsOpener opener;
+        const auto result =
+            loadScript(seedScript("20_preview_side_crop_1920x800_into_1280x720_with_a_subtitle.avs",
+                                  clip, m_dir.path())
+                           .toStdString(),
+                       opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const LoadedScript& s = std::get<LoadedScript>(result);
+        QVERIFY2(!s.caught, s.caughtMessage.c_str());
+        ClipRenderer renderer(s.clip, opener);
+        const Picture p = renderer.frame(5); // before the subtitle's time
+        QCOMPARE(p.width, 1424);
+        QCOMPARE(p.height, 800);
+        QCOMPARE(redPixels(p, 0, 800), 0);
+        // The picture before the side crop had them.
+        const ClipNode* node = s.clip.get();
+        while (node && !(node->kind == NodeKind::Crop && node->ints.at(0) == 248))
+            node = node->inputs.empty() ? nullptr : node->inputs[0].get();
+        QVERIFY(node);
+        QVERIFY(redPixels(ClipRenderer(node->inputs.at(0), opener).frame(5), 0, 800) > 1000);
     }
 
     // The named index file is kept and used again for the same file; a different file under
