@@ -72,6 +72,20 @@ QByteArray seedScript(const char* seed, const QString& clip, const QString& fold
         .toUtf8();
 }
 
+// A golden seed script read over real files through `opener`; the clip, or null with `why`
+// set when the script was refused or its try block caught a failure.
+ClipPtr loadSeed(const char* seed, const QString& clip, const QString& folder, FfmsOpener& opener,
+                 std::string* why) {
+    const auto result = loadScript(seedScript(seed, clip, folder).toStdString(), opener);
+    if (const auto* e = std::get_if<LoadError>(&result)) {
+        *why = e->text();
+        return nullptr;
+    }
+    const LoadedScript& s = std::get<LoadedScript>(result);
+    *why = s.caughtMessage;
+    return s.caught ? nullptr : s.clip;
+}
+
 // Rows of a picture whose every sampled pixel is black.
 int blackRows(const Picture& p) {
     int rows = 0;
@@ -147,14 +161,12 @@ private Q_SLOTS:
                                      "aevalsrc=0.1|0.2|0.3|0.4|0.5|0.6:d=1:s=48000:c=5.1", "-c:v",
                                      "libx264", "-c:a", "pcm_s16le", clip}));
         FfmsOpener opener;
-        const auto result = loadScript(
-            seedScript("02_6_channels_default_track.avs", clip, m_dir.path()).toStdString(),
-            opener);
-        QVERIFY(std::holds_alternative<LoadedScript>(result));
-        const LoadedScript& s = std::get<LoadedScript>(result);
-        QVERIFY2(!s.caught, s.caughtMessage.c_str());
-        QCOMPARE(s.clip->audio.channels, 2);
-        ClipRenderer renderer(s.clip, opener);
+        std::string why;
+        const ClipPtr root =
+            loadSeed("02_6_channels_default_track.avs", clip, m_dir.path(), opener, &why);
+        QVERIFY2(root, why.c_str());
+        QCOMPARE(root->audio.channels, 2);
+        ClipRenderer renderer(root, opener);
         const std::vector<float> mixed = renderer.samples(24000, 100);
         QCOMPARE(mixed.size(), size_t(200));
         // FL .1, FR .2, C .3, LFE .4, SL .5, SR .6
@@ -170,14 +182,11 @@ private Q_SLOTS:
         QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x808080:s=1920x1080:r=25:d=1",
                                      "-c:v", "libx264", "-preset", "ultrafast", clip}));
         FfmsOpener opener;
-        const auto result = loadScript(
-            seedScript("19_preview_black_bars_1920x1080_into_720x576.avs", clip, m_dir.path())
-                .toStdString(),
-            opener);
-        QVERIFY(std::holds_alternative<LoadedScript>(result));
-        const LoadedScript& s = std::get<LoadedScript>(result);
-        QVERIFY2(!s.caught, s.caughtMessage.c_str());
-        ClipRenderer renderer(s.clip, opener);
+        std::string why;
+        const ClipPtr root = loadSeed("19_preview_black_bars_1920x1080_into_720x576.avs", clip,
+                                      m_dir.path(), opener, &why);
+        QVERIFY2(root, why.c_str());
+        ClipRenderer renderer(root, opener);
         const Picture p = renderer.frame(10);
         QCOMPARE(p.height, 1536);
         QVERIFY2(std::abs(blackRows(p) - 2 * 228) <= 2, qPrintable(QString::number(blackRows(p))));
@@ -193,21 +202,18 @@ private Q_SLOTS:
              "drawbox=x=1672:y=0:w=248:h=800:color=red:t=fill",
              "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", clip}));
         FfmsOpener opener;
-        const auto result =
-            loadScript(seedScript("20_preview_side_crop_1920x800_into_1280x720_with_a_subtitle.avs",
-                                  clip, m_dir.path())
-                           .toStdString(),
-                       opener);
-        QVERIFY(std::holds_alternative<LoadedScript>(result));
-        const LoadedScript& s = std::get<LoadedScript>(result);
-        QVERIFY2(!s.caught, s.caughtMessage.c_str());
-        ClipRenderer renderer(s.clip, opener);
+        std::string why;
+        const ClipPtr root =
+            loadSeed("20_preview_side_crop_1920x800_into_1280x720_with_a_subtitle.avs", clip,
+                     m_dir.path(), opener, &why);
+        QVERIFY2(root, why.c_str());
+        ClipRenderer renderer(root, opener);
         const Picture p = renderer.frame(5); // before the subtitle's time
         QCOMPARE(p.width, 1424);
         QCOMPARE(p.height, 800);
         QCOMPARE(redPixels(p, 0, 800), 0);
         // The picture before the side crop had them.
-        const ClipNode* node = s.clip.get();
+        const ClipNode* node = root.get();
         while (node && !(node->kind == NodeKind::Crop && node->ints.at(0) == 248))
             node = node->inputs.empty() ? nullptr : node->inputs[0].get();
         QVERIFY(node);
