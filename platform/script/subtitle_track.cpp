@@ -1,5 +1,9 @@
 #include "platform/script/subtitle_track.h"
 
+#include "platform/ini/legacy_codec.h"
+
+#include <QStringDecoder>
+
 extern "C" {
 #include <ass/ass.h>
 #include <libavcodec/avcodec.h>
@@ -9,6 +13,7 @@ extern "C" {
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace script {
@@ -23,6 +28,29 @@ constexpr const char* kDefaultHeader =
     "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
     "Style: Default,Tahoma,22,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,1,0,0,0,100,100,0,"
     "0,1,2,3,2,20,20,20,1\n";
+
+int codePageOfCharset(int charset) {
+    static const std::map<int, int> kPages = {
+        {128, 932}, {129, 949},  {134, 936},  {136, 950},  {222, 874},  {238, 1250}, {204, 1251},
+        {0, 1252},  {161, 1253}, {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {163, 1258}};
+    const auto it = kPages.find(charset);
+    return it == kPages.end() ? 0 : it->second;
+}
+
+// The Encoding field (the last) of the style text's "Style: Default," line; 1 when none.
+int styleCharset(const std::string& style) {
+    const size_t at = style.find("Style: Default,");
+    if (at == std::string::npos)
+        return 1;
+    const size_t end = style.find_first_of("\r\n", at);
+    const std::string line = style.substr(at, end == std::string::npos ? end : end - at);
+    const size_t comma = line.rfind(',');
+    try {
+        return std::stoi(line.substr(comma + 1));
+    } catch (...) {
+        return 1;
+    }
+}
 
 std::string readAll(const std::string& path, bool* ok) {
     std::ifstream in(path, std::ios::binary);
@@ -131,6 +159,23 @@ std::string srtEvents(const std::string& text) {
 
 } // namespace
 
+std::string subtitleBytesAsUtf8(const std::string& bytes, int charset) {
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        return bytes.substr(3);
+    const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+    int page = codePageOfCharset(charset);
+    if (charset == 1) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)QString(utf8(view));
+        if (!utf8.hasError())
+            return bytes;
+        page = 932;
+    }
+    if (page == 0 || !ini::knowsCodePage(page))
+        return bytes;
+    return ini::decodeCodePage(page, view).toUtf8().toStdString();
+}
+
 struct SubtitleTrack::Impl {
     ASS_Library* library = nullptr;
     ASS_Renderer* renderer = nullptr;
@@ -155,7 +200,7 @@ std::unique_ptr<SubtitleTrack> SubtitleTrack::load(const std::string& path, std:
         document = header +
                    "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, "
                    "MarginR, MarginV, Effect, Text\n" +
-                   srtEvents(bytes);
+                   srtEvents(subtitleBytesAsUtf8(bytes, styleCharset(header)));
     } else {
         document = bytes;
     }

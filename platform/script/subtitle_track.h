@@ -12,6 +12,12 @@
 
 namespace script {
 
+// A text subtitle file's bytes as UTF-8, read by the style's Encoding (character set) value:
+// 1 takes UTF-8 when the bytes are valid UTF-8, else CP932; 128 CP932, 129 CP949, 134 CP936,
+// 136 CP950, 222 CP874 and the Western and Eastern European sets their Windows code pages.
+// A UTF-8 byte-order mark always means UTF-8 (and is dropped).
+std::string subtitleBytesAsUtf8(const std::string& bytes, int charset);
+
 class SubtitleTrack {
 public:
     // Reads the file; nullptr with `error` set when it cannot be read or holds no usable text.

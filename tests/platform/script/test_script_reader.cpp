@@ -3,6 +3,7 @@
 // scripts are refused before anything is opened; a failing source is reported as caught.
 #include "fake_opener.h"
 #include "platform/script/script_reader.h"
+#include "platform/script/subtitle_track.h"
 
 #include <QFile>
 #include <QTest>
@@ -220,6 +221,31 @@ private Q_SLOTS:
         QCOMPARE(s.clip->inputs.at(0)->kind, NodeKind::Subtitle);
         QCOMPARE(s.clip->inputs.at(0)->ints.at(0), int64_t(0xFF0000));
         QCOMPARE(opener.log().size(), size_t(2)); // DirectShow, then the index; nothing more
+    }
+
+    void subtitleCodePages_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<QString>("expected");
+        const QString japanese = QStringLiteral("\u65e5\u672c\u8a9e");
+        const QString chinese = QStringLiteral("\u4e2d\u6587");
+        QTest::newRow("Shift-JIS, 128")
+            << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << 128 << japanese;
+        QTest::newRow("Shift-JIS, 1 (not UTF-8)")
+            << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << 1 << japanese;
+        QTest::newRow("UTF-8, 1") << japanese.toUtf8() << 1 << japanese;
+        QTest::newRow("byte-order mark, 128")
+            << "\xEF\xBB\xBF" + japanese.toUtf8() << 128 << japanese;
+        QTest::newRow("Big5, 136") << QByteArray("\xA4\xA4\xA4\xE5") << 136 << chinese;
+        QTest::newRow("GBK, 134") << QByteArray("\xD6\xD0\xCE\xC4") << 134 << chinese;
+    }
+    // The style's Encoding decides how the cues' bytes are read.
+    void subtitleCodePages() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, charset);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(subtitleBytesAsUtf8(bytes.toStdString(), charset)),
+                 expected);
     }
 
     void runtimeFaults_data() {
