@@ -152,6 +152,61 @@ private Q_SLOTS:
         QVERIFY(peak > 0.05f);
     }
 
+    void textColours_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("srt in the style's colour")
+            << "red.srt" << QByteArray("1\n00:00:00,000 --> 00:00:03,000\nWWWW\n") << "red";
+        QTest::newRow("srt font tag")
+            << "tag.srt"
+            << QByteArray("1\n00:00:00,000 --> 00:00:03,000\n<font color=\"#00FF00\">WWWW</font>\n")
+            << "green";
+        QTest::newRow("ass as it is")
+            << "own.ass"
+            << QByteArray("[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n"
+                          "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                          "SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, "
+                          "StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                          "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\nStyle: "
+                          "Default,Arial,40,&H00FF0000,&H00FF0000,&H00000000,&H00000000,1,0,0,0,"
+                          "100,100,0,0,1,2,0,2,20,20,20,1\n\n[Events]\nFormat: Layer, Start, "
+                          "End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\nDialogue: "
+                          "0,0:00:00.00,0:00:03.00,Default,,0,0,0,,WWWW\n")
+            << "blue";
+    }
+    // Text cues in the style's colour, the cue's own font colour, or an .ass file's style.
+    void textColours() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, colour);
+        const QString path = m_dir.filePath(file);
+        QVERIFY(writeFile(path, text));
+        if (path.endsWith(QLatin1String(".srt")))
+            QVERIFY(QFile::copy(m_srt + ".style", path + ".style") ||
+                    QFile::exists(path + ".style"));
+        FfmsOpener opener;
+        const QString script =
+            QStringLiteral("LoadPlugin(\"ffms2.dll\")\nLoadPlugin(\"VSFilter.dll\")\n"
+                           "return TextSub(FFVideoSource(\"%1\"), \"%2\")\n")
+                .arg(m_clip, path);
+        const auto result = loadScript(script.toStdString(), opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        ClipRenderer renderer(std::get<LoadedScript>(result).clip, opener);
+        QVERIFY2(renderer.error().empty(), renderer.error().c_str());
+        const Picture p = renderer.frame(25);
+        int red = 0, green = 0, blue = 0;
+        for (size_t c = 0; c < p.u.size(); ++c) {
+            red += p.v[c] > 190 && p.u[c] < 120;
+            green += p.u[c] < 100 && p.v[c] < 100;
+            blue += p.u[c] > 190 && p.v[c] < 150;
+        }
+        const QString counts =
+            QStringLiteral("red %1, green %2, blue %3").arg(red).arg(green).arg(blue);
+        const int wanted = colour == "red" ? red : (colour == "green" ? green : blue);
+        QVERIFY2(wanted > 30 && red + green + blue - wanted < 5, qPrintable(counts));
+    }
+
     // The 6-channel form: the DirectShow sound with the down-mix function gives stereo, each
     // side the channels' levels times the function's coefficients times 2.
     void sixChannelsMixDownByTheCoefficients() {
