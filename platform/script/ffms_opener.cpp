@@ -2,6 +2,9 @@
 
 #include <ffms.h>
 
+#include <QCryptographicHash>
+#include <QFileInfo>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -40,10 +43,27 @@ FfmsOpener::~FfmsOpener() {
         FFMS_DestroyIndex(index);
 }
 
+std::string FfmsOpener::indexFileFor(const std::string& path, const std::string& cacheFile) {
+    if (cacheFile.empty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(
+                                QFileInfo(QString::fromStdString(path)).absoluteFilePath().toUtf8(),
+                                QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16);
+    std::string name = cacheFile;
+    const std::string suffix = ".ffindex";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name + "." + hash.toStdString() + suffix;
+}
+
 // An index file is a hint: used only when FFMS2 says it belongs to this very file; a new one
 // is written beside it under a temporary name and renamed into place.
-FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& cacheFile,
+FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& hint,
                               std::string* error) {
+    const std::string cacheFile = indexFileFor(path, hint);
     if (const auto it = m_indexes.find(path); it != m_indexes.end())
         return it->second;
     ErrorText e;

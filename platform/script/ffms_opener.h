@@ -1,7 +1,8 @@
 #pragma once
-// The real source opener: files through FFMS2 (an index per file, kept in the index file the
-// script names when FFMS2 accepts it as belonging to the file, else rebuilt and written
-// atomically), subtitle files checked for presence. It keeps every stream it opened for the
+// The real source opener: files through FFMS2 (an index per file, kept beside the index file
+// the script names under a name keyed by the source's full path, used only when FFMS2 accepts
+// it as belonging to the file, else rebuilt and written atomically), subtitle files checked
+// for presence. It keeps every stream it opened for the
 // clip renderer to read from.
 //
 // Threads: open() on the loading thread; the stream accessors on one thread at a time (the
@@ -43,6 +44,10 @@ public:
     FfmsOpener& operator=(const FfmsOpener&) = delete;
 
     OpenResult open(const SourceRequest& request) override;
+
+    // Where the index of `path` is kept for the script's index name `cacheFile`: its folder,
+    // its name and a hash of the full source path (two sources of one name never share one).
+    static std::string indexFileFor(const std::string& path, const std::string& cacheFile);
 
     // The streams open() made, or nullptr; owned by this object.
     FfmsVideo* video(const std::string& path);

@@ -279,12 +279,16 @@ private Q_SLOTS:
     // that name is indexed anew (the old index does not belong to it).
     void indexFilesAreHintsCheckedAgainstTheFile() {
         const QString clip = m_dir.filePath(QStringLiteral("indexed.mkv"));
-        const QString cache = clip + QStringLiteral(".ffindex");
+        const QString cache = QString::fromStdString(
+            FfmsOpener::indexFileFor(clip.toStdString(), (clip + ".ffindex").toStdString()));
+        QVERIFY(cache.startsWith(clip + u'.') && cache.endsWith(QLatin1String(".ffindex")));
+        QVERIFY(FfmsOpener::indexFileFor("/a/x.mkv", "/t/x.mkv.ffindex") !=
+                FfmsOpener::indexFileFor("/b/x.mkv", "/t/x.mkv.ffindex"));
         QVERIFY(testsupport::makeClip(clip, 1.0));
         SourceRequest request;
         request.kind = SourceKind::Index;
         request.path = clip.toStdString();
-        request.cacheFile = cache.toStdString();
+        request.cacheFile = (clip + ".ffindex").toStdString();
         QVERIFY(FfmsOpener().open(request).ok);
         QVERIFY(QFile::exists(cache));
         const QByteArray first = [&] {
