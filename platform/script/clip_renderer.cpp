@@ -221,13 +221,24 @@ std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, 
             const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
             const int64_t from = std::max(start, partStart);
             const int64_t to = std::min(start + count, partStart + length);
-            if (to > from && part->audio.hasAudio() && part->audio.sampleRate == a.sampleRate) {
-                const std::vector<float> got = samplesOf(*part, from - partStart, to - from);
+            if (to > from && part->audio.hasAudio()) {
+                // At the first part's rate and channel count: fewer channels repeat the last,
+                // more fold onto the output's channels in turn at an equal share.
+                const std::vector<float> got =
+                    resampled(*part, a.sampleRate, from - partStart, to - from);
                 const int pch = part->audio.channels;
-                for (int64_t i = 0; i < to - from; ++i)
-                    for (int c = 0; c < ch; ++c)
-                        out[size_t(from - start + i) * size_t(ch) + size_t(c)] =
-                            got[size_t(i) * size_t(pch) + size_t(std::min(c, pch - 1))];
+                const float share = pch > ch ? float(ch) / float(pch) : 1.0f;
+                for (int64_t i = 0; i < to - from; ++i) {
+                    float* dst = out.data() + size_t(from - start + i) * size_t(ch);
+                    const float* src = got.data() + size_t(i) * size_t(pch);
+                    if (pch <= ch) {
+                        for (int c = 0; c < ch; ++c)
+                            dst[c] = src[std::min(c, pch - 1)];
+                    } else {
+                        for (int k = 0; k < pch; ++k)
+                            dst[k % ch] += src[k] * share;
+                    }
+                }
             }
             partStart += length;
         }
@@ -268,27 +279,35 @@ std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, 
             s = std::clamp(float(s * node.reals[0]), -1.0f, 1.0f);
         return out;
     }
-    case NodeKind::ResampleAudio: {
-        // Linear interpolation between the input's neighbouring samples.
-        const ClipNode& in = *node.inputs[0];
-        const double step = double(in.audio.sampleRate) / double(a.sampleRate);
-        const int64_t first = int64_t(std::floor(double(start) * step));
-        const int64_t span = int64_t(std::ceil(double(count) * step)) + 2;
-        const std::vector<float> got = samplesOf(in, first, span);
-        for (int64_t i = 0; i < count; ++i) {
-            const double pos = double(start + i) * step - double(first);
-            const int64_t k = std::clamp<int64_t>(int64_t(pos), 0, span - 2);
-            const double f = pos - double(k);
-            for (int c = 0; c < ch; ++c)
-                out[size_t(i) * size_t(ch) + size_t(c)] =
-                    float(got[size_t(k) * size_t(ch) + size_t(c)] * (1 - f) +
-                          got[size_t(k + 1) * size_t(ch) + size_t(c)] * f);
-        }
-        return out;
-    }
+    case NodeKind::ResampleAudio:
+        return resampled(*node.inputs[0], a.sampleRate, start, count);
     default:
         return samplesOf(*node.inputs[0], start, count);
     }
+}
+
+// Linear interpolation between the input's neighbouring samples; the input itself when the
+// rates agree.
+std::vector<float> ClipRenderer::resampled(const ClipNode& in, int rate, int64_t start,
+                                           int64_t count) {
+    if (in.audio.sampleRate == rate)
+        return samplesOf(in, start, count);
+    const int ch = std::max(1, in.audio.channels);
+    std::vector<float> out(size_t(count) * size_t(ch), 0.0f);
+    const double step = double(in.audio.sampleRate) / double(rate);
+    const int64_t first = int64_t(std::floor(double(start) * step));
+    const int64_t span = int64_t(std::ceil(double(count) * step)) + 2;
+    const std::vector<float> got = samplesOf(in, first, span);
+    for (int64_t i = 0; i < count; ++i) {
+        const double pos = double(start + i) * step - double(first);
+        const int64_t k = std::clamp<int64_t>(int64_t(pos), 0, span - 2);
+        const double f = pos - double(k);
+        for (int c = 0; c < ch; ++c)
+            out[size_t(i) * size_t(ch) + size_t(c)] =
+                float(got[size_t(k) * size_t(ch) + size_t(c)] * (1 - f) +
+                      got[size_t(k + 1) * size_t(ch) + size_t(c)] * f);
+    }
+    return out;
 }
 
 } // namespace script

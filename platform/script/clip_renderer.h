@@ -36,6 +36,7 @@ public:
 private:
     Picture frameOf(const ClipNode& node, int64_t n);
     std::vector<float> samplesOf(const ClipNode& node, int64_t start, int64_t count);
+    std::vector<float> resampled(const ClipNode& in, int rate, int64_t start, int64_t count);
     void collectSubtitles(const ClipNode& node);
 
     ClipPtr m_root;

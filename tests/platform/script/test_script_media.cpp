@@ -275,6 +275,39 @@ private Q_SLOTS:
         QVERIFY(redPixels(ClipRenderer(node->inputs.at(0), opener).frame(5), 0, 800) > 1000);
     }
 
+    // Joined parts keep their sound under their own picture: a part without sound is silent
+    // for its length, one at another rate is converted to the first part's rate.
+    void joinedPartsAlignTheirSound() {
+        const QString silent = m_dir.filePath(QStringLiteral("silent.mkv"));
+        const QString slower = m_dir.filePath(QStringLiteral("slower.mkv"));
+        QVERIFY(testsupport::makeClip(silent, 1.0, 320, 240, false));
+        QVERIFY(scripttest::makeGreyClip(slower, 1, 44100));
+        FfmsOpener opener;
+        const QString script =
+            QStringLiteral("LoadPlugin(\"ffms2.dll\")\n"
+                           "a = AudioDub(FFVideoSource(\"%1\"), FFAudioSource(\"%1\")).Trim(0,24)\n"
+                           "b = FFVideoSource(\"%2\")\n"
+                           "c = AudioDub(FFVideoSource(\"%3\"), FFAudioSource(\"%3\"))\n"
+                           "return a + b + c\n")
+                .arg(m_clip, silent, slower);
+        const auto result = loadScript(script.toStdString(), opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const ClipPtr root = std::get<LoadedScript>(result).clip;
+        QCOMPARE(root->video.frames, int64_t(75));
+        QCOMPARE(root->audio.sampleRate, 48000);
+        QCOMPARE(root->audio.samples, int64_t(144000));
+        ClipRenderer renderer(root, opener);
+        const auto peak = [&](int64_t from) {
+            float p = 0;
+            for (float v : renderer.samples(from, 9600))
+                p = std::max(p, std::abs(v));
+            return p;
+        };
+        QVERIFY(peak(19200) > 0.05f);
+        QCOMPARE(peak(52800), 0.0f);
+        QVERIFY(peak(110400) > 0.05f);
+    }
+
     // The named index file is kept and used again for the same file; a different file under
     // that name is indexed anew (the old index does not belong to it).
     void indexFilesAreHintsCheckedAgainstTheFile() {
