@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 extern "C" {
@@ -64,7 +65,11 @@ public:
         const std::lock_guard guard(m_served->lock);
         ClipRenderer& r = *m_served->renderer;
         const AudioFacts& a = r.root().audio;
-        const int64_t start = scaleRounded(request.timeUs, a.sampleRate, 1000000);
+        // Requests follow one another; a time that rounds to within a sample of where the last
+        // one ended continues from there, so that no sample is repeated or dropped.
+        int64_t start = scaleRounded(request.timeUs, a.sampleRate, 1000000);
+        if (std::abs(start - m_next) <= 1)
+            start = m_next;
         if (start >= a.samples)
             return -1;
         const int frameBytes = 2 * a.channels;
@@ -74,11 +79,13 @@ public:
         auto* out = reinterpret_cast<int16_t*>(data);
         for (size_t i = 0; i < got.size(); ++i)
             out[i] = int16_t(std::clamp(std::lround(got[i] * 32767.0f), -32768L, 32767L));
+        m_next = start + count;
         return int(count) * frameBytes;
     }
 
 private:
     std::shared_ptr<Served> m_served;
+    int64_t m_next = 0; // the sample after the last one served
 };
 
 } // namespace

@@ -359,7 +359,10 @@ private Q_SLOTS:
         const QJsonObject v = mediatest::streamOf(probe, "video");
         QCOMPARE(v.value("width").toInt(), 320);
         QVERIFY(std::abs(mediatest::number(v, "duration") - 4.0) < 0.08);
-        QCOMPARE(mediatest::streamOf(probe, "audio").value("channels").toInt(), 2);
+        const QJsonObject audio = mediatest::streamOf(probe, "audio");
+        QCOMPARE(audio.value("channels").toInt(), 2);
+        QVERIFY2(std::abs(mediatest::number(audio, "duration") - 4.0) < 0.06,
+                 qPrintable(audio.value("duration").toString()));
         const QByteArray during = mediatest::rgbFrameAt(out, 1.5, 320, 240);
         QCOMPARE(during.size(), 320 * 240 * 3);
         QVERIFY(scripttest::redPixels(during, 320, 160, 240) > 50);
