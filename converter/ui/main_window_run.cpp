@@ -57,7 +57,8 @@ void MainWindow::buildRun() {
     auto holder = std::make_shared<FactoryHolder>();
     // The run's own scripts in the private temporary folder are read by the script reader.
     auto resolvers = std::make_shared<media::InputResolverChain>();
-    resolvers->add(std::make_shared<script::ScriptInputResolver>(m_state.TempDir));
+    m_scriptResolver = std::make_shared<script::ScriptInputResolver>(m_state.TempDir);
+    resolvers->add(m_scriptResolver);
     holder->factory = [resolvers] { return media::createEncoder(resolvers); };
     m_factory = [holder](ConversionRunner::EncoderFactory f) {
         std::lock_guard g(holder->lock);
@@ -173,6 +174,7 @@ void MainWindow::startConversion() {
                                                 m_state.OptionsFile, skinOptimizeQuestion(this));
 
     m_state.Converting = true;
+    m_scriptResolver->allowIndexing();
     m_chkAll->setEnabled(false);
     m_btnOptions->setEnabled(false);
     m_runErrors = std::make_unique<AddFileWindow>(this);
@@ -393,7 +395,9 @@ bool MainWindow::stopAll() {
     if (m_progress)
         m_progress->hide();
     raise();
-    // Paused encoders are stopped where they stand, without resuming them first.
+    // Paused encoders are stopped where they stand, without resuming them first; a script
+    // being indexed stops too.
+    m_scriptResolver->stopIndexing();
     m_runner->stopAll();
     showPaused(false);
     m_taskbar.setState(sys::TaskbarState::None);

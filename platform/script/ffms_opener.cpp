@@ -30,7 +30,7 @@ void initOnce() {
 
 } // namespace
 
-FfmsOpener::FfmsOpener() {
+FfmsOpener::FfmsOpener(const std::atomic<bool>* stop) : m_stop(stop) {
     initOnce();
 }
 
@@ -79,9 +79,16 @@ FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& hint,
             return nullptr;
         }
         FFMS_TrackTypeIndexSettings(indexer, FFMS_TYPE_AUDIO, 1, 0);
+        if (m_stop)
+            FFMS_SetProgressCallback(
+                indexer,
+                [](int64_t, int64_t, void* stop) -> int {
+                    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+                },
+                const_cast<std::atomic<bool>*>(m_stop));
         idx = FFMS_DoIndexing2(indexer, FFMS_IEH_IGNORE, &e.info);
         if (!idx) {
-            *error = e.text();
+            *error = m_stop && m_stop->load() ? "indexing was stopped" : e.text();
             return nullptr;
         }
         if (!cacheFile.empty()) {

@@ -10,6 +10,7 @@
 
 #include "platform/script/source_opener.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +39,9 @@ struct FfmsAudio {
 
 class FfmsOpener final : public SourceOpener {
 public:
-    FfmsOpener();
+    // `stop`, when given, is read while a file is indexed: true stops the indexing and fails
+    // the open. It must outlive the opener.
+    explicit FfmsOpener(const std::atomic<bool>* stop = nullptr);
     ~FfmsOpener() override;
     FfmsOpener(const FfmsOpener&) = delete;
     FfmsOpener& operator=(const FfmsOpener&) = delete;
@@ -56,6 +59,7 @@ public:
 private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
 
+    const std::atomic<bool>* m_stop = nullptr;
     std::map<std::string, FFMS_Index*> m_indexes;
     std::map<std::string, std::unique_ptr<FfmsVideo>> m_videos;
     std::map<std::string, std::unique_ptr<FfmsAudio>> m_audios;

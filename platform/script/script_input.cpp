@@ -23,6 +23,9 @@ namespace {
 // The loaded script shared by its frame and sound sources (called one at a time, but guarded
 // anyway: the two sources are separate objects to the engine).
 struct Served {
+    explicit Served(std::shared_ptr<std::atomic<bool>> stopFlag)
+        : stop(std::move(stopFlag)), opener(stop.get()) {}
+    std::shared_ptr<std::atomic<bool>> stop; // outlives the opener
     FfmsOpener opener;
     std::unique_ptr<ClipRenderer> renderer;
     std::mutex lock;
@@ -110,7 +113,7 @@ ScriptInputResolver::resolve(const QString& name) {
     if (!file.open(QIODevice::ReadOnly))
         return Answer::fail(QStringLiteral("cannot read the script: %1").arg(file.errorString()));
     const QByteArray text = file.readAll();
-    auto served = std::make_shared<Served>();
+    auto served = std::make_shared<Served>(m_stop);
     const auto loaded =
         loadScript(std::string_view(text.constData(), size_t(text.size())), served->opener);
     if (const auto* error = std::get_if<LoadError>(&loaded))

@@ -14,6 +14,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 namespace script {
 
 class ScriptInputResolver final : public media::InputResolver {
@@ -25,8 +28,14 @@ public:
     // True when `name` is a script this resolver reads (the rule above).
     bool isRunScript(const QString& name) const;
 
+    // Stop-all: indexing under way stops and its script fails; later scripts fail at once until
+    // allowIndexing() (the next run's start). Any thread.
+    void stopIndexing() { m_stop->store(true); }
+    void allowIndexing() { m_stop->store(false); }
+
 private:
     QString m_folder;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace script

@@ -381,6 +381,24 @@ private Q_SLOTS:
         QVERIFY(resolver.resolve(m_script).has_value());
     }
 
+    // Stop-all stops the indexing of a script's input; the next run indexes again.
+    void stoppedIndexingFailsTheScript() {
+        const QString clip = m_dir.filePath(QStringLiteral("fresh.mkv"));
+        QVERIFY(scripttest::makeGreyClip(clip, 1));
+        const QString script = m_dir.filePath(QStringLiteral("~temp7.avs"));
+        QVERIFY(writeFile(script, singleFileScript(clip, m_dir.path(), m_srt)));
+        ScriptInputResolver resolver(m_dir.path());
+        resolver.stopIndexing();
+        const auto stopped = resolver.resolve(script);
+        QVERIFY(stopped.has_value() && !stopped->ok());
+        QVERIFY2(stopped->errorText().contains(QStringLiteral("indexing was stopped")),
+                 qPrintable(stopped->errorText()));
+        resolver.allowIndexing();
+        const auto again = resolver.resolve(script);
+        QVERIFY(again.has_value());
+        QVERIFY2(again->ok(), qPrintable(again->errorText()));
+    }
+
     // A script whose input vanished fails with the reason its try block caught.
     void vanishedInputFailsWithTheCaughtReason() {
         const QString script = m_dir.filePath(QStringLiteral("~temp2.avs"));
