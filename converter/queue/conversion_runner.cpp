@@ -2,6 +2,7 @@
 
 #include "converter/queue/converter_log.h"
 #include "converter/queue/overlays.h"
+#include "converter/queue/script_files.h"
 #include "converter/queue/time_text.h"
 #include "platform/files/file_helpers.h"
 #include "platform/media/option_parser.h"
@@ -30,10 +31,28 @@ QString withoutMnemonic(QString text) {
     return text.remove(u'&');
 }
 
-// Why a task that needs an encoder script cannot be converted yet. When the file's own
+bool hasSuffix(const QString& file, std::initializer_list<const char*> suffixes) {
+    for (const char* s : suffixes)
+        if (file.endsWith(QLatin1String(s)))
+            return true;
+    return false;
+}
+
+// Why a task that needs an encoder script cannot be converted yet (empty: its script can be
+// written and read). The reader serves a single file with burnt-in text subtitles, the
+// external decoder, black bars or side cropping; a file's own subtitles, bitmap subtitle
+// files, WVP2 video and nodes other than files are not served yet. When the file's own
 // subtitles are the only reason, the text names the menu entry that leaves them out.
-QString scriptRefusal(const OutFileSet& task, int nodeKind) {
-    if (!needsEncoderScript(task, nodeKind, true))
+QString scriptRefusal(const OutFileSet& task, int nodeKind, bool hideOwnSubtitles) {
+    const bool ownSubtitlesOnly = !needsEncoderScript(task, nodeKind, true);
+    const bool served =
+        nodeKind == kNodeFile && !ownSubtitlesOnly && !task.IFP_IsAsfWVP2Video &&
+        !(task.IFP_IsMKVVideo && task.AVSFile.SubTitleCount > 0 && !hideOwnSubtitles &&
+          task.MyExtOptions.isEmpty()) &&
+        (!task.SubtitleEnabled || hasSuffix(task.SubtitleFile, {".srt", ".ssa", ".ass"}));
+    if (served)
+        return {};
+    if (ownSubtitlesOnly)
         return QStringLiteral("%1 has subtitles of its own, which need an encoder script that "
                               "this version cannot write yet; choose \"%2\" in the menu of "
                               "\"%3\" to convert it without them.")
@@ -106,8 +125,9 @@ AfterDoneDecision decideAfterDone(int mode, bool finishedListShown, bool userSto
 // What the workers of one run share: the inputs no output may replace and the outputs claimed
 // so far, and the lock that lets one preparation run at a time.
 struct RunClaims {
-    std::mutex prepareLock; // held for a whole preparation
-    std::mutex lock;        // guards the fields below
+    std::mutex prepareLock;  // held for a whole preparation
+    ScriptCounters counters; // under prepareLock; they only grow while the runner lives
+    std::mutex lock;         // guards the fields below
     int runId = 0;
     QSet<QString> inputs;
     QSet<QString> claimed;
@@ -123,6 +143,7 @@ struct PrepareRequest {
     OutFileSet task;
     OptionContext options;
     bool hideOwnSubtitles = false;
+    ScriptEnv scripts;
 };
 
 struct ConversionRunner::Prepared {
@@ -197,8 +218,29 @@ private:
             out->errorLines = head + u'\n' + QStringLiteral("    ") + prefix + text;
             return out;
         };
-        if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles))
-            return fail(QStringLiteral("File open error! "), scriptRefusal(r.task, r.nodeKind));
+        // The one decision whether the input goes through a script, made afresh every time.
+        r.task.toAVSFile = false;
+        if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles)) {
+            const QString refusal = scriptRefusal(r.task, r.nodeKind, r.hideOwnSubtitles);
+            if (!refusal.isEmpty())
+                return fail(QStringLiteral("File open error! "), refusal);
+            const auto plan = singleFileScript(r.task, r.scripts, m_claims->counters);
+            if (!plan.ok())
+                return fail(QStringLiteral("File open error! "), plan.errorText());
+            const auto saved = saveScript(*plan, r.scripts, m_claims->counters);
+            if (!saved.ok())
+                return fail(QStringLiteral("File open error! "), saved.errorText());
+            applyScriptChanges(r.task, plan->changes);
+            // The script stands for the file: what described the file's format does not
+            // apply to it.
+            r.task.FileName = *saved;
+            r.task.IFP_ForceFormat.clear();
+            r.task.IFP_ACodecIslibfaad = false;
+            r.task.IFP_ACodecIswmalossless = false;
+            runLogLine(QStringLiteral("Task %1 (%2): encoder script \"%3\"")
+                           .arg(r.taskId)
+                           .arg(r.caption, *saved));
+        }
         const auto in = setInputOptions(r.task);
         if (!in.ok())
             return fail(QStringLiteral("File open error! "), in.errorText());
@@ -460,6 +502,7 @@ void ConversionRunner::takeNext(int slotIndex) {
     req.task = *r.OutFileSet; // the worker's own copy
     req.options = m_options.options;
     req.hideOwnSubtitles = m_options.hideOwnSubtitles;
+    req.scripts = m_options.scripts;
     m_workers[size_t(slotIndex)]->post(std::move(req));
 }
 

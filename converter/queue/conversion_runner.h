@@ -75,6 +75,8 @@ public:
         int encoders = 1;
         OptionContext options;
         bool hideOwnSubtitles = false;
+        // Where the run writes encoder scripts and how much memory each may use.
+        ScriptEnv scripts;
         QThread::Priority priority = QThread::NormalPriority; // of the encoders' threads
         // The run's temporary log: written at debug level from the start until the finished
         // step (enterAfterDone) or the runner's end; empty for none.

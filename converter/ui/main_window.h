@@ -36,6 +36,10 @@ namespace skin {
 class PictureButton;
 }
 
+namespace script {
+class ScriptInputResolver;
+}
+
 namespace queue {
 
 class AddFileWindow;
@@ -245,6 +249,7 @@ private:
     QueueModel* m_model = nullptr;
     std::unique_ptr<ConversionRunner> m_runner;
     std::function<void(ConversionRunner::EncoderFactory)> m_factory; // sets the run's factory
+    std::shared_ptr<script::ScriptInputResolver> m_scriptResolver;   // the run's scripts
     QPointer<ProgressWindow> m_progress;
     std::unique_ptr<AddFileWindow> m_runErrors;
     sys::TaskbarProgress m_taskbar{QStringLiteral("transvia.desktop")};

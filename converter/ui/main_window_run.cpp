@@ -9,6 +9,8 @@
 #include "converter/ui/optimize_question.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
+#include "platform/media/resolver_chain.h"
+#include "platform/script/script_input.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "platform/sys/disk_space.h"
@@ -53,7 +55,11 @@ struct FactoryHolder {
 
 void MainWindow::buildRun() {
     auto holder = std::make_shared<FactoryHolder>();
-    holder->factory = [] { return media::createEncoder(); };
+    // The run's own scripts in the private temporary folder are read by the script reader.
+    auto resolvers = std::make_shared<media::InputResolverChain>();
+    m_scriptResolver = std::make_shared<script::ScriptInputResolver>(m_state.TempDir);
+    resolvers->add(m_scriptResolver);
+    holder->factory = [resolvers] { return media::createEncoder(resolvers); };
     m_factory = [holder](ConversionRunner::EncoderFactory f) {
         std::lock_guard g(holder->lock);
         holder->factory = std::move(f);
@@ -164,10 +170,11 @@ void MainWindow::startConversion() {
         if (n->rec.OutFileSet)
             tasks.push_back(n->rec.OutFileSet.get());
     // Yes to All turns AutoOpt on for good (stored at once) and asks nothing more.
-    autoOptimizeRun(tasks, m_state.settings.AutoOpt, m_state.OptionsFile,
-                    skinOptimizeQuestion(this));
+    const int scriptMemoryMiB = autoOptimizeRun(tasks, m_state.settings.AutoOpt,
+                                                m_state.OptionsFile, skinOptimizeQuestion(this));
 
     m_state.Converting = true;
+    m_scriptResolver->allowIndexing();
     m_chkAll->setEnabled(false);
     m_btnOptions->setEnabled(false);
     m_runErrors = std::make_unique<AddFileWindow>(this);
@@ -215,6 +222,9 @@ void MainWindow::startConversion() {
     options.options.cpuThreadsCount = m_state.CPUThreadsCount;
     options.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
     options.hideOwnSubtitles = m_hideOwnSubtitles;
+    options.scripts.programFolder = m_state.AppDir;
+    options.scripts.tempFolder = m_state.TempDir;
+    options.scripts.memoryMaxMiB = scriptMemoryMiB;
     options.logFile = m_state.logFile;
     options.priority =
         m_state.settings.ThreadPriority == kThreadPriorityLower    ? QThread::LowPriority
@@ -385,7 +395,9 @@ bool MainWindow::stopAll() {
     if (m_progress)
         m_progress->hide();
     raise();
-    // Paused encoders are stopped where they stand, without resuming them first.
+    // Paused encoders are stopped where they stand, without resuming them first; a script
+    // being indexed stops too.
+    m_scriptResolver->stopIndexing();
     m_runner->stopAll();
     showPaused(false);
     m_taskbar.setState(sys::TaskbarState::None);

@@ -1,0 +1,313 @@
+#include "platform/script/clip_renderer.h"
+
+#include "platform/script/subtitle_track.h"
+
+#include <ffms.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+namespace script {
+namespace {
+
+// Copies the planes of a decoded FFMS2 frame (YUV 4:2:0) into a packed picture.
+Picture fromFfms(const FFMS_Frame* f, int width, int height) {
+    Picture p = Picture::black(width, height);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int w = plane ? width / 2 : width;
+        const int h = plane ? height / 2 : height;
+        std::vector<uint8_t>& dst = plane == 0 ? p.y : (plane == 1 ? p.u : p.v);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(dst.data() + size_t(row) * size_t(w),
+                        f->Data[plane] + size_t(row) * size_t(f->Linesize[plane]), size_t(w));
+    }
+    return p;
+}
+
+Picture cropped(const Picture& in, int left, int top, int width, int height) {
+    Picture out = Picture::black(width, height);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int s = plane ? 2 : 1;
+        const std::vector<uint8_t>& src = plane == 0 ? in.y : (plane == 1 ? in.u : in.v);
+        std::vector<uint8_t>& dst = plane == 0 ? out.y : (plane == 1 ? out.u : out.v);
+        for (int row = 0; row < height / s; ++row)
+            std::memcpy(dst.data() + size_t(row) * size_t(width / s),
+                        src.data() + size_t(row + top / s) * size_t(in.width / s) +
+                            size_t(left / s),
+                        size_t(width / s));
+    }
+    return out;
+}
+
+Picture bordered(const Picture& in, int left, int top, int right, int bottom) {
+    Picture out = Picture::black(in.width + left + right, in.height + top + bottom);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int s = plane ? 2 : 1;
+        const std::vector<uint8_t>& src = plane == 0 ? in.y : (plane == 1 ? in.u : in.v);
+        std::vector<uint8_t>& dst = plane == 0 ? out.y : (plane == 1 ? out.u : out.v);
+        for (int row = 0; row < in.height / s; ++row)
+            std::memcpy(dst.data() + size_t(row + top / s) * size_t(out.width / s) +
+                            size_t(left / s),
+                        src.data() + size_t(row) * size_t(in.width / s), size_t(in.width / s));
+    }
+    return out;
+}
+
+Picture flipped(const Picture& in) {
+    Picture out = in;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int s = plane ? 2 : 1;
+        const int w = in.width / s, h = in.height / s;
+        const std::vector<uint8_t>& src = plane == 0 ? in.y : (plane == 1 ? in.u : in.v);
+        std::vector<uint8_t>& dst = plane == 0 ? out.y : (plane == 1 ? out.u : out.v);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(dst.data() + size_t(row) * size_t(w),
+                        src.data() + size_t(h - 1 - row) * size_t(w), size_t(w));
+    }
+    return out;
+}
+
+Picture resized(const Picture& in, int width, int height) {
+    if (in.width == width && in.height == height)
+        return in;
+    Picture out = Picture::black(width, height);
+    SwsContext* sws = sws_getContext(in.width, in.height, AV_PIX_FMT_YUV420P, width, height,
+                                     AV_PIX_FMT_YUV420P, SWS_LANCZOS, nullptr, nullptr, nullptr);
+    if (!sws)
+        return out;
+    const uint8_t* src[3] = {in.y.data(), in.u.data(), in.v.data()};
+    const int srcStride[3] = {in.width, in.width / 2, in.width / 2};
+    uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
+    const int dstStride[3] = {width, width / 2, width / 2};
+    sws_scale(sws, src, srcStride, 0, in.height, dst, dstStride);
+    sws_freeContext(sws);
+    return out;
+}
+
+// Sample frames before frame `first` of a clip at `rate` with sound at `sampleRate`.
+int64_t samplesBefore(int64_t first, const Rate& rate, int sampleRate) {
+    return scaleRounded(first, int64_t(sampleRate) * rate.den, rate.num);
+}
+
+} // namespace
+
+ClipRenderer::ClipRenderer(ClipPtr root, FfmsOpener& opener)
+    : m_root(std::move(root)), m_opener(opener) {
+    collectSubtitles(*m_root);
+}
+
+ClipRenderer::~ClipRenderer() = default;
+
+void ClipRenderer::collectSubtitles(const ClipNode& node) {
+    if (node.kind == NodeKind::TextSub && !m_subtitles.count(&node)) {
+        std::string error;
+        auto track = SubtitleTrack::load(node.text, &error);
+        if (!track && m_error.empty())
+            m_error = error;
+        m_subtitles[&node] = std::move(track);
+    }
+    for (const ClipPtr& input : node.inputs)
+        collectSubtitles(*input);
+}
+
+Picture ClipRenderer::frame(int64_t n) {
+    if (!m_root->video.hasVideo())
+        return {};
+    return frameOf(*m_root,
+                   std::clamp<int64_t>(n, 0, std::max<int64_t>(0, m_root->video.frames - 1)));
+}
+
+Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
+    const VideoFacts& v = node.video;
+    n = std::clamp<int64_t>(n, 0, std::max<int64_t>(0, v.frames - 1));
+    switch (node.kind) {
+    case NodeKind::Source: {
+        FfmsVideo* stream = m_opener.video(node.text);
+        if (!stream)
+            return Picture::black(v.width, v.height);
+        FFMS_ErrorInfo info{};
+        const bool byTime = node.ints.at(2) == int64_t(SourceKind::DirectShow);
+        const FFMS_Frame* f =
+            byTime ? FFMS_GetFrameByTime(stream->source,
+                                         double(n) * double(v.rate.den) / double(v.rate.num), &info)
+                   : FFMS_GetFrame(stream->source, int(n), &info);
+        return f ? fromFfms(f, stream->width, stream->height) : Picture::black(v.width, v.height);
+    }
+    case NodeKind::Blank:
+    case NodeKind::Subtitle:
+        return Picture::black(v.width & ~1, v.height & ~1);
+    case NodeKind::Crop:
+        return cropped(frameOf(*node.inputs[0], n), int(node.ints[0]), int(node.ints[1]),
+                       int(node.ints[2]), int(node.ints[3]));
+    case NodeKind::AddBorders:
+        return bordered(frameOf(*node.inputs[0], n), int(node.ints[0]), int(node.ints[1]),
+                        int(node.ints[2]), int(node.ints[3]));
+    case NodeKind::Resize:
+        return resized(frameOf(*node.inputs[0], n), v.width, v.height);
+    case NodeKind::FlipVertical:
+        return flipped(frameOf(*node.inputs[0], n));
+    case NodeKind::ChangeFps: {
+        const Rate from = node.inputs[0]->video.rate;
+        // The source frame showing at this frame's start.
+        const int64_t src = scaleRounded(n, v.rate.den * from.num, v.rate.num * from.den);
+        return frameOf(*node.inputs[0], src);
+    }
+    case NodeKind::Trim:
+        return frameOf(*node.inputs[0], n + node.ints[0]);
+    case NodeKind::Splice: {
+        for (const ClipPtr& part : node.inputs) {
+            if (n < part->video.frames)
+                return frameOf(*part, n);
+            n -= part->video.frames;
+        }
+        return frameOf(*node.inputs.back(), node.inputs.back()->video.frames - 1);
+    }
+    case NodeKind::TextSub: {
+        Picture p = frameOf(*node.inputs[0], n);
+        const auto it = m_subtitles.find(&node);
+        if (it != m_subtitles.end() && it->second)
+            it->second->drawOnto(p, scaleRounded(n, 1000 * v.rate.den, v.rate.num));
+        return p;
+    }
+    default:
+        return frameOf(*node.inputs[0], n);
+    }
+}
+
+std::vector<float> ClipRenderer::samples(int64_t start, int64_t count) {
+    if (!m_root->audio.hasAudio() || count <= 0)
+        return {};
+    return samplesOf(*m_root, start, count);
+}
+
+std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, int64_t count) {
+    const AudioFacts& a = node.audio;
+    const int ch = std::max(1, a.channels);
+    std::vector<float> out(size_t(count) * size_t(ch), 0.0f);
+    if (!a.hasAudio() || start >= a.samples || start + count <= 0)
+        return out;
+    switch (node.kind) {
+    case NodeKind::Source: {
+        FfmsAudio* stream = m_opener.audio(node.text, int(node.ints[1]));
+        if (!stream)
+            return out;
+        const int64_t from = std::max<int64_t>(0, start);
+        const int64_t to = std::min(start + count, stream->samples);
+        if (to > from) {
+            FFMS_ErrorInfo info{};
+            FFMS_GetAudio(stream->source, out.data() + size_t(from - start) * size_t(ch), from,
+                          to - from, &info);
+        }
+        return out;
+    }
+    case NodeKind::Blank:
+        return out;
+    case NodeKind::AudioDub:
+        return samplesOf(*node.inputs[1], start, count);
+    case NodeKind::Trim: {
+        const ClipNode& in = *node.inputs[0];
+        return samplesOf(in, start + samplesBefore(node.ints[0], in.video.rate, a.sampleRate),
+                         count);
+    }
+    case NodeKind::Splice: {
+        // Each part's sound covers exactly its picture; parts without sound are silent.
+        int64_t partStart = 0;
+        for (const ClipPtr& part : node.inputs) {
+            const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
+            const int64_t from = std::max(start, partStart);
+            const int64_t to = std::min(start + count, partStart + length);
+            if (to > from && part->audio.hasAudio()) {
+                // At the first part's rate and channel count: fewer channels repeat the last,
+                // more fold onto the output's channels in turn at an equal share.
+                const std::vector<float> got =
+                    resampled(*part, a.sampleRate, from - partStart, to - from);
+                const int pch = part->audio.channels;
+                const float share = pch > ch ? float(ch) / float(pch) : 1.0f;
+                for (int64_t i = 0; i < to - from; ++i) {
+                    float* dst = out.data() + size_t(from - start + i) * size_t(ch);
+                    const float* src = got.data() + size_t(i) * size_t(pch);
+                    if (pch <= ch) {
+                        for (int c = 0; c < ch; ++c)
+                            dst[c] = src[std::min(c, pch - 1)];
+                    } else {
+                        for (int k = 0; k < pch; ++k)
+                            dst[k % ch] += src[k] * share;
+                    }
+                }
+            }
+            partStart += length;
+        }
+        return out;
+    }
+    case NodeKind::GetChannel: {
+        const ClipNode& in = *node.inputs[0];
+        const std::vector<float> got = samplesOf(in, start, count);
+        for (int64_t i = 0; i < count; ++i)
+            for (int c = 0; c < ch; ++c)
+                out[size_t(i) * size_t(ch) + size_t(c)] =
+                    got[size_t(i) * size_t(in.audio.channels) + size_t(node.ints[size_t(c)] - 1)];
+        return out;
+    }
+    case NodeKind::MixAudio: {
+        const std::vector<float> x = samplesOf(*node.inputs[0], start, count);
+        const std::vector<float> y = samplesOf(*node.inputs[1], start, count);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = float(x[i] * node.reals[0] + y[i] * node.reals[1]);
+        return out;
+    }
+    case NodeKind::MergeChannels: {
+        int offset = 0;
+        for (const ClipPtr& input : node.inputs) {
+            const int ich = input->audio.channels;
+            const std::vector<float> got = samplesOf(*input, start, count);
+            for (int64_t i = 0; i < count; ++i)
+                for (int c = 0; c < ich; ++c)
+                    out[size_t(i) * size_t(ch) + size_t(offset + c)] =
+                        got[size_t(i) * size_t(ich) + size_t(c)];
+            offset += ich;
+        }
+        return out;
+    }
+    case NodeKind::Amplify: {
+        out = samplesOf(*node.inputs[0], start, count);
+        for (float& s : out)
+            s = std::clamp(float(s * node.reals[0]), -1.0f, 1.0f);
+        return out;
+    }
+    case NodeKind::ResampleAudio:
+        return resampled(*node.inputs[0], a.sampleRate, start, count);
+    default:
+        return samplesOf(*node.inputs[0], start, count);
+    }
+}
+
+// Linear interpolation between the input's neighbouring samples; the input itself when the
+// rates agree.
+std::vector<float> ClipRenderer::resampled(const ClipNode& in, int rate, int64_t start,
+                                           int64_t count) {
+    if (in.audio.sampleRate == rate)
+        return samplesOf(in, start, count);
+    const int ch = std::max(1, in.audio.channels);
+    std::vector<float> out(size_t(count) * size_t(ch), 0.0f);
+    const double step = double(in.audio.sampleRate) / double(rate);
+    const int64_t first = int64_t(std::floor(double(start) * step));
+    const int64_t span = int64_t(std::ceil(double(count) * step)) + 2;
+    const std::vector<float> got = samplesOf(in, first, span);
+    for (int64_t i = 0; i < count; ++i) {
+        const double pos = double(start + i) * step - double(first);
+        const int64_t k = std::clamp<int64_t>(int64_t(pos), 0, span - 2);
+        const double f = pos - double(k);
+        for (int c = 0; c < ch; ++c)
+            out[size_t(i) * size_t(ch) + size_t(c)] =
+                float(got[size_t(k) * size_t(ch) + size_t(c)] * (1 - f) +
+                      got[size_t(k + 1) * size_t(ch) + size_t(c)] * f);
+    }
+    return out;
+}
+
+} // namespace script

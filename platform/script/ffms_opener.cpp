@@ -1,0 +1,221 @@
+#include "platform/script/ffms_opener.h"
+
+#include <ffms.h>
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+namespace script {
+namespace {
+
+struct ErrorText {
+    char buffer[1024] = {};
+    FFMS_ErrorInfo info{FFMS_ERROR_SUCCESS, FFMS_ERROR_SUCCESS, int(sizeof buffer), buffer};
+    std::string text() const { return buffer[0] ? std::string(buffer) : "unknown failure"; }
+};
+
+void initOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { FFMS_Init(0, 0); });
+}
+
+} // namespace
+
+FfmsOpener::FfmsOpener(const std::atomic<bool>* stop) : m_stop(stop) {
+    initOnce();
+}
+
+FfmsOpener::~FfmsOpener() {
+    for (auto& [key, v] : m_videos)
+        FFMS_DestroyVideoSource(v->source);
+    for (auto& [key, a] : m_audios)
+        FFMS_DestroyAudioSource(a->source);
+    for (auto& [key, index] : m_indexes)
+        FFMS_DestroyIndex(index);
+}
+
+std::string FfmsOpener::indexFileFor(const std::string& path, const std::string& cacheFile) {
+    if (cacheFile.empty())
+        return {};
+    const QByteArray hash = QCryptographicHash::hash(
+                                QFileInfo(QString::fromStdString(path)).absoluteFilePath().toUtf8(),
+                                QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16);
+    std::string name = cacheFile;
+    const std::string suffix = ".ffindex";
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return name + "." + hash.toStdString() + suffix;
+}
+
+// An index file is a hint: used only when FFMS2 says it belongs to this very file; a new one
+// is written beside it under a temporary name and renamed into place.
+FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& hint,
+                              std::string* error) {
+    const std::string cacheFile = indexFileFor(path, hint);
+    if (const auto it = m_indexes.find(path); it != m_indexes.end())
+        return it->second;
+    ErrorText e;
+    FFMS_Index* idx = cacheFile.empty() ? nullptr : FFMS_ReadIndex(cacheFile.c_str(), &e.info);
+    if (idx && FFMS_IndexBelongsToFile(idx, path.c_str(), &e.info) != 0) {
+        FFMS_DestroyIndex(idx);
+        idx = nullptr;
+    }
+    if (!idx) {
+        FFMS_Indexer* indexer = FFMS_CreateIndexer(path.c_str(), &e.info);
+        if (!indexer) {
+            *error = e.text();
+            return nullptr;
+        }
+        FFMS_TrackTypeIndexSettings(indexer, FFMS_TYPE_AUDIO, 1, 0);
+        if (m_stop)
+            FFMS_SetProgressCallback(
+                indexer,
+                [](int64_t, int64_t, void* stop) -> int {
+                    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+                },
+                const_cast<std::atomic<bool>*>(m_stop));
+        idx = FFMS_DoIndexing2(indexer, FFMS_IEH_IGNORE, &e.info);
+        if (!idx) {
+            *error = m_stop && m_stop->load() ? "indexing was stopped" : e.text();
+            return nullptr;
+        }
+        if (!cacheFile.empty()) {
+            const std::string partial = cacheFile + ".partial";
+            if (FFMS_WriteIndex(partial.c_str(), idx, &e.info) == 0) {
+                std::error_code ec;
+                std::filesystem::rename(partial, cacheFile, ec);
+                if (ec)
+                    std::filesystem::remove(partial, ec);
+            }
+        }
+    }
+    m_indexes[path] = idx;
+    return idx;
+}
+
+FfmsVideo* FfmsOpener::video(const std::string& path) {
+    const auto it = m_videos.find(path);
+    return it == m_videos.end() ? nullptr : it->second.get();
+}
+
+FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
+    const auto it = m_audios.find(path + "#" + std::to_string(track));
+    return it == m_audios.end() ? nullptr : it->second.get();
+}
+
+OpenResult FfmsOpener::open(const SourceRequest& request) {
+    OpenResult r;
+    if (request.kind == SourceKind::Subtitle) {
+        std::error_code ec;
+        const bool pair = std::filesystem::exists(request.path + ".idx", ec);
+        r.ok = pair || std::filesystem::is_regular_file(request.path, ec);
+        if (!r.ok)
+            r.error = "the subtitle file is missing";
+        return r;
+    }
+    FFMS_Index* idx = index(request.path, request.cacheFile, &r.error);
+    if (!idx)
+        return r;
+    if (request.kind == SourceKind::Index) {
+        r.ok = true;
+        return r;
+    }
+    ErrorText e;
+    const bool wantVideo = request.kind == SourceKind::Video ||
+                           (request.kind == SourceKind::DirectShow && request.wantVideo);
+    const bool wantAudio = request.kind == SourceKind::Audio ||
+                           (request.kind == SourceKind::DirectShow && request.wantAudio);
+    if (wantVideo) {
+        FfmsVideo* v = video(request.path);
+        if (!v) {
+            const int track = FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_VIDEO, &e.info);
+            FFMS_VideoSource* source =
+                track < 0 ? nullptr
+                          : FFMS_CreateVideoSource(request.path.c_str(), track, idx, 1,
+                                                   FFMS_SEEK_NORMAL, &e.info);
+            if (!source) {
+                r.error = e.text();
+                return r;
+            }
+            auto made = std::make_unique<FfmsVideo>();
+            made->source = source;
+            const FFMS_VideoProperties* props = FFMS_GetVideoProperties(source);
+            const FFMS_Frame* first = FFMS_GetFrame(source, 0, &e.info);
+            if (!first) {
+                FFMS_DestroyVideoSource(source);
+                r.error = e.text();
+                return r;
+            }
+            made->width = first->EncodedWidth & ~1;
+            made->height = first->EncodedHeight & ~1;
+            const int formats[] = {AV_PIX_FMT_YUV420P, -1};
+            FFMS_SetOutputFormatV2(source, formats, made->width, made->height, FFMS_RESIZER_BICUBIC,
+                                   &e.info);
+            made->rate = Rate{props->FPSNumerator, props->FPSDenominator};
+            made->frames = props->NumFrames;
+            made->durationSeconds = props->LastTime - props->FirstTime +
+                                    double(props->FPSDenominator) / props->FPSNumerator;
+            v = made.get();
+            m_videos[request.path] = std::move(made);
+        }
+        r.video.width = v->width;
+        r.video.height = v->height;
+        r.video.pixel = PixelKind::Yuv420p;
+        if (request.kind == SourceKind::DirectShow) {
+            r.video.rate = request.rate;
+            r.video.frames = std::llround(v->durationSeconds * request.rate.value());
+        } else {
+            r.video.rate = v->rate;
+            r.video.frames = v->frames;
+        }
+    }
+    if (wantAudio) {
+        const int asked = request.kind == SourceKind::Audio ? request.track : -1;
+        FfmsAudio* a = audio(request.path, asked);
+        if (!a) {
+            const int track =
+                asked >= 0 ? asked : FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_AUDIO, &e.info);
+            FFMS_AudioSource* source =
+                track < 0 ? nullptr
+                          : FFMS_CreateAudioSource(request.path.c_str(), track, idx,
+                                                   FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
+            if (!source) {
+                if (request.kind == SourceKind::Audio) {
+                    r.error = e.text();
+                    return r;
+                }
+            } else {
+                FFMS_ResampleOptions* options = FFMS_CreateResampleOptions(source);
+                options->SampleFormat = FFMS_FMT_FLT;
+                FFMS_SetOutputFormatA(source, options, &e.info);
+                FFMS_DestroyResampleOptions(options);
+                const FFMS_AudioProperties* props = FFMS_GetAudioProperties(source);
+                auto made = std::make_unique<FfmsAudio>();
+                made->source = source;
+                made->sampleRate = props->SampleRate;
+                made->channels = props->Channels;
+                made->samples = props->NumSamples;
+                a = made.get();
+                m_audios[request.path + "#" + std::to_string(asked)] = std::move(made);
+            }
+        }
+        if (a)
+            r.audio = AudioFacts{a->sampleRate, a->channels, a->samples};
+    }
+    r.ok = true;
+    return r;
+}
+
+} // namespace script

@@ -1,0 +1,36 @@
+#pragma once
+// Media helpers of the script tests: a plain grey clip with a tone, and counting the pixels of
+// red burnt-in text in decoded RGB24 frames.
+
+#include "test_support.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace scripttest {
+
+// A 320 × 240 grey H.264 picture at 25 fps with a 440 Hz stereo tone at `sampleRate`.
+inline bool makeGreyClip(const QString& path, int seconds, int sampleRate = 48000) {
+    return testsupport::ffmpeg(
+        {"-f", "lavfi", "-i", QStringLiteral("color=c=0x808080:s=320x240:r=25:d=%1").arg(seconds),
+         "-f", "lavfi", "-i",
+         QStringLiteral("sine=f=440:d=%1:sample_rate=%2").arg(seconds).arg(sampleRate), "-ac", "2",
+         "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
+}
+
+// Pixels that are clearly red in rows [fromRow, toRow) of an RGB24 frame `width` wide.
+inline int redPixels(const QByteArray& rgb, int width, int fromRow, int toRow) {
+    int n = 0;
+    for (int y = fromRow; y < toRow; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* px = reinterpret_cast<const uint8_t*>(rgb.constData()) +
+                             (size_t(y) * size_t(width) + size_t(x)) * 3;
+            if (px[0] > 150 && px[1] < 90 && px[2] < 90)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace scripttest
