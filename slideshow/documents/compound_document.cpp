@@ -73,8 +73,7 @@ core::Status copyIntoStream(const QString& path, GsfOutput* stream, const QStrin
 }
 
 // Packs into target (a fresh file); the caller renames it into place.
-core::Status packInto(const QStringList& files, const QString& target,
-                      const PackChunkHook& hook) {
+core::Status packInto(const QStringList& files, const QString& target, const PackChunkHook& hook) {
     GError* error = nullptr;
     GPtr<GsfOutput> sink(
         GSF_OUTPUT(gsf_output_stdio_new(QFile::encodeName(target).constData(), &error)));

@@ -26,8 +26,12 @@ const QString kDefaultFont = QStringLiteral("Tahoma");
 
 // ---- value texts ----------------------------------------------------------------------
 
-QString numberText(double v) { return QString::number(v, 'g', 15); }
-QString boolText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString numberText(double v) {
+    return QString::number(v, 'g', 15);
+}
+QString boolText(bool v) {
+    return v ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 std::optional<double> readDouble(const QString& text) {
     if (const std::optional<double> d = ini::parseDouble(text))
@@ -234,8 +238,7 @@ public:
         const bool blankEnd =
             !v.isEmpty() && (v.front().isSpace() || v.back().isSpace() || quoted(v));
         m_text += QString::number(key) + QLatin1Char('=') +
-                  (blankEnd ? QLatin1Char('"') + v + QLatin1Char('"') : v) +
-                  QStringLiteral("\r\n");
+                  (blankEnd ? QLatin1Char('"') + v + QLatin1Char('"') : v) + QStringLiteral("\r\n");
     }
     void rawKey(const QString& key, const QString& value) {
         m_text += key + QLatin1Char('=') + value + QStringLiteral("\r\n");
@@ -512,10 +515,10 @@ public:
         number(4, show.customWidth, 1280);
         number(5, show.customHeight, 852);
         const QString sep = QStringLiteral("|_|");
-        m_out.key(6, show.templateId != 0 ? show.templateCaption + sep +
-                                                QString::number(show.templateId) + sep +
-                                                show.templateName
-                                          : show.templateCaption + sep + show.templateName);
+        m_out.key(6, show.templateId != 0
+                         ? show.templateCaption + sep + QString::number(show.templateId) + sep +
+                               show.templateName
+                         : show.templateCaption + sep + show.templateName);
         return core::Status{};
     }
 
@@ -755,8 +758,8 @@ ParsedListFile parseListFile(const QByteArray& bytes, const QString& frameWidthT
     return out;
 }
 
-ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode,
-                                 const QString& folder, const FileQuery& query) {
+ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode, const QString& folder,
+                                 const FileQuery& query) {
     ResolvedListFile out;
     const bool complete = mode == SaveMode::Complete;
     auto path = [&](const QString& stored) {
@@ -834,9 +837,8 @@ ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode,
 }
 
 core::Result<ListWriteResult> writeListFile(const std::vector<storyboard::MyRec>& items,
-                                            ListKind kind, const ShowSettings* show,
-                                            SaveMode mode, MediaSink* sink,
-                                            const FileQuery& query) {
+                                            ListKind kind, const ShowSettings* show, SaveMode mode,
+                                            MediaSink* sink, const FileQuery& query) {
     ListWriteResult result;
     TextBuilder out;
     out.section(QStringLiteral("Ver"));
@@ -876,14 +878,16 @@ FileQuery FileQuery::system(std::function<bool(const QString& family)> fontInsta
 }
 
 QString missingOnSaveMessage(const QString& path) {
-    return QStringLiteral("保存中にエラーが発生しました。ファイル%1が見つかりません、移動、削除又は名前"
-                          "が変更される可能性があります。")
+    return QStringLiteral(
+               "保存中にエラーが発生しました。ファイル%1が見つかりません、移動、削除又は名前"
+               "が変更される可能性があります。")
         .arg(path);
 }
 
 QString missingOnOpenMessage(const QString& path) {
-    return QStringLiteral("ファイルを開くことに失敗しました。%1ファイルが見つかりませんでした。ファイ"
-                          "ルが移動、削除、または名前変更される可能性があります。")
+    return QStringLiteral(
+               "ファイルを開くことに失敗しました。%1ファイルが見つかりませんでした。ファイ"
+               "ルが移動、削除、または名前変更される可能性があります。")
         .arg(path);
 }
 

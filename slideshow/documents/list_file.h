@@ -82,8 +82,8 @@ struct ResolvedListFile {
 };
 
 // folder: the list file's folder (with or without a trailing '/'), used by the complete form.
-ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode,
-                                 const QString& folder, const FileQuery& query);
+ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode, const QString& folder,
+                                 const FileQuery& query);
 
 // Where the complete form puts a medium: stores source beside the list file and returns the
 // bare name it got there; an error names the source. Called once per file key.
@@ -103,9 +103,8 @@ struct ListWriteResult {
 // null for the music list. sink: required in the complete form, unused otherwise. Fails only
 // when the sink fails (the caller must not write the document then).
 core::Result<ListWriteResult> writeListFile(const std::vector<storyboard::MyRec>& items,
-                                            ListKind kind, const ShowSettings* show,
-                                            SaveMode mode, MediaSink* sink,
-                                            const FileQuery& query);
+                                            ListKind kind, const ShowSettings* show, SaveMode mode,
+                                            MediaSink* sink, const FileQuery& query);
 
 // The saving-error and opening-error messages for a missing file.
 QString missingOnSaveMessage(const QString& path);

@@ -56,8 +56,8 @@ core::Result<QString> MediaFolder::store(const QString& source) {
     QString target = files::uniqueName(m_folder + fitted, taken);
     if (QFileInfo(target).fileName().size() > kMaxStreamName) {
         // The counter made the name too long: cut it so that every counter fits.
-        target = files::uniqueName(
-            m_folder + fitStreamName(fitted, kMaxStreamName - kCounterRoom), taken);
+        target = files::uniqueName(m_folder + fitStreamName(fitted, kMaxStreamName - kCounterRoom),
+                                   taken);
     }
     if (!QFileInfo::exists(target)) {
         const core::Status copied = files::copyFileRetry(source, target);

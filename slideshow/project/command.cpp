@@ -6,7 +6,6 @@ namespace project {
 
 namespace {
 
-constexpr const char* kDocumentsNotBuilt = "documents are not built yet";
 constexpr const char* kOutputInDialog = "hidden: the output dialog holds the output settings";
 
 constexpr TextRef kNone{};
@@ -50,11 +49,11 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::OutputOpen, "btnOpen", nullptr, kNone, mainText("OPen"), kNone, false,
      kOutputInDialog},
     {Command::OpenDocument, nullptr, "menuOpenDoc", fixedText(fixed::kOpenDocument), kNone, kNone,
-     true, kDocumentsNotBuilt},
+     true, nullptr},
     {Command::SaveDocument, nullptr, "menuSaveDoc", fixedText(fixed::kSaveSettingsDocument), kNone,
-     kNone, false, kDocumentsNotBuilt},
+     kNone, false, nullptr},
     {Command::SaveCompleteDocument, nullptr, "menuSaveDoc1",
-     fixedText(fixed::kSaveCompleteDocument), kNone, kNone, false, kDocumentsNotBuilt},
+     fixedText(fixed::kSaveCompleteDocument), kNone, kNone, false, nullptr},
     {Command::OpenFileLocation, nullptr, "menuOpenFileLocation", menu("OpenFileLocation"), kNone,
      kNone, false, nullptr},
     {Command::OpenOutputFolder, nullptr, "menuOpenOutputFolder", menu("OpenOutputFolder"), kNone,

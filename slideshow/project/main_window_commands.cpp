@@ -147,14 +147,21 @@ void MainWindow::runCommand(Command command) {
     case Command::About:
         menuAboutClick();
         break;
+    case Command::OpenDocument:
+        if (m_services.documents)
+            m_services.documents->openDocumentCommand();
+        break;
+    case Command::SaveDocument:
+    case Command::SaveCompleteDocument:
+        if (m_services.documents)
+            showSaveError(this, m_services.documents->saveDocumentAs(
+                                    command == Command::SaveCompleteDocument));
+        break;
     // Inert: each row of the table says why.
     case Command::AddVideos:
     case Command::StartPreview:
     case Command::OutputSettings:
     case Command::OutputOpen:
-    case Command::OpenDocument:
-    case Command::SaveDocument:
-    case Command::SaveCompleteDocument:
     case Command::ClearCache:
     case Command::AddLyricsFile:
     case Command::CheckForUpdates:

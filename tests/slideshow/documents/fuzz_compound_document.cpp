@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.close();
     const QString folder = dir.filePath(QStringLiteral("out"));
     (void)documents::unpackDocumentToFolder(document, folder);
-    const QStringList top = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                       QDir::Hidden | QDir::System);
+    const QStringList top =
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& name : top) {
         if (name != QLatin1String("in.pad") && name != QLatin1String("out"))
             std::abort();

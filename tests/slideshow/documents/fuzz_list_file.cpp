@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<storyboard::MyRec> records;
     for (const documents::StoredItem& item : resolved.items)
         records.push_back(item.rec);
-    const core::Result<documents::ListWriteResult> written = documents::writeListFile(
-        records, documents::ListKind::Pictures, &resolved.show, documents::SaveMode::Settings,
-        nullptr, query);
+    const core::Result<documents::ListWriteResult> written =
+        documents::writeListFile(records, documents::ListKind::Pictures, &resolved.show,
+                                 documents::SaveMode::Settings, nullptr, query);
     if (!written.ok())
         std::abort();
     const documents::ParsedListFile again = documents::parseListFile(written.value().bytes);

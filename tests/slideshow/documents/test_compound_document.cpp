@@ -42,8 +42,7 @@ QByteArray readFile(const QString& path) {
 void craft(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& streams,
            const QByteArray& storage = {}) {
     GError* error = nullptr;
-    GsfOutput* sink =
-        GSF_OUTPUT(gsf_output_stdio_new(QFile::encodeName(path).constData(), &error));
+    GsfOutput* sink = GSF_OUTPUT(gsf_output_stdio_new(QFile::encodeName(path).constData(), &error));
     QVERIFY(sink);
     GsfOutfile* ole = gsf_outfile_msole_new(sink);
     if (!storage.isEmpty()) {
@@ -100,7 +99,7 @@ void TestCompoundDocument::roundTripsByteIdentical() {
     const QString in = dir.filePath("in");
     QDir().mkpath(in);
     const std::vector<std::pair<QString, qint64>> files = {
-        {"empty.bin", 0},  {"hundred.bin", 100}, {"a4095.bin", 4095},
+        {"empty.bin", 0},    {"hundred.bin", 100},          {"a4095.bin", 4095},
         {"a4096.bin", 4096}, {"five.bin", 5 * 1024 * 1024}, {"春の写真.jpg", 777}};
     quint32 seed = 1;
     for (const auto& [name, size] : files)
@@ -143,13 +142,12 @@ void TestCompoundDocument::olefileSeesTheSameStreams() {
     const QString document = dir.filePath("show.padx");
     QVERIFY(documents::packFolderToDocument(in, document).ok());
     QProcess ole;
-    ole.start(python(),
-              {"-c",
-               "import olefile,sys\n"
-               "o=olefile.OleFileIO(sys.argv[1])\n"
-               "for e in sorted(o.listdir()):\n"
-               "  print('/'.join(e), o.get_size('/'.join(e)))\n",
-               document});
+    ole.start(python(), {"-c",
+                         "import olefile,sys\n"
+                         "o=olefile.OleFileIO(sys.argv[1])\n"
+                         "for e in sorted(o.listdir()):\n"
+                         "  print('/'.join(e), o.get_size('/'.join(e)))\n",
+                         document});
     QVERIFY(ole.waitForFinished(60000));
     QCOMPARE(ole.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(ole.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
@@ -188,10 +186,9 @@ void TestCompoundDocument::failedPackKeepsTheOldDocument() {
     const QString document = dir.filePath("Last.pad");
     writeFile(document, "old document");
     // The save is stopped halfway (the program killed, the disk full): the old file stays.
-    const core::Status packed =
-        documents::packFolderToDocument(in, document, [&](const QString&) {
-            QCOMPARE(readFile(document), QByteArray("old document"));
-        });
+    const core::Status packed = documents::packFolderToDocument(in, document, [&](const QString&) {
+        QCOMPARE(readFile(document), QByteArray("old document"));
+    });
     QVERIFY(packed.ok());
     QVERIFY(readFile(document) != QByteArray("old document"));
     QCOMPARE(allEntries(dir.path()), (QStringList{"in", "Last.pad"})); // no temporary left
@@ -204,7 +201,8 @@ void TestCompoundDocument::craftedDocumentsAreRefused_data() {
     QTest::newRow("dot dot") << QByteArray("..");
     QTest::newRow("dot file") << QByteArray(".h");
     QTest::newRow("empty") << QByteArray("");
-    QTest::newRow("control") << QByteArray("a\x01" "b");
+    QTest::newRow("control") << QByteArray("a\x01"
+                                           "b");
     QTest::newRow("backslash") << QByteArray("a\\b");
     QTest::newRow("truncated") << QByteArray("<truncated>");
     QTest::newRow("text file") << QByteArray("<text>");

@@ -38,8 +38,8 @@ FileQuery onDisk() {
 QByteArray writeList(const std::vector<MyRec>& items, ListKind kind,
                      const documents::ShowSettings* show = nullptr,
                      const FileQuery& query = everythingExists()) {
-    const auto written = documents::writeListFile(items, kind, show, SaveMode::Settings, nullptr,
-                                                  query);
+    const auto written =
+        documents::writeListFile(items, kind, show, SaveMode::Settings, nullptr, query);
     if (!written.ok())
         qFatal("write failed: %s", qPrintable(written.errorText()));
     return written.value().bytes;
@@ -237,13 +237,13 @@ void TestListFile::fullItemReadsBackFieldForField() {
 
 void TestListFile::turnedPhotoKeepsItsStoredGeometry() {
     // Stored as a program that ignores EXIF wrote it: 4000 x 3000, cropped, turned once.
-    const QByteArray stored = ini::IniDocument::fromText(
-                                  QStringLiteral("[Ver]\r\nv=200\r\n[0]\r\n3=Pictrues1\r\n"
-                                                 "5=/p/o6.jpg\r\n6=/p/o6.jpg\r\n10=4000\r\n"
-                                                 "11=3000\r\n17=\r\n38=90\r\n62=0\r\n63=100\r\n"
-                                                 "64=50\r\n65=800\r\n66=600\r\n"),
-                                  ini::Encoding::Utf16Le)
-                                  .encode();
+    const QByteArray stored =
+        ini::IniDocument::fromText(QStringLiteral("[Ver]\r\nv=200\r\n[0]\r\n3=Pictrues1\r\n"
+                                                  "5=/p/o6.jpg\r\n6=/p/o6.jpg\r\n10=4000\r\n"
+                                                  "11=3000\r\n17=\r\n38=90\r\n62=0\r\n63=100\r\n"
+                                                  "64=50\r\n65=800\r\n66=600\r\n"),
+                                   ini::Encoding::Utf16Le)
+            .encode();
     const documents::ResolvedListFile read = readList(stored, everythingExists(6));
     QCOMPARE(read.items.size(), std::size_t(1));
     const MyRec upright = read.items[0].rec;
@@ -260,8 +260,8 @@ void TestListFile::turnedPhotoKeepsItsStoredGeometry() {
 void TestListFile::readerEdgeCases_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
-    QTest::addColumn<QStringList>("files");   // the items' files, in order
-    QTest::addColumn<QString>("checks");      // field=value pairs of the first item
+    QTest::addColumn<QStringList>("files"); // the items' files, in order
+    QTest::addColumn<QString>("checks");    // field=value pairs of the first item
     QTest::addColumn<int>("problems");
 
     const QString item0 = QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n");
@@ -274,8 +274,8 @@ void TestListFile::readerEdgeCases_data() {
         << QStringList{"/p/a.jpg"} << QStringLiteral("PictureDelay=3000000;TransitionDelay=1000000")
         << 0;
     QTest::newRow("transition 0 reads as 1")
-        << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n9=0\n") << false
-        << QStringList{"/p/a.jpg"} << QStringLiteral("TransitionID=1") << 0;
+        << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n9=0\n") << false << QStringList{"/p/a.jpg"}
+        << QStringLiteral("TransitionID=1") << 0;
     QTest::newRow("decimal comma")
         << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n47=1\n48=29,97\n8=1500000,9\n") << false
         << QStringList{"/p/a.jpg"} << QStringLiteral("VideoFrameRate=29.97;TransitionDelay=1500000")
@@ -291,16 +291,17 @@ void TestListFile::readerEdgeCases_data() {
         << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n34=/gone/e.png\n") << false
         << QStringList{"/p/a.jpg"} << QStringLiteral("AddEdgeImage=") << 1;
     QTest::newRow("an uninstalled caption font becomes Tahoma")
-        << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n40=|%|1&Hi|&|10&10&NoSuchFont&40&3&65280&65535&1&0&100&0&0&0&0&4&50\n")
+        << QStringLiteral(
+               "[0]\n3=Pictrues1\n5=/p/"
+               "a.jpg\n40=|%|1&Hi|&|10&10&NoSuchFont&40&3&65280&65535&1&0&100&0&0&0&0&4&50\n")
         << false << QStringList{"/p/a.jpg"} << QStringLiteral("font=Tahoma") << 0;
-    QTest::newRow("music")
-        << QStringLiteral("[0]\n3=Musics4\n5=/m/a.mp3\n12=9000000000\n") << false
-        << QStringList{"/m/a.mp3"}
-        << QStringLiteral("MusicDuration=9000000000;LrcFrameWidth=720;music=1") << 0;
+    QTest::newRow("music") << QStringLiteral("[0]\n3=Musics4\n5=/m/a.mp3\n12=9000000000\n") << false
+                           << QStringList{"/m/a.mp3"}
+                           << QStringLiteral("MusicDuration=9000000000;LrcFrameWidth=720;music=1")
+                           << 0;
     QTest::newRow("garbage numbers keep defaults")
         << QStringLiteral("[0]\n3=Pictrues1\n5=/p/a.jpg\n7=abc\n9=x\n10=1e400\n") << false
-        << QStringList{"/p/a.jpg"} << QStringLiteral("PictureDelay=3000000;TransitionID=1")
-        << 0;
+        << QStringList{"/p/a.jpg"} << QStringLiteral("PictureDelay=3000000;TransitionID=1") << 0;
 }
 
 void TestListFile::readerEdgeCases() {
@@ -381,8 +382,8 @@ void TestListFile::showWideValuesRoundTrip() {
     const QByteArray bytes =
         writeList({plainPicture(QStringLiteral("/p/a.jpg"))}, ListKind::Pictures, &show);
     const ini::IniDocument doc = ini::IniDocument::parse(bytes);
-    QCOMPARE(doc.sections(), (QStringList{"Ver", "0", "Header", "Trailer", "VFrame", "BG", "Logo",
-                                          "Options"}));
+    QCOMPARE(doc.sections(),
+             (QStringList{"Ver", "0", "Header", "Trailer", "VFrame", "BG", "Logo", "Options"}));
     QCOMPARE(doc.value(u"Options", u"6"), QStringLiteral("ノーマル|_|F.zvt"));
     const documents::ResolvedListFile read = readList(bytes);
     QVERIFY(read.hasShowWide);
@@ -451,7 +452,8 @@ void TestListFile::completeFormCopies() {
     const QString a2 = makePicture(dir.filePath("two/a.jpg"), Qt::blue);
     const QString sticker = makePicture(dir.filePath("one/s.png"), Qt::green);
     MyRec first = plainPicture(a1);
-    first.AddImages = QStringLiteral("|%|1&") + sticker + QStringLiteral("|&|1&2&100&100&100&0&0&0&0&0");
+    first.AddImages =
+        QStringLiteral("|%|1&") + sticker + QStringLiteral("|&|1&2&100&100&100&0&0&0&0&0");
     first.hasAddImage = true;
     MyRec second = plainPicture(a2);
     MyRec again = plainPicture(a1); // the same picture twice: stored once
