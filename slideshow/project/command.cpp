@@ -59,7 +59,7 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::OpenOutputFolder, nullptr, "menuOpenOutputFolder", menu("OpenOutputFolder"), kNone,
      kNone, false, nullptr},
     {Command::ClearCache, nullptr, "MenuClearCache", fixedText(fixed::kClearCache), kNone, kNone,
-     false, "hidden: the cache folder it empties is not built yet"},
+     false, nullptr},
     {Command::Exit, nullptr, "menuExit", menu("Exit"), kNone, kNone, false, nullptr},
     {Command::RemoveSelectedPictures, nullptr, "menuRemoveSelectedImage",
      menu("RemoveSelectedImage"), kNone, kNone, true, nullptr},

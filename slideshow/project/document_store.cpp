@@ -40,7 +40,9 @@ constexpr auto kUnsavedLists = "現在のリストにあるファイル及びそ
 // Room kept free beside an unpacked complete document, MiB.
 constexpr qint64 kSpareMiB = 50;
 
-QString u8(const char* text) { return QString::fromUtf8(text); }
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 bool isComplete(const QString& path) {
     return QFileInfo(path).suffix().toLower().contains(QLatin1String("padx"));
@@ -88,7 +90,9 @@ static ListsWritten writeLists(const DocumentStore::Snapshot& s, const QString& 
 
 DocumentStore::DocumentStore(AppPaths paths) : m_paths(std::move(paths)) {}
 
-DocumentStore::~DocumentStore() { waitForBackgroundSave(); }
+DocumentStore::~DocumentStore() {
+    waitForBackgroundSave();
+}
 
 void DocumentStore::attach(RenderWindowActions& window, StoryboardDialogs* dialogs, QString sdd,
                            QString odd) {
@@ -98,7 +102,9 @@ void DocumentStore::attach(RenderWindowActions& window, StoryboardDialogs* dialo
     m_odd = std::move(odd);
 }
 
-StoryboardDialogs& DocumentStore::dialogs() { return m_dialogs ? *m_dialogs : m_qtDialogs; }
+StoryboardDialogs& DocumentStore::dialogs() {
+    return m_dialogs ? *m_dialogs : m_qtDialogs;
+}
 
 documents::FileQuery DocumentStore::query() const {
     documents::FileQuery q = documents::FileQuery::system(m_fontInstalled);
@@ -180,9 +186,8 @@ core::Status DocumentStore::saveTo(const QString& target, bool complete) {
     ListsWritten lists;
     core::Status packed;
     runWhilePumping([&] {
-        lists = writeLists(s, work,
-                           complete ? documents::SaveMode::Complete : documents::SaveMode::Settings,
-                           q);
+        lists = writeLists(
+            s, work, complete ? documents::SaveMode::Complete : documents::SaveMode::Settings, q);
         if (lists.status.ok())
             packed = documents::packFolderToDocument(work, target);
         files::deleteFilesByMask(work, QStringLiteral("*"));
@@ -287,15 +292,13 @@ bool DocumentStore::askSaveBeforeReplace() {
     if (!session.currentDocument.isEmpty()) {
         if (!session.documentModified)
             return true;
-        const skin::Button answer =
-            ask(texts::formatText(u8(fixed::kSaveModifiedDocument),
-                                  {QFileInfo(session.currentDocument).fileName()}));
+        const skin::Button answer = ask(texts::formatText(
+            u8(fixed::kSaveModifiedDocument), {QFileInfo(session.currentDocument).fileName()}));
         if (answer == skin::Button::Cancel)
             return false;
         if (answer == skin::Button::Yes) {
-            const core::Status saved = isComplete(session.currentDocument)
-                                           ? saveCompleteDocument()
-                                           : saveSettingsDocument();
+            const core::Status saved = isComplete(session.currentDocument) ? saveCompleteDocument()
+                                                                           : saveSettingsDocument();
             showSaveError(m_window->dialogParent(), saved);
             return saved.ok();
         }
@@ -317,9 +320,9 @@ bool DocumentStore::askSaveBeforeReplace() {
 void DocumentStore::openDocumentCommand() {
     if (!m_window || !askSaveBeforeReplace())
         return;
-    const QString filter = QStringLiteral("%1 (*.pad *.padx);;%2 (*.pad);;%3 (*.padx)")
-                               .arg(u8(kAllDocuments), u8(kSettingsDocumentType),
-                                    u8(kCompleteDocumentType));
+    const QString filter =
+        QStringLiteral("%1 (*.pad *.padx);;%2 (*.pad);;%3 (*.padx)")
+            .arg(u8(kAllDocuments), u8(kSettingsDocumentType), u8(kCompleteDocumentType));
     const QStringList chosen =
         dialogs().openFiles(m_window->dialogParent(), QString(), m_odd, filter, false);
     if (chosen.isEmpty())
@@ -347,8 +350,8 @@ bool DocumentStore::openPath(const QString& path) {
     const bool complete = isComplete(path);
     const qint64 size = QFileInfo(path).size();
     if (complete) {
-        const qint64 freeBytes = m_freeSpace ? m_freeSpace(tmp1)
-                                             : sys::freeDiskBytes(tmp1).valueOr(0);
+        const qint64 freeBytes =
+            m_freeSpace ? m_freeSpace(tmp1) : sys::freeDiskBytes(tmp1).valueOr(0);
         if (freeBytes / (1024 * 1024) - kSpareMiB < size / (1024 * 1024)) {
             inform(texts::formatText(u8(kNoRoom), {tmp1}));
             return false;
@@ -365,7 +368,8 @@ bool DocumentStore::openPath(const QString& path) {
     QWidget* window = m_window->dialogParent();
     if (window)
         window->setEnabled(false);
-    runWhilePumping([&] { unpacked = documents::unpackDocumentToFolder(path, folder, &m_unpacked); });
+    runWhilePumping(
+        [&] { unpacked = documents::unpackDocumentToFolder(path, folder, &m_unpacked); });
     if (window)
         window->setEnabled(true);
     m_openSize = 0;
@@ -394,8 +398,8 @@ bool DocumentStore::openPath(const QString& path) {
 }
 
 bool DocumentStore::loadPictureList(const QString& path) {
-    return m_window && readList(path, documents::ListKind::Pictures,
-                                documents::SaveMode::Settings, {}, false);
+    return m_window &&
+           readList(path, documents::ListKind::Pictures, documents::SaveMode::Settings, {}, false);
 }
 
 bool DocumentStore::loadMusicList(const QString& path) {

@@ -36,8 +36,7 @@ public:
     // The window whose storyboard and session the documents fill; dialogs answers the file
     // dialogs (Qt's when null). sdd, odd: the folders the save and open dialogs start in.
     // Both must outlive this store.
-    void attach(RenderWindowActions& window, StoryboardDialogs* dialogs, QString sdd,
-                QString odd);
+    void attach(RenderWindowActions& window, StoryboardDialogs* dialogs, QString sdd, QString odd);
 
     // The show-wide values the picture list's file carries.
     documents::ShowSettings& show() { return m_show; }
@@ -62,6 +61,7 @@ public:
     void openDocumentCommand() override;
     core::Status saveDocumentAs(bool complete) override;
     void waitForBackgroundSave() override;
+    void letDocumentGo() override { m_show.clearDocumentParts(); }
 
     // The render start's list saver: the lists and show-wide values as they are now, written
     // into "Temp/Last.pad" by a worker (a save still running is waited for first).

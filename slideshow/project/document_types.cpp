@@ -54,8 +54,7 @@ QByteArray desktopEntry(const QString& program) {
     return (QStringLiteral("[Desktop Entry]\n"
                            "Type=Application\n"
                            "Name=") +
-            QString::fromUtf8(fixed::kAppTitle) +
-            QStringLiteral("\nExec=") + quotedExec(program) +
+            QString::fromUtf8(fixed::kAppTitle) + QStringLiteral("\nExec=") + quotedExec(program) +
             QStringLiteral(" %f\n"
                            "Icon=fotavia\n"
                            "Terminal=false\n"

@@ -45,6 +45,9 @@ public:
     }
     // Returns once an automatic save that is running has ended (before its files go).
     virtual void waitForBackgroundSave() {}
+    // The open document is let go: the show-wide parts that belonged to it return to a new
+    // show's (no header, trailer, frame, background or watermark; durations 5 s).
+    virtual void letDocumentGo() {}
 };
 
 // The storyboard: the picture list with its thumbnail board and the music list.

@@ -66,6 +66,7 @@ const std::map<Command, Expected> kExpected = {
     {Command::OpenDocument, {Effect::FileDialog}},
     {Command::SaveDocument, {Effect::FileDialog}},
     {Command::SaveCompleteDocument, {Effect::FileDialog}},
+    {Command::ClearCache, {Effect::MessageBox}}, // the question, answered No
     {Command::OpenFileLocation, {Effect::AddressOpened}},
     {Command::OpenOutputFolder, {Effect::AddressOpened}},
     {Command::Exit, {Effect::Closed}},

@@ -47,23 +47,23 @@ struct Harness {
     std::unique_ptr<DocumentStore> store;
     std::unique_ptr<MainWindow> window;
 
-    Harness() {
+    explicit Harness(const QString& outputPath = {}) {
         paths.programDir = dir.path() + "/program/";
         paths.dataDir = dir.path() + "/data/";
         paths.userTempFolder = dir.path() + "/private/";
         QDir().mkpath(paths.programDir);
         QDir().mkpath(paths.tempDir());
         QDir().mkpath(dir.path() + "/media");
-        settings.outputPath = dir.path() + "/out/";
+        settings.outputPath = outputPath.isEmpty() ? dir.path() + "/out/" : outputPath;
         skin::setMessageResponder([this](const skin::MessageRequest& request) {
             boxes << request.text;
             return skin::Button::No;
         });
         store = std::make_unique<DocumentStore>(paths);
-        window = std::make_unique<MainWindow>(
-            paths, settings, launcher,
-            MainWindow::Services{store.get(), nullptr, &encoder, nullptr, nullptr, &dialogs,
-                                 nullptr});
+        window =
+            std::make_unique<MainWindow>(paths, settings, launcher,
+                                         MainWindow::Services{store.get(), nullptr, &encoder,
+                                                              nullptr, nullptr, &dialogs, nullptr});
         store->attach(*window, &dialogs, {}, {});
     }
     ~Harness() {
@@ -128,7 +128,8 @@ struct Harness {
         board().endRestore();
         QTRY_VERIFY(!board().board().loading());
         store->show().header.add = true;
-        store->show().header.texts = "|%|1&Title|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
+        store->show().header.texts =
+            "|%|1&Title|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
         store->show().header.durationUs = 6'000'000;
     }
 
@@ -167,6 +168,8 @@ private Q_SLOTS:
     void cancelledSaveStopsTheOpen();
     void automaticSaveRestoresAtTheNextStart();
     void documentTypesAreRegisteredOnce();
+    void lettingTheDocumentGoResetsItsShowParts();
+    void clearCacheTouchesOnlyItsOwnTemp();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -209,8 +212,8 @@ void DocumentStoreTest::savedShowReopensTheSame() {
     // Thumbnails came back for every picture.
     QCOMPARE(h.board().board().count(), 3);
     if (complete)
-        QVERIFY(h.board().pictures().at(0).OriginalImageFileName.startsWith(
-            h.paths.userTempFolder + "TlTmp1/"));
+        QVERIFY(h.board().pictures().at(0).OriginalImageFileName.startsWith(h.paths.userTempFolder +
+                                                                            "TlTmp1/"));
 
     // Opening it again gives the same lists.
     QVERIFY(h.store->openDocument(document));
@@ -310,8 +313,8 @@ void DocumentStoreTest::documentTypesAreRegisteredOnce() {
     QVERIFY(mime.open(QIODevice::ReadOnly));
     const QString xml = QString::fromUtf8(mime.readAll());
     for (const char* part : {"<glob pattern=\"*.pad\"/>", "<glob pattern=\"*.padx\"/>",
-                             "スライドショーの設定ドキュメント", "スライドショーの完全なドキュメント",
-                             "\\xd0\\xcf\\x11\\xe0"})
+                             "スライドショーの設定ドキュメント",
+                             "スライドショーの完全なドキュメント", "\\xd0\\xcf\\x11\\xe0"})
         QVERIFY2(xml.contains(QString::fromUtf8(part)), part);
     for (const char* icon : {"application-x-fotavia-pad.png", "application-x-fotavia-padx.png"})
         QVERIFY(!QImage(home.path() + "/icons/hicolor/48x48/mimetypes/" + icon).isNull());
@@ -325,6 +328,45 @@ void DocumentStoreTest::documentTypesAreRegisteredOnce() {
     desktop.close();
     QCOMPARE(registerDocumentTypes(home.path(), program, run), 1);
     QCOMPARE(runs, QStringList{"update-desktop-database " + home.path() + "/applications"});
+}
+
+void DocumentStoreTest::lettingTheDocumentGoResetsItsShowParts() {
+    Harness h;
+    h.makeShow();
+    h.window->session().currentDocument = h.dir.path() + "/show.pad";
+    h.window->session().documentModified = false;
+    h.store->show().header.durationUs = 7'000'000;
+    h.store->show().trailer.durationUs = 8'000'000;
+    h.store->show().customWidth = 1920;
+    h.board().clearAllLists(false);
+    QVERIFY(h.window->session().currentDocument.isEmpty());
+    QVERIFY(!h.store->show().header.add);
+    QCOMPARE(h.store->show().header.durationUs, 5'000'000);
+    QCOMPARE(h.store->show().trailer.durationUs, 5'000'000);
+    QCOMPARE(h.store->show().customWidth, 1920); // not a part of the document
+}
+
+void DocumentStoreTest::clearCacheTouchesOnlyItsOwnTemp() {
+    QTemporaryDir root;
+    const QString out = root.path() + "/out"; // the output text without its separator
+    for (const QString& file :
+         {out + "/temp/a.tmp", out + "/temp/sub/b.tmp", out + "temp/c.tmp", out + "/keep.mp4"}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Harness h(out);
+    skin::setMessageResponder([&h](const skin::MessageRequest& request) {
+        h.boxes << request.text;
+        return skin::Button::Yes;
+    });
+    h.window->runCommand(Command::ClearCache);
+    QCOMPARE(h.boxes.size(), 2); // the question and the notice, both with a text
+    QVERIFY(!h.boxes[0].isEmpty() && !h.boxes[1].isEmpty());
+    QVERIFY(!QFile::exists(out + "/temp/a.tmp"));
+    QVERIFY(QFile::exists(out + "/temp/sub/b.tmp"));
+    QVERIFY(QFile::exists(out + "temp/c.tmp"));
+    QVERIFY(QFile::exists(out + "/keep.mp4"));
 }
 
 QTEST_MAIN(DocumentStoreTest)
