@@ -662,7 +662,9 @@ QString checkTextFonts(const QString& text, const FileQuery& query, bool& replac
     std::vector<decoration::CaptionEntry> entries = decoration::parseCaptions(text);
     bool changed = false;
     for (decoration::CaptionEntry& e : entries) {
-        if (!e.valid || e.fontName.isEmpty() || query.fontInstalled(e.fontName))
+        // The default font is what a replacement would give: never a replacement itself.
+        if (!e.valid || e.fontName.isEmpty() || e.fontName == kDefaultFont ||
+            query.fontInstalled(e.fontName))
             continue;
         e.fontName = kDefaultFont;
         changed = true;

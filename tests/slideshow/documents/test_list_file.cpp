@@ -26,7 +26,10 @@ FileQuery everythingExists(int orientation = 1) {
     FileQuery q;
     q.exists = [](const QString& path) { return !path.isEmpty(); };
     q.orientation = [orientation](const QString&) { return orientation; };
-    q.fontInstalled = [](const QString& family) { return family != QLatin1String("NoSuchFont"); };
+    // Only the fonts a test names are installed: not even the default one.
+    q.fontInstalled = [](const QString& family) {
+        return family == QLatin1String("Noto Sans CJK JP");
+    };
     return q;
 }
 
@@ -210,6 +213,7 @@ void TestListFile::fullItemReadsBackFieldForField() {
     const documents::ResolvedListFile read = readList(bytes);
     QCOMPARE(read.items.size(), std::size_t(1));
     QCOMPARE(read.items[0].section, 0);
+    QVERIFY(!read.fontReplaced); // Tahoma is the default, never a replacement
     const MyRec got = read.items[0].rec;
 
     MyRec expected = written;
