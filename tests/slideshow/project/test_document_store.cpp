@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace project;
@@ -47,13 +49,16 @@ struct Harness {
     std::unique_ptr<DocumentStore> store;
     std::unique_ptr<MainWindow> window;
 
-    explicit Harness(const QString& outputPath = {}) {
-        paths.programDir = dir.path() + "/program/";
-        paths.dataDir = dir.path() + "/data/";
-        paths.userTempFolder = dir.path() + "/private/";
+    QString root;
+
+    explicit Harness(const QString& outputPath = {}, const QString& folder = {})
+        : root(folder.isEmpty() ? dir.path() : folder) {
+        paths.programDir = root + "/program/";
+        paths.dataDir = root + "/data/";
+        paths.userTempFolder = root + "/private/";
         QDir().mkpath(paths.programDir);
         QDir().mkpath(paths.tempDir());
-        QDir().mkpath(dir.path() + "/media");
+        QDir().mkpath(root + "/media");
         settings.outputPath = outputPath.isEmpty() ? dir.path() + "/out/" : outputPath;
         skin::setMessageResponder([this](const skin::MessageRequest& request) {
             boxes << request.text;
@@ -75,7 +80,7 @@ struct Harness {
     QString picture(const QString& name, QColor colour) {
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = dir.path() + "/media/" + name;
+        const QString path = root + "/media/" + name;
         image.save(path, "PNG");
         return path;
     }
@@ -112,7 +117,7 @@ struct Harness {
         }
         storyboard::MyRec music;
         music.ValueType = storyboard::MyValueType::vtButton;
-        music.OriginalImageFileName = dir.path() + "/media/song.mp3";
+        music.OriginalImageFileName = root + "/media/song.mp3";
         QFile song(music.OriginalImageFileName);
         QVERIFY(song.open(QIODevice::WriteOnly));
         song.write("ID3 not really a song");
@@ -170,6 +175,9 @@ private Q_SLOTS:
     void documentTypesAreRegisteredOnce();
     void lettingTheDocumentGoResetsItsShowParts();
     void clearCacheTouchesOnlyItsOwnTemp();
+    void crashRestoresTheLastAutomaticSave_data();
+    void crashRestoresTheLastAutomaticSave();
+    void closeDuringAnAutomaticSaveLeavesNoFiles();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -367,6 +375,72 @@ void DocumentStoreTest::clearCacheTouchesOnlyItsOwnTemp() {
     QVERIFY(QFile::exists(out + "/temp/sub/b.tmp"));
     QVERIFY(QFile::exists(out + "temp/c.tmp"));
     QVERIFY(QFile::exists(out + "/keep.mp4"));
+}
+
+void DocumentStoreTest::crashRestoresTheLastAutomaticSave_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("killed after the save") << "after";
+    QTest::newRow("killed while the second save writes") << "during";
+    QTest::newRow("a complete document killed after the save") << "padx";
+}
+
+void DocumentStoreTest::crashRestoresTheLastAutomaticSave() {
+    QFETCH(QString, mode);
+    QTemporaryDir folder;
+    QString padx;
+    QStringList expected;
+    {
+        // The same show, made here, gives the items the restore must bring back.
+        Harness reference(QString(), folder.path());
+        reference.makeShow();
+        expected = reference.items(mode == "padx");
+        if (mode == "padx") {
+            padx = folder.path() + "/show.padx";
+            reference.dialogs.saveAs = padx;
+            QVERIFY(reference.store->saveDocumentAs(true).ok());
+        }
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(CRASH_CHILD, {folder.path(), mode, padx});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Harness next(QString(), folder.path());
+    SettingsPaths settingsPaths;
+    settingsPaths.settingsFile = next.paths.settingsFile();
+    settingsPaths.programDir = next.paths.programDir;
+    const Settings settings = readSettings(settingsPaths, [](const QString&) { return true; });
+    QVERIFY(settings.nonNormalExit);
+    const StartupFacts facts =
+        gatherStartupFacts(next.paths, true, QString(), settings.lastFileName);
+    const StartupPlan plan = decideStartup(facts);
+    QCOMPARE(int(plan.action), int(StartupAction::RestoreLastPad));
+    runStartup(plan, facts, next.paths, *next.store, next.window->session());
+    QCOMPARE(next.items(mode == "padx"), expected);
+    QVERIFY(next.window->session().documentModified);
+    QCOMPARE(next.window->session().currentDocument,
+             mode == "padx" ? padx : folder.path() + "/mine.pad");
+    QCOMPARE(next.store->show().header.durationUs, 6'000'000);
+    QVERIFY(next.store->show().header.add);
+}
+
+void DocumentStoreTest::closeDuringAnAutomaticSaveLeavesNoFiles() {
+    Harness h;
+    h.makeShow();
+    std::atomic<int> chunks{0};
+    h.store->setAutoSaveHook([&chunks] {
+        ++chunks;
+        QThread::msleep(200);
+    });
+    h.store->autoSave();
+    QTRY_VERIFY(chunks > 0); // the writer is inside the document
+    CloseSequence close(h.window->session(), h.paths,
+                        CloseSequence::Services{h.store.get(), nullptr, nullptr, nullptr});
+    close.finish();
+    QVERIFY(!QFile::exists(h.paths.lastPad()));
+    QVERIFY(QDir(h.paths.tempDir()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!QFile::exists(h.paths.userTempFolder + "TlTmp1"));
 }
 
 QTEST_MAIN(DocumentStoreTest)
