@@ -126,6 +126,8 @@ DocumentStore::Snapshot DocumentStore::snapshot() const {
     for (int i = 0; i < board.music().count(); ++i)
         s.music.push_back(board.music().at(i));
     s.show = m_show;
+    // The profile the combo shows now; its row stands for the profile list's entry.
+    s.show.profileId = std::max(0, m_window->selectedProfile());
     return s;
 }
 
@@ -440,8 +442,11 @@ void DocumentStore::apply(const documents::ResolvedListFile& read, documents::Li
     // Only files that became items are announced, so cell n is item n.
     if (!pictures.isEmpty())
         board.restorePictures(pictures);
-    if (read.hasShowWide && kind == documents::ListKind::Pictures)
+    if (read.hasShowWide && kind == documents::ListKind::Pictures) {
         m_show = read.show;
+        if (read.hasProfileId)
+            m_window->selectProfile(read.show.profileId);
+    }
     board.endRestore();
     // Wait for the thumbnails, then drop the items whose picture could not be read.
     while (board.board().loading())

@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
     LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
     NullEncoderService encoder;
     DocumentStore store(paths);
-    MainWindow window(paths, settings, launcher,
-                      MainWindow::Services{&store, nullptr, &encoder, nullptr, nullptr, nullptr,
-                                           nullptr});
+    MainWindow window(
+        paths, settings, launcher,
+        MainWindow::Services{&store, nullptr, &encoder, nullptr, nullptr, nullptr, nullptr});
     store.attach(window, nullptr, {}, {});
     storyboard::Storyboard& board = window.storyboard();
     if (mode == "padx") {

@@ -178,6 +178,9 @@ private Q_SLOTS:
     void crashRestoresTheLastAutomaticSave_data();
     void crashRestoresTheLastAutomaticSave();
     void closeDuringAnAutomaticSaveLeavesNoFiles();
+    void completeDocumentNeedsRoomToOpen_data();
+    void completeDocumentNeedsRoomToOpen();
+    void secondInstanceDocumentAsksFirst();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -441,6 +444,54 @@ void DocumentStoreTest::closeDuringAnAutomaticSaveLeavesNoFiles() {
     QVERIFY(!QFile::exists(h.paths.lastPad()));
     QVERIFY(QDir(h.paths.tempDir()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!QFile::exists(h.paths.userTempFolder + "TlTmp1"));
+}
+
+void DocumentStoreTest::completeDocumentNeedsRoomToOpen_data() {
+    QTest::addColumn<qint64>("freeMiB");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1049 MiB free") << qint64(1049) << "ディスクの空き容量が足りません";
+    QTest::newRow("1050 MiB free") << qint64(1050) << "ファイルを開くときにエラーが発生しました！";
+}
+
+void DocumentStoreTest::completeDocumentNeedsRoomToOpen() {
+    QFETCH(qint64, freeMiB);
+    QFETCH(QString, message);
+    Harness h;
+    h.makeShow();
+    // 1000 MiB of nothing: the room is checked before a byte is read.
+    const QString document = h.dir.path() + "/big.padx";
+    QFile big(document);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(1000LL * 1024 * 1024));
+    big.close();
+    QStringList asked;
+    h.store->setFreeSpaceQuery([&](const QString& folder) {
+        asked << folder;
+        return freeMiB * 1024 * 1024;
+    });
+    QVERIFY(!h.store->openDocument(document));
+    QCOMPARE(asked, QStringList{h.paths.userTempFolder + "TlTmp1/"});
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY2(h.boxes.first().contains(message), qPrintable(h.boxes.first()));
+    QCOMPARE(h.board().pictures().count(), 3); // nothing changed
+}
+
+void DocumentStoreTest::secondInstanceDocumentAsksFirst() {
+    Harness h;
+    h.makeShow();
+    h.dialogs.saveAs = h.dir.path() + "/first.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    h.window->session().documentModified = true;
+    skin::setMessageResponder([&h](const skin::MessageRequest& request) {
+        h.boxes << request.text;
+        return skin::Button::Cancel;
+    });
+    const HandOver handOver =
+        openFromSecondInstance(h.dialogs.saveAs, h.window->session(), *h.store);
+    QVERIFY(!handOver.opened);
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY(h.boxes.first().contains("first.pad"));
+    QVERIFY(h.window->session().documentModified);
 }
 
 QTEST_MAIN(DocumentStoreTest)
