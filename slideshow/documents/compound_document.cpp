@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace documents {
@@ -106,6 +107,22 @@ core::Status packInto(const QStringList& files, const QString& target, const Pac
     return status;
 }
 
+// The process's file mode mask, read without changing it (umask() would, for every thread).
+mode_t processUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 struct StreamEntry {
     QString name;
     qint64 size = 0;
@@ -141,6 +158,14 @@ core::Status packFolderToDocument(const QString& folder, const QString& document
     const core::Status packed = packInto(kept, temporary.fileName(), hook);
     if (!packed.ok())
         return packed;
+    // A new document gets the usual mode for the user's mask, a replaced one keeps its own
+    // (the temporary file was made private).
+    const mode_t mask = processUmask();
+    struct stat old {};
+    const mode_t mode = ::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0
+                            ? (old.st_mode & 07777)
+                            : (0666 & ~mask);
+    ::chmod(QFile::encodeName(temporary.fileName()).constData(), mode);
     const QByteArray from = QFile::encodeName(temporary.fileName());
     const QByteArray to = QFile::encodeName(target.absoluteFilePath());
     if (std::rename(from.constData(), to.constData()) != 0)

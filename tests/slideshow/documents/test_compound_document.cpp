@@ -117,6 +117,8 @@ void TestCompoundDocument::roundTripsByteIdentical() {
         total += size;
     }
     QCOMPARE(counter.load(), total);
+    // Not left private like the temporary file it was written as.
+    QVERIFY(QFileInfo(document).permissions() & QFileDevice::ReadOther);
     QCOMPARE(allEntries(out).size(), int(files.size()));
 
     // An empty folder makes a document without streams.
