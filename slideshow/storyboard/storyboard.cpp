@@ -230,6 +230,12 @@ int Storyboard::appendRestoredItem(const MyRec& rec) {
 
 void Storyboard::endRestore() {
     m_opening = false;
+    // An edited picture's decorated preview is rebuilt from its restored fields.
+    for (int i = 0; i < m_pictures.count(); ++i) {
+        const MyRec& rec = m_pictures.at(i);
+        if (rec.beEdited && !rec.isVideo)
+            m_host->showPreviewPic(i);
+    }
     updateDescription();
     notifyLists();
     updateStatus();

@@ -140,7 +140,8 @@ public:
     // The reader's items: beginRestore() raises opening(); appendRestoredItem() appends rec
     // as it was stored to the list of its ValueType, with a fresh Id ("Pictrues" or "Musics" +
     // the next counter) and TaskID (the next picture counter), and returns its row;
-    // endRestore() lowers opening() and refreshes the descriptions, commands and status.
+    // endRestore() lowers opening(), rebuilds the preview of every edited picture
+    // (showPreviewPic) and refreshes the descriptions, commands and status.
     void beginRestore();
     int appendRestoredItem(const MyRec& rec);
     void endRestore();
