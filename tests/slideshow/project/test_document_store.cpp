@@ -181,6 +181,7 @@ private Q_SLOTS:
     void completeDocumentNeedsRoomToOpen_data();
     void completeDocumentNeedsRoomToOpen();
     void secondInstanceDocumentAsksFirst();
+    void longNamedPictureTwiceIsStoredOnce();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -492,6 +493,37 @@ void DocumentStoreTest::secondInstanceDocumentAsksFirst() {
     QCOMPARE(h.boxes.size(), 1);
     QVERIFY(h.boxes.first().contains("first.pad"));
     QVERIFY(h.window->session().documentModified);
+}
+
+void DocumentStoreTest::longNamedPictureTwiceIsStoredOnce() {
+    Harness h;
+    const QString name = QString(56, u'長') + ".png"; // 60 characters
+    const QString path = h.picture(name, Qt::magenta);
+    h.board().beginRestore();
+    for (int i = 0; i < 2; ++i) {
+        storyboard::MyRec rec;
+        rec.OriginalImageFileName = path;
+        rec.ImageFileName = path;
+        rec.Text = name;
+        rec.TransitionID = 1;
+        rec.CutImageMode = -1;
+        h.board().appendRestoredItem(rec);
+    }
+    h.board().restorePictures({path, path});
+    h.board().endRestore();
+    QTRY_VERIFY(!h.board().board().loading());
+    h.dialogs.saveAs = h.dir.path() + "/long.padx";
+    QVERIFY(h.store->saveDocumentAs(true).ok());
+    h.board().clearAllLists(false);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.board().pictures().count(), 2);
+    const QString first = h.board().pictures().at(0).OriginalImageFileName;
+    QCOMPARE(h.board().pictures().at(1).OriginalImageFileName, first);
+    QVERIFY(QFileInfo(first).fileName().size() <= 31);
+    QVERIFY(first.endsWith(".png"));
+    QCOMPARE(h.board().pictures().at(0).Text, name); // the item keeps the user's name
+    QCOMPARE(QDir(QFileInfo(first).absolutePath()).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(DocumentStoreTest)
