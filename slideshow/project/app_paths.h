@@ -30,11 +30,6 @@ struct AppPaths {
     static AppPaths forProgram();
 };
 
-// A work folder only this user can enter: "<system temp>/fotavia-<uid>/", created with mode
-// 0700. An existing entry of that name that is a link, belongs to someone else or is open to
-// others is not used; a fresh uniquely named private folder is made instead. With a trailing '/'.
-core::Result<QString> privateTempFolder(const QString& systemTemp);
-
 // folder (created with mode 0700 when missing), with a trailing '/'; fails when it is a link,
 // belongs to someone else or is open to others.
 core::Result<QString> privateWorkFolder(const QString& folder);
