@@ -154,6 +154,8 @@ ListsWritten writeLists(const DocumentStore::Snapshot& s, const QString& folder,
 }
 
 void DocumentStore::runWhilePumping(const std::function<void()>& work) {
+    // Events run meanwhile: a document handed over now must not start a second open or save.
+    m_busy = true;
     std::atomic<bool> done{false};
     std::thread worker([&] {
         work();
@@ -164,6 +166,7 @@ void DocumentStore::runWhilePumping(const std::function<void()>& work) {
         QThread::msleep(5);
     }
     worker.join();
+    m_busy = false;
 }
 
 int DocumentStore::progressPercent() const {
@@ -175,7 +178,7 @@ int DocumentStore::progressPercent() const {
 // ---- saving --------------------------------------------------------------------------------
 
 core::Status DocumentStore::saveTo(const QString& target, bool complete) {
-    if (!m_window)
+    if (!m_window || m_busy)
         return core::fail(u8(fixed::kSaveError));
     const QString work = m_paths.userTempFolder + QStringLiteral("TlTmp2/");
     if (!freshWorkFolder(work))
@@ -336,7 +339,7 @@ void DocumentStore::openDocumentCommand() {
 }
 
 bool DocumentStore::openDocument(const QString& path) {
-    if (!m_window)
+    if (!m_window || m_busy)
         return false;
     if (m_window->session().openFromInstance && !askSaveBeforeReplace())
         return false;

@@ -96,6 +96,7 @@ private:
     std::function<void()> m_autoSaveHook;
     std::atomic<qint64> m_unpacked{0};
     qint64 m_openSize = 0;
+    bool m_busy = false; // an open or save command waits for its worker
     std::future<void> m_autoSave;
 };
 
