@@ -765,7 +765,9 @@ ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode, co
     ResolvedListFile out;
     const bool complete = mode == SaveMode::Complete;
     auto path = [&](const QString& stored) {
-        return complete && !stored.isEmpty() ? joined(folder, stored) : stored;
+        // A file that was missing when the document was saved kept its full path.
+        return complete && !stored.isEmpty() && !stored.startsWith(u'/') ? joined(folder, stored)
+                                                                         : stored;
     };
     for (const StoredItem& stored : parsed.items) {
         StoredItem item = stored;

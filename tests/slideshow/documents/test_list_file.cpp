@@ -487,6 +487,16 @@ void TestListFile::completeFormCopies() {
     QCOMPARE(read.items[1].rec.OriginalImageFileName, dir.filePath("work/a_1.jpg"));
     QVERIFY(read.items[0].rec.AddImages.contains(dir.filePath("work/s.png")));
     QVERIFY(read.problems.isEmpty());
+
+    // A border that was missing at the save kept its full path, which the reader keeps too.
+    const QByteArray kept =
+        ini::IniDocument::fromText(QStringLiteral("[0]\n3=Pictrues1\n5=a.jpg\n34=/abs/edge.png\n"),
+                                   ini::Encoding::Utf8)
+            .encode();
+    const documents::ResolvedListFile withBorder =
+        readList(kept, everythingExists(), SaveMode::Complete, QStringLiteral("/doc"));
+    QCOMPARE(withBorder.items.at(0).rec.OriginalImageFileName, QStringLiteral("/doc/a.jpg"));
+    QCOMPARE(withBorder.items.at(0).rec.AddEdgeImage, QStringLiteral("/abs/edge.png"));
 }
 
 void TestListFile::completeFormFitsLongNames() {
