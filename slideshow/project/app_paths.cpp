@@ -23,29 +23,29 @@ bool isPrivateFolder(const QByteArray& path) {
 
 } // namespace
 
-core::Result<QString> privateTempFolder(const QString& systemTemp) {
-    QString base = systemTemp;
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    const QString wanted = base + QStringLiteral("fotavia-") + QString::number(::getuid());
+core::Result<QString> privateWorkFolder(const QString& folder) {
+    QString wanted = folder;
+    while (wanted.endsWith(QLatin1Char('/')))
+        wanted.chop(1);
     const QByteArray encoded = QFile::encodeName(wanted);
     if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
         return core::fail(QStringLiteral("cannot create %1: %2")
                               .arg(wanted, QString::fromLocal8Bit(std::strerror(errno))));
-    if (isPrivateFolder(encoded))
-        return wanted + QLatin1Char('/');
-    // Someone else owns or can reach that name: take a fresh private folder instead.
-    QByteArray pattern = QFile::encodeName(wanted + QStringLiteral("-XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
-        return core::fail(QStringLiteral("cannot create a private folder in %1").arg(base));
-    return QFile::decodeName(pattern) + QLatin1Char('/');
+    if (!isPrivateFolder(encoded))
+        return core::fail(QStringLiteral("%1 is not a private folder of this user").arg(wanted));
+    return wanted + QLatin1Char('/');
 }
 
 AppPaths AppPaths::forProgram() {
     AppPaths paths;
     paths.programDir = sys::appDir();
     paths.dataDir = sys::dataDir();
-    paths.userTempFolder = privateTempFolder(QDir::tempPath()).valueOr(paths.dataDir + "Temp/");
+    // In the data folder: restored sessions point into it, so it must outlive reboots.
+    const QString userTemp = paths.dataDir + QStringLiteral("UserTemp/");
+    const core::Result<QString> folder = privateWorkFolder(userTemp);
+    if (!folder.ok())
+        qWarning("fotavia: %s", qUtf8Printable(folder.errorText()));
+    paths.userTempFolder = userTemp;
     return paths;
 }
 

@@ -9,9 +9,11 @@
 namespace project {
 
 struct AppPaths {
-    QString programDir;     // resources, with a trailing '/'
-    QString dataDir;        // writable files, with a trailing '/'
-    QString userTempFolder; // private work folder of this user (0700), with a trailing '/'
+    QString programDir; // resources, with a trailing '/'
+    QString dataDir;    // writable files, with a trailing '/'
+    // Private work folder of this user (0700), with a trailing '/': the data folder's
+    // "UserTemp/", which lasts across runs and reboots (restored sessions point into it).
+    QString userTempFolder;
 
     QString settingsFile() const { return dataDir + QStringLiteral("Settings.bvx"); }
     QString languageFile() const { return programDir + QStringLiteral("Languages/Mivo_JPN.lang"); }
@@ -28,9 +30,8 @@ struct AppPaths {
     static AppPaths forProgram();
 };
 
-// A work folder only this user can enter: "<system temp>/fotavia-<uid>/", created with mode
-// 0700. An existing entry of that name that is a link, belongs to someone else or is open to
-// others is not used; a fresh uniquely named private folder is made instead. With a trailing '/'.
-core::Result<QString> privateTempFolder(const QString& systemTemp);
+// folder (created with mode 0700 when missing), with a trailing '/'; fails when it is a link,
+// belongs to someone else or is open to others.
+core::Result<QString> privateWorkFolder(const QString& folder);
 
 } // namespace project

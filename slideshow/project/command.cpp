@@ -6,7 +6,6 @@ namespace project {
 
 namespace {
 
-constexpr const char* kDocumentsNotBuilt = "documents are not built yet";
 constexpr const char* kOutputInDialog = "hidden: the output dialog holds the output settings";
 
 constexpr TextRef kNone{};
@@ -50,17 +49,17 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::OutputOpen, "btnOpen", nullptr, kNone, mainText("OPen"), kNone, false,
      kOutputInDialog},
     {Command::OpenDocument, nullptr, "menuOpenDoc", fixedText(fixed::kOpenDocument), kNone, kNone,
-     true, kDocumentsNotBuilt},
+     true, nullptr},
     {Command::SaveDocument, nullptr, "menuSaveDoc", fixedText(fixed::kSaveSettingsDocument), kNone,
-     kNone, false, kDocumentsNotBuilt},
+     kNone, false, nullptr},
     {Command::SaveCompleteDocument, nullptr, "menuSaveDoc1",
-     fixedText(fixed::kSaveCompleteDocument), kNone, kNone, false, kDocumentsNotBuilt},
+     fixedText(fixed::kSaveCompleteDocument), kNone, kNone, false, nullptr},
     {Command::OpenFileLocation, nullptr, "menuOpenFileLocation", menu("OpenFileLocation"), kNone,
      kNone, false, nullptr},
     {Command::OpenOutputFolder, nullptr, "menuOpenOutputFolder", menu("OpenOutputFolder"), kNone,
      kNone, false, nullptr},
     {Command::ClearCache, nullptr, "MenuClearCache", fixedText(fixed::kClearCache), kNone, kNone,
-     false, "hidden: the cache folder it empties is not built yet"},
+     false, nullptr},
     {Command::Exit, nullptr, "menuExit", menu("Exit"), kNone, kNone, false, nullptr},
     {Command::RemoveSelectedPictures, nullptr, "menuRemoveSelectedImage",
      menu("RemoveSelectedImage"), kNone, kNone, true, nullptr},

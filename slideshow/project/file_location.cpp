@@ -27,4 +27,11 @@ core::Status showFileLocation(const QString& file) {
     return sys::openFolder(info.absolutePath());
 }
 
+QString cacheFolder(const QString& outputFolderText) {
+    QString folder = outputFolderText.trimmed();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("temp/");
+}
+
 } // namespace project

@@ -13,4 +13,8 @@ namespace project {
 
 core::Status showFileLocation(const QString& file);
 
+// The cache folder of the output folder text: text + "/temp/", the separator added when the
+// text lacks it (so "out" gives "out/temp/", never "outtemp/").
+QString cacheFolder(const QString& outputFolderText);
+
 } // namespace project

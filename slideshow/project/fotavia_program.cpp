@@ -6,9 +6,12 @@
 #include "platform/skin/message_box.h"
 #include "platform/skin/qt_translation.h"
 #include "platform/skin/skin_style.h"
+#include "slideshow/project/document_store.h"
+#include "slideshow/project/document_types.h"
 #include "slideshow/project/font_check.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/os_helpers.h"
+#include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -103,6 +107,8 @@ int runFotavia(int argc, char** argv) {
     skin::useJapaneseQtTexts(app);
     loadUiTexts(paths.languageFile());
     QDir().mkpath(paths.tempDir());
+    registerDocumentTypes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                          QCoreApplication::applicationFilePath());
 
     SettingsPaths settingsPaths;
     settingsPaths.settingsFile = paths.settingsFile();
@@ -113,9 +119,13 @@ int runFotavia(int argc, char** argv) {
     const Settings settings = readSettings(settingsPaths, fontInstalled);
 
     LauncherLink launcher(arguments.value(0));
-    NullDocumentService documents;
+    DocumentStore documents(paths);
+    documents.setFontCheck(fontInstalled);
     // The window's own storyboard, render and profile list answer for the rest.
     MainWindow window(paths, settings, launcher, {&documents, nullptr, nullptr, nullptr, nullptr});
+    documents.attach(window, nullptr, settings.folders.value(QStringLiteral("SDD")),
+                     settings.folders.value(QStringLiteral("ODD")));
+    window.render().setListSaver([&documents] { documents.autoSave(); });
     window.setStartupArgument(documentArgument(arguments));
     qInfo("fotavia: main window at %d,%d size %dx%d", window.x(), window.y(), window.width(),
           window.height());

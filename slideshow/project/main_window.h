@@ -232,6 +232,7 @@ private:
     void menuAboutClick();
     void popupOpenFileLocationClick();
     void menuOpenOutputFolderClick();
+    void menuClearCacheClick();
     void menuEaseHelpClick();
     void image2Click();
 

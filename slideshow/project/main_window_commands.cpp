@@ -4,6 +4,7 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/render_link.h"
 
+#include "platform/files/file_helpers.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shell.h"
@@ -147,15 +148,24 @@ void MainWindow::runCommand(Command command) {
     case Command::About:
         menuAboutClick();
         break;
+    case Command::OpenDocument:
+        if (m_services.documents)
+            m_services.documents->openDocumentCommand();
+        break;
+    case Command::SaveDocument:
+    case Command::SaveCompleteDocument:
+        if (m_services.documents)
+            showSaveError(this, m_services.documents->saveDocumentAs(
+                                    command == Command::SaveCompleteDocument));
+        break;
+    case Command::ClearCache:
+        menuClearCacheClick();
+        break;
     // Inert: each row of the table says why.
     case Command::AddVideos:
     case Command::StartPreview:
     case Command::OutputSettings:
     case Command::OutputOpen:
-    case Command::OpenDocument:
-    case Command::SaveDocument:
-    case Command::SaveCompleteDocument:
-    case Command::ClearCache:
     case Command::AddLyricsFile:
     case Command::CheckForUpdates:
     case Command::HiddenHelpEntry:
@@ -199,6 +209,19 @@ void MainWindow::popupOpenFileLocationClick() {
     const QString file = m_services.storyboard->selectedFile();
     if (!file.isEmpty())
         (void)showFileLocation(file);
+}
+
+void MainWindow::menuClearCacheClick() {
+    const QString title = QString::fromUtf8(fixed::kAppTitle);
+    if (skin::messageBox(this, skin::MessageKind::Confirmation,
+                         QStringLiteral("出力フォルダの一時ファイル（temp）を削除しますか？"),
+                         title, skin::Button::Yes | skin::Button::No) != skin::Button::Yes)
+        return;
+    const int removed =
+        files::deleteFilesByMask(cacheFolder(m_outputFolder->text()), QStringLiteral("*"));
+    skin::messageBox(this, skin::MessageKind::Information,
+                     QStringLiteral("一時ファイルを %1 個削除しました。").arg(removed), title,
+                     skin::Button::Ok);
 }
 
 void MainWindow::menuOpenOutputFolderClick() {

@@ -385,6 +385,8 @@ void MainWindow::askSaveDocument() {
         return;
     }
     m_session.currentDocument.clear();
+    if (m_services.documents)
+        m_services.documents->letDocumentGo();
 }
 
 void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {

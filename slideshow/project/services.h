@@ -35,6 +35,19 @@ public:
     virtual bool loadMusicList(const QString& path) = 0;
     // Progress of the open or save that is running, 0 to 100.
     virtual int progressPercent() const = 0;
+
+    // The menu's open command: asks whether to save the show first, then for the file.
+    virtual void openDocumentCommand() {}
+    // The menu's save commands: ask for the name, then save as saveCompleteDocument() does.
+    virtual core::Status saveDocumentAs(bool complete) {
+        Q_UNUSED(complete);
+        return core::fail(QString::fromUtf8(fixed::kSaveError));
+    }
+    // Returns once an automatic save that is running has ended (before its files go).
+    virtual void waitForBackgroundSave() {}
+    // The open document is let go: the show-wide parts that belonged to it return to a new
+    // show's (no header, trailer, frame, background or watermark; durations 5 s).
+    virtual void letDocumentGo() {}
 };
 
 // The storyboard: the picture list with its thumbnail board and the music list.
@@ -61,6 +74,10 @@ public:
     // The folder chosen in a folder dialog with the given title, starting at start; empty when
     // it was cancelled. The program's is Qt's folder dialog (storyboard_dialogs.cpp).
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start);
+    // The file named in a save dialog with the given title, proposed name (a path) and Qt name
+    // filter, with defaultSuffix added when the name has none; empty when it was cancelled.
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& proposed,
+                             const QString& filter, const QString& defaultSuffix);
 
     struct TemplateEntry {
         QString caption;

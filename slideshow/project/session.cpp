@@ -177,6 +177,9 @@ void CloseSequence::finish() {
     const QString settings = m_paths.settingsFile();
     (void)saveOptionToIni(settings, QStringLiteral("NonNormalExit"), QStringLiteral("0"));
     (void)saveOptionToIni(settings, QStringLiteral("LastFileName"), QString());
+    // A running automatic save would write the document again after it was deleted.
+    if (m_services.documents)
+        m_services.documents->waitForBackgroundSave();
     deleteAutoSave(m_paths);
     if (m_services.encoder)
         m_services.encoder->stopAndWait();
@@ -186,10 +189,9 @@ void CloseSequence::finish() {
     for (const char* mask : {"*.jpg", "*.bmp", "*.png"})
         files::deleteFilesByMask(m_paths.tempDir(), QString::fromLatin1(mask));
     const QString work1 = m_paths.userTempFolder + QStringLiteral("TlTmp1/");
-    if (QFileInfo(work1).isDir()) {
-        files::deleteFilesByMask(work1, QStringLiteral("*"));
-        QDir().rmdir(work1);
-    }
+    // The unpacked documents of this run, complete documents' media among them.
+    if (QFileInfo(work1).isDir() && !QFileInfo(work1).isSymLink())
+        QDir(work1).removeRecursively();
     QDir().rmdir(m_paths.tempDir() + QStringLiteral("TlTmp2"));
 }
 

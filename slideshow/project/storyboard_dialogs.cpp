@@ -12,6 +12,16 @@ QString StoryboardDialogs::chooseFolder(QWidget* parent, const QString& title,
     return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
+QString StoryboardDialogs::saveFile(QWidget* parent, const QString& title, const QString& proposed,
+                                    const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 QStringList QtStoryboardDialogs::openFiles(QWidget* parent, const QString& title,
                                            const QString& folder, const QString& filter,
                                            bool multiple) {

@@ -209,6 +209,38 @@ void Storyboard::restorePictures(const QStringList& files) {
     m_board.showImage(files, OpenMode::SkipClips, false, true);
 }
 
+void Storyboard::beginRestore() {
+    m_opening = true;
+    notifyLists();
+}
+
+int Storyboard::appendRestoredItem(const MyRec& rec) {
+    MyRec item = rec;
+    if (item.ValueType == MyValueType::vtButton) {
+        ++m_musicIdCount;
+        item.Id = QStringLiteral("Musics") + QString::number(m_musicIdCount);
+    } else {
+        item.ValueType = MyValueType::vtNone;
+        item.Id = QStringLiteral("Pictrues") + QString::number(m_picIdCount + 1);
+    }
+    ++m_picIdCount;
+    item.TaskID = m_picIdCount;
+    return item.ValueType == MyValueType::vtButton ? m_music.append(item) : m_pictures.append(item);
+}
+
+void Storyboard::endRestore() {
+    m_opening = false;
+    // An edited picture's decorated preview is rebuilt from its restored fields.
+    for (int i = 0; i < m_pictures.count(); ++i) {
+        const MyRec& rec = m_pictures.at(i);
+        if (rec.beEdited && !rec.isVideo)
+            m_host->showPreviewPic(i);
+    }
+    updateDescription();
+    notifyLists();
+    updateStatus();
+}
+
 void Storyboard::autoDeleteBadItem() {
     for (int index : m_board.badCells()) {
         if (index < m_pictures.count())

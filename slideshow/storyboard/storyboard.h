@@ -137,6 +137,14 @@ public:
 
     // A restore of a picture list file: thumbnails only, the items come from the reader.
     void restorePictures(const QStringList& files);
+    // The reader's items: beginRestore() raises opening(); appendRestoredItem() appends rec
+    // as it was stored to the list of its ValueType, with a fresh Id ("Pictrues" or "Musics" +
+    // the next counter) and TaskID (the next picture counter), and returns its row;
+    // endRestore() lowers opening(), rebuilds the preview of every edited picture
+    // (showPreviewPic) and refreshes the descriptions, commands and status.
+    void beginRestore();
+    int appendRestoredItem(const MyRec& rec);
+    void endRestore();
     // ClearBadImageVideo: drops the cells that got no item (after a cancel), then every cell
     // whose file could not be read together with its item, silently.
     void clearBadImageVideo();

@@ -9,6 +9,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
 #include "slideshow/project/command.h"
+#include "slideshow/project/document_store.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/storyboard/template.h"
 
@@ -61,6 +62,11 @@ const std::map<Command, Expected> kExpected = {
     {Command::StartConvert, {Effect::Render, "start"}},
     {Command::Pause, {Effect::Render, "pause"}},
     {Command::Resume, {Effect::Render, "resume"}},
+    // The document commands end at their file dialog, which the test cancels.
+    {Command::OpenDocument, {Effect::FileDialog}},
+    {Command::SaveDocument, {Effect::FileDialog}},
+    {Command::SaveCompleteDocument, {Effect::FileDialog}},
+    {Command::ClearCache, {Effect::MessageBox}}, // the question, answered No
     {Command::OpenFileLocation, {Effect::AddressOpened}},
     {Command::OpenOutputFolder, {Effect::AddressOpened}},
     {Command::Exit, {Effect::Closed}},
@@ -98,6 +104,11 @@ struct Dialogs : StoryboardDialogs {
         ++files;
         return {};
     }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&,
+                     const QString&) override {
+        ++files;
+        return {};
+    }
     std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
                                                  bool, const QString&) override {
         ++templates;
@@ -118,7 +129,7 @@ struct Harness {
     AppPaths paths;
     Settings settings;
     LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
-    NullDocumentService documents;
+    std::unique_ptr<DocumentStore> store;
     Board board;
     NullEncoderService encoder;
     Profiles profiles;
@@ -167,10 +178,12 @@ struct Harness {
             dialog->reject();
         });
         modalWatch.start();
-        window =
-            std::make_unique<MainWindow>(paths, settings, launcher,
-                                         MainWindow::Services{&documents, &board, &encoder, nullptr,
-                                                              &profiles, &dialogs, &render});
+        store = std::make_unique<DocumentStore>(paths);
+        window = std::make_unique<MainWindow>(paths, settings, launcher,
+                                              MainWindow::Services{store.get(), &board, &encoder,
+                                                                   nullptr, &profiles, &dialogs,
+                                                                   &render});
+        store->attach(*window, &dialogs, {}, {});
     }
     ~Harness() {
         window.reset();

@@ -117,7 +117,7 @@ private Q_SLOTS:
     void closeSequence();
     void closeRefusedWhileSaving();
     void finishCleansUp();
-    void privateTempFolderIsOurs();
+    void privateWorkFolderIsOurs();
 };
 
 void SessionTest::startupTable_data() {
@@ -402,25 +402,25 @@ void SessionTest::finishCleansUp() {
     QVERIFY(QFileInfo::exists(f.paths.tempDir() + "TlTmp3/z"));
 }
 
-void SessionTest::privateTempFolderIsOurs() {
+void SessionTest::privateWorkFolderIsOurs() {
     QTemporaryDir dir;
-    const core::Result<QString> made = privateTempFolder(dir.path());
+    const QString folder = dir.path() + "/UserTemp/";
+    const core::Result<QString> made = privateWorkFolder(folder);
     QVERIFY(made.ok());
-    QVERIFY(made->endsWith('/'));
+    QCOMPARE(*made, folder);
     QCOMPARE(QFileInfo(*made).permissions() &
                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
              QFile::Permissions());
-    QCOMPARE(privateTempFolder(dir.path()).valueOr(""), *made); // the same folder again
-    // A folder of that name that others can enter, or a link, is not used.
+    QCOMPARE(privateWorkFolder(folder).valueOr(""), folder); // the same folder again, kept
+    // A folder of that name that others can enter, or a link, is refused: no other folder is
+    // taken in its place, since restored sessions name this one.
     QVERIFY(QFile::setPermissions(made->chopped(1), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ReadOther |
                                                         QFile::ExeOther));
-    const QString other = privateTempFolder(dir.path()).valueOr("");
-    QVERIFY(!other.isEmpty() && other != *made);
-    QVERIFY(QFile::remove(made->chopped(1)) || QDir(made->chopped(1)).removeRecursively());
+    QVERIFY(!privateWorkFolder(folder).ok());
+    QVERIFY(QDir(made->chopped(1)).removeRecursively());
     QVERIFY(QFile::link(dir.path(), made->chopped(1)));
-    const QString viaLink = privateTempFolder(dir.path()).valueOr("");
-    QVERIFY(!viaLink.isEmpty() && viaLink != *made);
+    QVERIFY(!privateWorkFolder(folder).ok());
 }
 
 QTEST_MAIN(SessionTest)

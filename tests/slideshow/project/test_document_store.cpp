@@ -1,0 +1,530 @@
+// The documents through the window's storyboard: a show saved as ".pad" and ".padx" and
+// reopened (the ".padx" moved and its media deleted) gives the same items; a missing picture
+// is reported and the others keep their order; a failed copy fails the save and keeps the show
+// modified; the automatic save written at a render's start restores at the next start.
+#include "platform/skin/message_box.h"
+#include "slideshow/project/document_store.h"
+#include "slideshow/project/document_types.h"
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/session.h"
+#include "slideshow/storyboard/storyboard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace project;
+
+namespace {
+
+struct Dialogs : StoryboardDialogs {
+    QString saveAs;
+    QString open;
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
+        return open.isEmpty() ? QStringList{} : QStringList{open};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&,
+                     const QString&) override {
+        return saveAs;
+    }
+    std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
+                                                 bool, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+struct Harness {
+    QTemporaryDir dir;
+    AppPaths paths;
+    Settings settings;
+    LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
+    NullEncoderService encoder;
+    Dialogs dialogs;
+    QStringList boxes;
+    std::unique_ptr<DocumentStore> store;
+    std::unique_ptr<MainWindow> window;
+
+    QString root;
+
+    explicit Harness(const QString& outputPath = {}, const QString& folder = {})
+        : root(folder.isEmpty() ? dir.path() : folder) {
+        paths.programDir = root + "/program/";
+        paths.dataDir = root + "/data/";
+        paths.userTempFolder = root + "/private/";
+        QDir().mkpath(paths.programDir);
+        QDir().mkpath(paths.tempDir());
+        QDir().mkpath(root + "/media");
+        settings.outputPath = outputPath.isEmpty() ? dir.path() + "/out/" : outputPath;
+        skin::setMessageResponder([this](const skin::MessageRequest& request) {
+            boxes << request.text;
+            return skin::Button::No;
+        });
+        store = std::make_unique<DocumentStore>(paths);
+        window =
+            std::make_unique<MainWindow>(paths, settings, launcher,
+                                         MainWindow::Services{store.get(), nullptr, &encoder,
+                                                              nullptr, nullptr, &dialogs, nullptr});
+        store->attach(*window, &dialogs, {}, {});
+    }
+    ~Harness() {
+        window.reset();
+        skin::setMessageResponder({});
+    }
+    storyboard::Storyboard& board() { return window->storyboard(); }
+
+    QString picture(const QString& name, QColor colour) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = root + "/media/" + name;
+        image.save(path, "PNG");
+        return path;
+    }
+
+    // Three decorated pictures and a music file, as the reader would have made them.
+    void makeShow() {
+        board().beginRestore();
+        QStringList files;
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int i = 0; i < 3; ++i) {
+            storyboard::MyRec rec;
+            rec.ValueType = storyboard::MyValueType::vtNone;
+            rec.OriginalImageFileName = picture(QString("写真%1.png").arg(i), colours[i]);
+            rec.ImageFileName = rec.OriginalImageFileName;
+            rec.Text = QFileInfo(rec.OriginalImageFileName).fileName();
+            rec.ImageIndex = 4;
+            rec.PictureDelay = 3'000'000 + i;
+            rec.TransitionDelay = 1'000'000;
+            rec.TransitionID = 10 + i;
+            rec.ImageSizeW = 64;
+            rec.ImageSizeH = 48;
+            rec.Volume = 100;
+            rec.Volume0 = 50;
+            rec.VideoShowLogo = true;
+            rec.CutImageMode = -1;
+            rec.PinYinFontName = "Tahoma";
+            rec.PinYinFontStyle = 1;
+            rec.PinYinFontSize = 14;
+            rec.VideoAudioChannels = 2;
+            rec.VideoAddEffect = 151;
+            rec.AddTexts = "|%|1&Caption|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
+            files << rec.OriginalImageFileName;
+            board().appendRestoredItem(rec);
+        }
+        storyboard::MyRec music;
+        music.ValueType = storyboard::MyValueType::vtButton;
+        music.OriginalImageFileName = root + "/media/song.mp3";
+        QFile song(music.OriginalImageFileName);
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.write("ID3 not really a song");
+        song.close();
+        music.ImageFileName = music.OriginalImageFileName;
+        music.MusicDuration = 61'000'000;
+        music.LrcFrameWidth = "640";
+        music.TransitionID = 1; // the file reads a transition 0 as 1
+        music.PictureDelay = 3'000'000;
+        music.TransitionDelay = 1'000'000;
+        board().appendRestoredItem(music);
+        board().restorePictures(files);
+        board().endRestore();
+        QTRY_VERIFY(!board().board().loading());
+        store->show().header.add = true;
+        store->show().header.texts =
+            "|%|1&Title|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
+        store->show().header.durationUs = 6'000'000;
+    }
+
+    // The items as a text per item that leaves out what a reopen renews (ids, and the folder
+    // of a complete document's copies).
+    QStringList items(bool namesOnly) {
+        QStringList out;
+        for (auto* list : {&board().pictures(), &board().music()}) {
+            for (int i = 0; i < list->count(); ++i) {
+                const storyboard::MyRec& r = list->at(i);
+                const QString file = namesOnly ? QFileInfo(r.OriginalImageFileName).fileName()
+                                               : r.OriginalImageFileName;
+                out << QString("%1|%2|%3|%4|%5|%6|%7|%8")
+                           .arg(file, r.Text)
+                           .arg(r.PictureDelay)
+                           .arg(r.TransitionID)
+                           .arg(r.ImageSizeW)
+                           .arg(r.MusicDuration)
+                           .arg(r.AddTexts)
+                           .arg(int(r.ValueType));
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+class DocumentStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void savedShowReopensTheSame_data();
+    void savedShowReopensTheSame();
+    void missingPictureIsReportedAndTheOthersKeepTheirOrder();
+    void failedCopyFailsTheSave();
+    void cancelledSaveStopsTheOpen();
+    void automaticSaveRestoresAtTheNextStart();
+    void documentTypesAreRegisteredOnce();
+    void lettingTheDocumentGoResetsItsShowParts();
+    void clearCacheTouchesOnlyItsOwnTemp();
+    void crashRestoresTheLastAutomaticSave_data();
+    void crashRestoresTheLastAutomaticSave();
+    void closeDuringAnAutomaticSaveLeavesNoFiles();
+    void completeDocumentNeedsRoomToOpen_data();
+    void completeDocumentNeedsRoomToOpen();
+    void secondInstanceDocumentAsksFirst();
+    void longNamedPictureTwiceIsStoredOnce();
+};
+
+void DocumentStoreTest::savedShowReopensTheSame_data() {
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("pad") << false;
+    QTest::newRow("padx") << true;
+}
+
+void DocumentStoreTest::savedShowReopensTheSame() {
+    QFETCH(bool, complete);
+    Harness h;
+    h.makeShow();
+    const QStringList before = h.items(complete);
+    QCOMPARE(before.size(), 4);
+    QDir().mkpath(h.dir.path() + "/docs");
+    h.dialogs.saveAs = h.dir.path() + (complete ? "/docs/show.padx" : "/docs/show.pad");
+    SessionState& session = h.window->session();
+    session.documentModified = true;
+    const core::Status saved = h.store->saveDocumentAs(complete);
+    QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
+    QCOMPARE(session.currentDocument, h.dialogs.saveAs);
+    QVERIFY(!session.documentModified);
+    QVERIFY(h.boxes.isEmpty());
+
+    h.board().clearAllLists(false);
+    h.store->show() = documents::ShowSettings{};
+    QString document = h.dialogs.saveAs;
+    if (complete) {
+        // On another computer: the document moved, the media gone.
+        QDir().mkpath(h.dir.path() + "/elsewhere");
+        document = h.dir.path() + "/elsewhere/show.padx";
+        QVERIFY(QFile::rename(h.dialogs.saveAs, document));
+        QVERIFY(QDir(h.dir.path() + "/media").removeRecursively());
+    }
+    QVERIFY(h.store->openDocument(document));
+    QCOMPARE(h.items(complete), before);
+    QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join('\n')));
+    QCOMPARE(h.store->show().header.durationUs, 6'000'000);
+    QVERIFY(h.store->show().header.add);
+    // Thumbnails came back for every picture.
+    QCOMPARE(h.board().board().count(), 3);
+    if (complete)
+        QVERIFY(h.board().pictures().at(0).OriginalImageFileName.startsWith(h.paths.userTempFolder +
+                                                                            "TlTmp1/"));
+
+    // Opening it again gives the same lists.
+    QVERIFY(h.store->openDocument(document));
+    QCOMPARE(h.items(complete), before);
+}
+
+void DocumentStoreTest::missingPictureIsReportedAndTheOthersKeepTheirOrder() {
+    Harness h;
+    h.makeShow();
+    h.dialogs.saveAs = h.dir.path() + "/show.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    const QString second = h.board().pictures().at(1).OriginalImageFileName;
+    QVERIFY(QFile::remove(second));
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.board().pictures().count(), 2);
+    QCOMPARE(h.board().board().count(), 2);
+    QCOMPARE(QFileInfo(h.board().pictures().at(1).OriginalImageFileName).fileName(),
+             QString("写真2.png"));
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY(h.boxes.first().contains(second));
+}
+
+void DocumentStoreTest::failedCopyFailsTheSave() {
+    Harness h;
+    h.makeShow();
+    // A picture that is there but cannot be read (also for root).
+    h.board().pictures().at(1).OriginalImageFileName = "/proc/self/mem";
+    h.dialogs.saveAs = h.dir.path() + "/show.padx";
+    SessionState& session = h.window->session();
+    session.documentModified = true;
+    const core::Status saved = h.store->saveDocumentAs(true);
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.errorText(), QString("Save file Error: /proc/self/mem"));
+    QVERIFY(!QFile::exists(h.dialogs.saveAs));
+    QVERIFY(session.documentModified);
+    QVERIFY(session.currentDocument.isEmpty());
+}
+
+void DocumentStoreTest::cancelledSaveStopsTheOpen() {
+    Harness h;
+    h.makeShow();
+    h.dialogs.saveAs = h.dir.path() + "/first.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    h.window->session().documentModified = true;
+    // The question is answered Yes, the save's name dialog is cancelled: nothing is opened.
+    skin::setMessageResponder([](const skin::MessageRequest&) { return skin::Button::Yes; });
+    h.dialogs.saveAs.clear();
+    h.window->session().currentDocument.clear();
+    h.dialogs.open = h.dir.path() + "/first.pad";
+    h.store->openDocumentCommand();
+    QCOMPARE(h.board().pictures().count(), 3);
+    QVERIFY(h.window->session().documentModified);
+}
+
+void DocumentStoreTest::automaticSaveRestoresAtTheNextStart() {
+    Harness h;
+    h.makeShow();
+    const QStringList before = h.items(false);
+    h.window->session().currentDocument = h.dir.path() + "/mine.pad";
+    h.store->autoSave();
+    h.store->waitForBackgroundSave();
+    QVERIFY(QFile::exists(h.paths.lastPad()));
+    QVERIFY(QDir(h.paths.tempDir() + "TlTmp2").entryList(QDir::Files).isEmpty());
+
+    // The next start.
+    Harness next;
+    QDir().mkpath(next.paths.tempDir());
+    QVERIFY(QFile::copy(h.paths.lastPad(), next.paths.lastPad()));
+    const StartupFacts facts =
+        gatherStartupFacts(next.paths, true, QString(), h.dir.path() + "/mine.pad");
+    const StartupPlan plan = decideStartup(facts);
+    QCOMPARE(int(plan.action), int(StartupAction::RestoreLastPad));
+    runStartup(plan, facts, next.paths, *next.store, next.window->session());
+    QCOMPARE(next.items(false), before);
+    QVERIFY(next.window->session().documentModified);
+    QCOMPARE(next.window->session().currentDocument, h.dir.path() + "/mine.pad");
+    QCOMPARE(next.store->show().header.durationUs, 6'000'000);
+}
+
+void DocumentStoreTest::documentTypesAreRegisteredOnce() {
+    QTemporaryDir home;
+    QStringList runs;
+    const ToolRunner run = [&](const QString& program, const QStringList& arguments) {
+        runs << program + " " + arguments.join(' ');
+    };
+    const QString program = "/opt/my programs/fotavia";
+    QCOMPARE(registerDocumentTypes(home.path(), program, run), 4);
+    QCOMPARE(runs, (QStringList{"update-mime-database " + home.path() + "/mime",
+                                "update-desktop-database " + home.path() + "/applications"}));
+    QFile desktop(home.path() + "/applications/fotavia.desktop");
+    QVERIFY(desktop.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(desktop.readAll());
+    desktop.close();
+    QVERIFY(entry.contains("Exec=\"/opt/my programs/fotavia\" %f\n"));
+    QVERIFY(entry.contains("MimeType=application/x-fotavia-pad;application/x-fotavia-padx;"));
+    QFile mime(home.path() + "/mime/packages/fotavia-documents.xml");
+    QVERIFY(mime.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(mime.readAll());
+    for (const char* part : {"<glob pattern=\"*.pad\"/>", "<glob pattern=\"*.padx\"/>",
+                             "スライドショーの設定ドキュメント",
+                             "スライドショーの完全なドキュメント", "\\xd0\\xcf\\x11\\xe0"})
+        QVERIFY2(xml.contains(QString::fromUtf8(part)), part);
+    for (const char* icon : {"application-x-fotavia-pad.png", "application-x-fotavia-padx.png"})
+        QVERIFY(!QImage(home.path() + "/icons/hicolor/48x48/mimetypes/" + icon).isNull());
+
+    // A second start writes nothing; an altered file is written again.
+    runs.clear();
+    QCOMPARE(registerDocumentTypes(home.path(), program, run), 0);
+    QVERIFY(runs.isEmpty());
+    QVERIFY(desktop.open(QIODevice::WriteOnly | QIODevice::Append));
+    desktop.write("NoDisplay=true\n");
+    desktop.close();
+    QCOMPARE(registerDocumentTypes(home.path(), program, run), 1);
+    QCOMPARE(runs, QStringList{"update-desktop-database " + home.path() + "/applications"});
+}
+
+void DocumentStoreTest::lettingTheDocumentGoResetsItsShowParts() {
+    Harness h;
+    h.makeShow();
+    h.window->session().currentDocument = h.dir.path() + "/show.pad";
+    h.window->session().documentModified = false;
+    h.store->show().header.durationUs = 7'000'000;
+    h.store->show().trailer.durationUs = 8'000'000;
+    h.store->show().customWidth = 1920;
+    h.board().clearAllLists(false);
+    QVERIFY(h.window->session().currentDocument.isEmpty());
+    QVERIFY(!h.store->show().header.add);
+    QCOMPARE(h.store->show().header.durationUs, 5'000'000);
+    QCOMPARE(h.store->show().trailer.durationUs, 5'000'000);
+    QCOMPARE(h.store->show().customWidth, 1920); // not a part of the document
+}
+
+void DocumentStoreTest::clearCacheTouchesOnlyItsOwnTemp() {
+    QTemporaryDir root;
+    const QString out = root.path() + "/out"; // the output text without its separator
+    for (const QString& file :
+         {out + "/temp/a.tmp", out + "/temp/sub/b.tmp", out + "temp/c.tmp", out + "/keep.mp4"}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Harness h(out);
+    skin::setMessageResponder([&h](const skin::MessageRequest& request) {
+        h.boxes << request.text;
+        return skin::Button::Yes;
+    });
+    h.window->runCommand(Command::ClearCache);
+    QCOMPARE(h.boxes.size(), 2); // the question and the notice, both with a text
+    QVERIFY(!h.boxes[0].isEmpty() && !h.boxes[1].isEmpty());
+    QVERIFY(!QFile::exists(out + "/temp/a.tmp"));
+    QVERIFY(QFile::exists(out + "/temp/sub/b.tmp"));
+    QVERIFY(QFile::exists(out + "temp/c.tmp"));
+    QVERIFY(QFile::exists(out + "/keep.mp4"));
+}
+
+void DocumentStoreTest::crashRestoresTheLastAutomaticSave_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("killed after the save") << "after";
+    QTest::newRow("killed while the second save writes") << "during";
+    QTest::newRow("a complete document killed after the save") << "padx";
+}
+
+void DocumentStoreTest::crashRestoresTheLastAutomaticSave() {
+    QFETCH(QString, mode);
+    QTemporaryDir folder;
+    QString padx;
+    QStringList expected;
+    {
+        // The same show, made here, gives the items the restore must bring back.
+        Harness reference(QString(), folder.path());
+        reference.makeShow();
+        expected = reference.items(mode == "padx");
+        if (mode == "padx") {
+            padx = folder.path() + "/show.padx";
+            reference.dialogs.saveAs = padx;
+            QVERIFY(reference.store->saveDocumentAs(true).ok());
+        }
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(CRASH_CHILD, {folder.path(), mode, padx});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    Harness next(QString(), folder.path());
+    SettingsPaths settingsPaths;
+    settingsPaths.settingsFile = next.paths.settingsFile();
+    settingsPaths.programDir = next.paths.programDir;
+    const Settings settings = readSettings(settingsPaths, [](const QString&) { return true; });
+    QVERIFY(settings.nonNormalExit);
+    const StartupFacts facts =
+        gatherStartupFacts(next.paths, true, QString(), settings.lastFileName);
+    const StartupPlan plan = decideStartup(facts);
+    QCOMPARE(int(plan.action), int(StartupAction::RestoreLastPad));
+    runStartup(plan, facts, next.paths, *next.store, next.window->session());
+    QCOMPARE(next.items(mode == "padx"), expected);
+    QVERIFY(next.window->session().documentModified);
+    QCOMPARE(next.window->session().currentDocument,
+             mode == "padx" ? padx : folder.path() + "/mine.pad");
+    QCOMPARE(next.store->show().header.durationUs, 6'000'000);
+    QVERIFY(next.store->show().header.add);
+}
+
+void DocumentStoreTest::closeDuringAnAutomaticSaveLeavesNoFiles() {
+    Harness h;
+    h.makeShow();
+    std::atomic<int> chunks{0};
+    h.store->setAutoSaveHook([&chunks] {
+        ++chunks;
+        QThread::msleep(200);
+    });
+    h.store->autoSave();
+    QTRY_VERIFY(chunks > 0); // the writer is inside the document
+    CloseSequence close(h.window->session(), h.paths,
+                        CloseSequence::Services{h.store.get(), nullptr, nullptr, nullptr});
+    close.finish();
+    QVERIFY(!QFile::exists(h.paths.lastPad()));
+    QVERIFY(QDir(h.paths.tempDir()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!QFile::exists(h.paths.userTempFolder + "TlTmp1"));
+}
+
+void DocumentStoreTest::completeDocumentNeedsRoomToOpen_data() {
+    QTest::addColumn<qint64>("freeMiB");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1049 MiB free") << qint64(1049) << "ディスクの空き容量が足りません";
+    QTest::newRow("1050 MiB free") << qint64(1050) << "ファイルを開くときにエラーが発生しました！";
+}
+
+void DocumentStoreTest::completeDocumentNeedsRoomToOpen() {
+    QFETCH(qint64, freeMiB);
+    QFETCH(QString, message);
+    Harness h;
+    h.makeShow();
+    // 1000 MiB of nothing: the room is checked before a byte is read.
+    const QString document = h.dir.path() + "/big.padx";
+    QFile big(document);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(1000LL * 1024 * 1024));
+    big.close();
+    QStringList asked;
+    h.store->setFreeSpaceQuery([&](const QString& folder) {
+        asked << folder;
+        return freeMiB * 1024 * 1024;
+    });
+    QVERIFY(!h.store->openDocument(document));
+    QCOMPARE(asked, QStringList{h.paths.userTempFolder + "TlTmp1/"});
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY2(h.boxes.first().contains(message), qPrintable(h.boxes.first()));
+    QCOMPARE(h.board().pictures().count(), 3); // nothing changed
+}
+
+void DocumentStoreTest::secondInstanceDocumentAsksFirst() {
+    Harness h;
+    h.makeShow();
+    h.dialogs.saveAs = h.dir.path() + "/first.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    h.window->session().documentModified = true;
+    skin::setMessageResponder([&h](const skin::MessageRequest& request) {
+        h.boxes << request.text;
+        return skin::Button::Cancel;
+    });
+    const HandOver handOver =
+        openFromSecondInstance(h.dialogs.saveAs, h.window->session(), *h.store);
+    QVERIFY(!handOver.opened);
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY(h.boxes.first().contains("first.pad"));
+    QVERIFY(h.window->session().documentModified);
+}
+
+void DocumentStoreTest::longNamedPictureTwiceIsStoredOnce() {
+    Harness h;
+    const QString name = QString(56, u'長') + ".png"; // 60 characters
+    const QString path = h.picture(name, Qt::magenta);
+    h.board().beginRestore();
+    for (int i = 0; i < 2; ++i) {
+        storyboard::MyRec rec;
+        rec.OriginalImageFileName = path;
+        rec.ImageFileName = path;
+        rec.Text = name;
+        rec.TransitionID = 1;
+        rec.CutImageMode = -1;
+        h.board().appendRestoredItem(rec);
+    }
+    h.board().restorePictures({path, path});
+    h.board().endRestore();
+    QTRY_VERIFY(!h.board().board().loading());
+    h.dialogs.saveAs = h.dir.path() + "/long.padx";
+    QVERIFY(h.store->saveDocumentAs(true).ok());
+    h.board().clearAllLists(false);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.board().pictures().count(), 2);
+    const QString first = h.board().pictures().at(0).OriginalImageFileName;
+    QCOMPARE(h.board().pictures().at(1).OriginalImageFileName, first);
+    QVERIFY(QFileInfo(first).fileName().size() <= 31);
+    QVERIFY(first.endsWith(".png"));
+    QCOMPARE(h.board().pictures().at(0).Text, name); // the item keeps the user's name
+    QCOMPARE(QDir(QFileInfo(first).absolutePath()).entryList(QDir::Files).size(), 2);
+}
+
+QTEST_MAIN(DocumentStoreTest)
+#include "test_document_store.moc"
