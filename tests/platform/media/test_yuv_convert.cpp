@@ -31,9 +31,7 @@ struct Picture {
             for (int x = 0; x < width; ++x)
                 set(x, row, c);
     }
-    YuvPlanes planes() {
-        return {y.data(), u.data(), v.data(), width, width / 2, width / 2};
-    }
+    YuvPlanes planes() { return {y.data(), u.data(), v.data(), width, width / 2, width / 2}; }
     void convert(int first = 0, int end = -1) {
         bgraToYuv420(bgra.data(), width * 4, width, height, planes(), first, end);
     }
