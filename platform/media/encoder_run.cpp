@@ -2,6 +2,7 @@
 // the convert thread and the write thread. Their roles are described in encoder_job.h.
 
 #include "platform/media/encoder_job.h"
+#include "platform/media/yuv_convert.h"
 
 namespace media::detail {
 
@@ -38,6 +39,28 @@ bool audioBufferOf(AVFrame* frame, AudioBuffer& buffer) {
     buffer.channels = frame->ch_layout.nb_channels;
     buffer.sampleRate = frame->sample_rate;
     return true;
+}
+
+// A drawn frame (BGRA) that goes to a 4:2:0 encoder at its own size takes the direct
+// conversion rather than swscale's general path.
+bool directYuv(const AVFrame* src, const AVCodecContext* enc) {
+    return src->format == AV_PIX_FMT_BGRA && enc->pix_fmt == AV_PIX_FMT_YUV420P &&
+           src->width == enc->width && src->height == enc->height && src->width % 2 == 0 &&
+           src->height % 2 == 0;
+}
+
+FramePtr toYuv420(const AVFrame* src) {
+    FramePtr dst = makeFrame();
+    dst->format = AV_PIX_FMT_YUV420P;
+    dst->width = src->width;
+    dst->height = src->height;
+    if (av_frame_get_buffer(dst.get(), 0) < 0)
+        return nullptr;
+    const YuvPlanes planes{dst->data[0],     dst->data[1],     dst->data[2],
+                           dst->linesize[0], dst->linesize[1], dst->linesize[2]};
+    bgraToYuv420(src->data[0], src->linesize[0], src->width, src->height, planes);
+    dst->pts = src->pts;
+    return dst;
 }
 
 } // namespace
@@ -816,6 +839,8 @@ void FfmpegEncoder::runConvert() {
         FramePtr out;
         if (src->format == enc->pix_fmt && src->width == enc->width && src->height == enc->height) {
             out = cloneFrame(src);
+        } else if (directYuv(src, enc)) {
+            out = toYuv420(src);
         } else {
             out = scaler.convert(src, enc->pix_fmt, enc->width, enc->height);
         }

@@ -20,10 +20,14 @@ namespace {
 
 // Lays a premultiplied picture over opaque black in place: the colour channels already are
 // the result, only the alpha becomes opaque.
+// The size is read once: QImage's accessors are calls the compiler cannot hoist out of the
+// loop, and per pixel they cost more than the work itself.
 void makeOpaque(draw::Bitmap& bmp) {
-    for (int y = 0; y < bmp.height(); ++y) {
+    const int width = bmp.width();
+    const int height = bmp.height();
+    for (int y = 0; y < height; ++y) {
         uint32_t* row = bmp.row(y);
-        for (int x = 0; x < bmp.width(); ++x)
+        for (int x = 0; x < width; ++x)
             row[x] |= 0xff000000u;
     }
 }

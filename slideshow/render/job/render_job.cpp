@@ -248,6 +248,9 @@ core::Status RenderJob::prepare() {
     media::Hooks hooks;
     hooks.outputFrame = [this](int64_t timeUs, int64_t, const QImage&) {
         m_lastFrameUs.store(timeUs);
+        // The encoder's convert thread: this frame goes on to the encoder even after a stop.
+        if (m_framesOut.fetch_add(1) == 0 && m_stopAtFirstFrame.load())
+            m_encoder->stop();
     };
     m_encoder->setHooks(hooks);
     m_encoder->setThreadPriority(QThread::LowPriority);
@@ -284,8 +287,18 @@ bool RenderJob::isRunning() const {
 }
 
 void RenderJob::stop() {
-    if (m_encoder)
-        m_encoder->stop();
+    if (!m_encoder)
+        return;
+    if (m_encoder->isRunning() && m_framesOut.load() == 0) {
+        m_stopAtFirstFrame.store(true);
+        // Checked again: the first frame may have passed the hook before the flag was set.
+        if (m_framesOut.load() == 0) {
+            if (m_encoder->isPaused())
+                m_encoder->resume();
+            return;
+        }
+    }
+    m_encoder->stop();
 }
 
 QStringList RenderJob::missingFiles() const {

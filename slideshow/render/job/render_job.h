@@ -98,7 +98,9 @@ public:
     void resume() override;
     bool isPaused() const override;
     bool isRunning() const;
-    // Asks the encoder to stop; finished() follows.
+    // Asks the encoder to stop; finished() follows. A stop before the first frame has gone to
+    // the encoder takes effect once it has (resuming a paused run for it), so that a stopped
+    // file always holds video.
     void stop() override;
 
     const RenderPlan& plan() const { return m_plan; }
@@ -123,6 +125,8 @@ private:
     std::shared_ptr<SlideFrameSource> m_frames;
     std::shared_ptr<AudioMixer> m_mixer;
     std::atomic<int64_t> m_lastFrameUs{0};
+    std::atomic<int64_t> m_framesOut{0};         // frames the output hook has seen
+    std::atomic<bool> m_stopAtFirstFrame{false}; // a stop waits for the first frame
 };
 
 } // namespace job

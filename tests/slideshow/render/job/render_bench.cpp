@@ -2,10 +2,13 @@
 // render job and prints its figures.
 //
 //   render-bench --out FILE [--music FILE] [--fps 30] [--size 1920*1080] [--picture-ms 3000]
-//                [--transition-ms 1000] [--threads N] [--options] photo...
+//                [--transition-ms 1000] [--threads N] [--options] [--raw] photo...
 //
 // Prints "options: <output option text>" with --options (and exits), else one line
-// "frames F seconds S peak_kb K drawn D".
+// "frames F seconds S peak_kb K". With --raw, FILE gets the frames the job draws unencoded:
+// raw YUV 4:2:0 at the output size, converted by the encoder's own input path (the job runs
+// with a raw video output in place of the profile's codecs, and without sound), so an
+// encoder given that file encodes exactly the pictures the render encodes.
 
 #include "slideshow/render/job/render_job.h"
 
@@ -22,7 +25,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     QString out, music, size = QStringLiteral("1920*1080");
     int fps = 30, pictureMs = 3000, transitionMs = 1000, threads = 0;
-    bool optionsOnly = false;
+    bool optionsOnly = false, raw = false;
     QStringList photos;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
             threads = next().toInt();
         else if (a == "--options")
             optionsOnly = true;
+        else if (a == "--raw")
+            raw = true;
         else
             photos << a;
     }
@@ -89,6 +94,10 @@ int main(int argc, char** argv) {
     if (optionsOnly) {
         std::printf("options:%s\n", qPrintable(plan->options.output));
         return 0;
+    }
+    if (raw) {
+        plan->options.output = QStringLiteral(" -c:v rawvideo -pix_fmt yuv420p -f rawvideo");
+        plan->options.waveInput.clear();
     }
     job::RenderJob jobRun(*plan);
     const core::Status st = jobRun.prepare();
