@@ -4,9 +4,9 @@
 
 namespace options {
 
-std::vector<queue::QueueNode*> settingsApplyToAll(queue::TaskQueue& tasks, const QString& profile,
-                                                  int group, int row, const QString& outputFolder,
-                                                  const std::function<bool(const QString&)>& exists) {
+std::vector<queue::QueueNode*>
+settingsApplyToAll(queue::TaskQueue& tasks, const QString& profile, int group, int row,
+                   const QString& outputFolder, const std::function<bool(const QString&)>& exists) {
     queue::ProfileChoice choice;
     choice.profile = profile;
     choice.group = group;

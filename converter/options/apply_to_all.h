@@ -17,8 +17,8 @@ namespace options {
 // estimate and H.264 mark follow, and its output name keeps its base in outputFolder (with a
 // trailing '/') with the new extension, made unique against the disk (exists) and the other
 // nodes. Returns the nodes changed.
-std::vector<queue::QueueNode*> settingsApplyToAll(queue::TaskQueue& tasks, const QString& profile,
-                                                  int group, int row, const QString& outputFolder,
-                                                  const std::function<bool(const QString&)>& exists);
+std::vector<queue::QueueNode*>
+settingsApplyToAll(queue::TaskQueue& tasks, const QString& profile, int group, int row,
+                   const QString& outputFolder, const std::function<bool(const QString&)>& exists);
 
 } // namespace options

@@ -63,9 +63,9 @@ MainSettingsWindow::MainSettingsWindow(MainSettingsContext context, QWidget* par
     auto* pLayout = new QVBoxLayout(processing);
     auto* priorityBox = new QGroupBox(tx("Options", "Priority"));
     auto* priorityLayout = new QVBoxLayout(priorityBox);
-    m_priority = radioGroup(this, priorityLayout,
-                            {tx("Options", "Lower"), tx("Options", "Normal"),
-                             tx("Options", "Highter")});
+    m_priority =
+        radioGroup(this, priorityLayout,
+                   {tx("Options", "Lower"), tx("Options", "Normal"), tx("Options", "Highter")});
     pLayout->addWidget(priorityBox);
     auto* threads = new QHBoxLayout;
     threads->addWidget(new QLabel(tx("Options", "Processes")));
@@ -101,10 +101,10 @@ MainSettingsWindow::MainSettingsWindow(MainSettingsContext context, QWidget* par
     gLayout->addWidget(output);
     auto* formats = new QGroupBox(tx("Options", "SnapshotFormats"));
     auto* fLayout = new QHBoxLayout(formats);
-    m_imageFormats = radioGroup(this, fLayout,
-                                {QStringLiteral("BMP"), QStringLiteral("JPEG"),
-                                 QStringLiteral("GIF"), QStringLiteral("PNG"),
-                                 QStringLiteral("TIFF"), QStringLiteral("HDP")});
+    m_imageFormats =
+        radioGroup(this, fLayout,
+                   {QStringLiteral("BMP"), QStringLiteral("JPEG"), QStringLiteral("GIF"),
+                    QStringLiteral("PNG"), QStringLiteral("TIFF"), QStringLiteral("HDP")});
     gLayout->addWidget(formats);
     m_chkRealtimePreview = new QCheckBox(tx("Options", "ShowRealtimePreview"));
     m_chkAutoOpt = new QCheckBox(tx("Options", "AutoOpt"));
@@ -131,8 +131,8 @@ MainSettingsWindow::MainSettingsWindow(MainSettingsContext context, QWidget* par
     connect(snapButton, &QPushButton::clicked, this, &MainSettingsWindow::chooseSnapshotFolder);
 
     m_threadMode->setCurrentIndex(std::clamp(s.ThreadCount, 1, kMaxThreads) - 1);
-    const int priority = std::clamp(s.ThreadPriority, queue::kThreadPriorityLower,
-                                    queue::kThreadPriorityHigher);
+    const int priority =
+        std::clamp(s.ThreadPriority, queue::kThreadPriorityLower, queue::kThreadPriorityHigher);
     m_priority->button(priority - queue::kThreadPriorityLower)->setChecked(true);
     m_chkMTE->setChecked(s.MultiThreadingEncoding);
     m_afterDone->setCurrentIndex(std::clamp(s.AfterConversionDoneMode, 0, 5));
@@ -208,8 +208,8 @@ void MainSettingsWindow::done(int result) {
 }
 
 void MainSettingsWindow::chooseOutputFolder() {
-    const QString folder = queue::chooseWritableFolder(
-        this, tx("Main", "SelectOutputDialogTitle"), m_edOutPath->text());
+    const QString folder = queue::chooseWritableFolder(this, tx("Main", "SelectOutputDialogTitle"),
+                                                       m_edOutPath->text());
     if (folder.isEmpty())
         return;
     m_edOutPath->setText(folder);

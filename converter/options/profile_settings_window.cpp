@@ -224,8 +224,8 @@ void ProfileSettingsWindow::showProfile(const QString& profile) {
     m_gbVideo->setEnabled(m_values.videoEnabled());
 
     const queue::ProfileFields f = queue::ProfileFields::parse(profile);
-    const bool user = !m_ctx.userCaption.isEmpty() &&
-                      profile.startsWith(m_ctx.userCaption + QLatin1String("||"));
+    const bool user =
+        !m_ctx.userCaption.isEmpty() && profile.startsWith(m_ctx.userCaption + QLatin1String("||"));
     m_userTitle = user ? f.Key : QString();
     m_deleteAction->setEnabled(user);
     m_modifyAction->setEnabled(user);
@@ -328,11 +328,10 @@ void ProfileSettingsWindow::saveAsCommand() {
             return false;
         }
         saved = m_users.saveAs(source, title, [&] {
-            return skin::messageBox(
-                       this, skin::MessageKind::Confirmation,
-                       texts::formatText(tx("Dialog", "SaveProfile"), {title}),
-                       tx("Dialog", "SaveProfileCaption"),
-                       skin::Button::Yes | skin::Button::No) == skin::Button::Yes;
+            return skin::messageBox(this, skin::MessageKind::Confirmation,
+                                    texts::formatText(tx("Dialog", "SaveProfile"), {title}),
+                                    tx("Dialog", "SaveProfileCaption"),
+                                    skin::Button::Yes | skin::Button::No) == skin::Button::Yes;
         });
         return saved.mode != UserProfiles::SaveMode::Nothing;
     };
@@ -340,8 +339,8 @@ void ProfileSettingsWindow::saveAsCommand() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!saved.error.isEmpty())
-        skin::messageBox(this, skin::MessageKind::Error, saved.error,
-                         tx("Dialog", "CaptionError"), skin::Button::Ok);
+        skin::messageBox(this, skin::MessageKind::Error, saved.error, tx("Dialog", "CaptionError"),
+                         skin::Button::Ok);
     afterTableChange(m_users.groupIndex(), saved.row);
 }
 

@@ -14,8 +14,7 @@ class QComboBox;
 
 namespace queue {
 
-void fillProfileGroupBox(QComboBox* box, const ProfileList& list,
-                         const QVector<QPixmap>& pictures);
+void fillProfileGroupBox(QComboBox* box, const ProfileList& list, const QVector<QPixmap>& pictures);
 // The first profile is selected when there is one.
 void fillProfileBox(QComboBox* box, const ProfileList& list, int group,
                     const QVector<QPixmap>& pictures);

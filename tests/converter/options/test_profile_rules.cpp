@@ -46,11 +46,10 @@ struct Folders {
     Folders() {
         shipped = program.filePath("Velprof.bvq");
         ini::IniDocument doc;
-        queue::writeProfileList(
-            doc, {{"General",
-                   2,
-                   {{"MP4", storedValueOf(mp4Profile())},
-                    {"AVI", storedValueOf(mp4Profile("General", "AVI"))}}}});
+        queue::writeProfileList(doc, {{"General",
+                                       2,
+                                       {{"MP4", storedValueOf(mp4Profile())},
+                                        {"AVI", storedValueOf(mp4Profile("General", "AVI"))}}}});
         QFile f(shipped);
         (void)f.open(QIODevice::WriteOnly);
         f.write(doc.encode());
@@ -109,20 +108,52 @@ private Q_SLOTS:
         QTest::addColumn<QString>("audioBitRate");
         QTest::addColumn<int>("refused");
         using B = ValueBox;
-        QTest::newRow("good") << "1280*720" << "29.97" << "1500" << "128" << int(B::None);
-        QTest::newRow("originals") << kOriginalText << kOriginalText << "1" << "96.5"
-                                   << int(B::None);
-        QTest::newRow("size*") << "1280*" << "25" << "1500" << "128" << int(B::Resolution);
-        QTest::newRow("size3") << "12*34*56" << "25" << "1500" << "128" << int(B::Resolution);
-        QTest::newRow("size1") << "1280" << "25" << "1500" << "128" << int(B::Resolution);
-        QTest::newRow("size0") << "0*480" << "25" << "1500" << "128" << int(B::Resolution);
-        QTest::newRow("*size") << "*480" << "25" << "1500" << "128" << int(B::Resolution);
-        QTest::newRow("rate0") << "640*480" << "0" << "1500" << "128" << int(B::FrameRate);
-        QTest::newRow("rateText") << "640*480" << "fast" << "1500" << "128" << int(B::FrameRate);
-        QTest::newRow("vbrFraction") << "640*480" << "25" << "1.5" << "128"
-                                     << int(B::VideoBitRate);
-        QTest::newRow("abrText") << "640*480" << "25" << "1500" << "x" << int(B::AudioBitRate);
-        QTest::newRow("abr0") << "640*480" << "25" << "1500" << "0" << int(B::AudioBitRate);
+        QTest::newRow("good") << "1280*720"
+                              << "29.97"
+                              << "1500"
+                              << "128" << int(B::None);
+        QTest::newRow("originals") << kOriginalText << kOriginalText << "1"
+                                   << "96.5" << int(B::None);
+        QTest::newRow("size*") << "1280*"
+                               << "25"
+                               << "1500"
+                               << "128" << int(B::Resolution);
+        QTest::newRow("size3") << "12*34*56"
+                               << "25"
+                               << "1500"
+                               << "128" << int(B::Resolution);
+        QTest::newRow("size1") << "1280"
+                               << "25"
+                               << "1500"
+                               << "128" << int(B::Resolution);
+        QTest::newRow("size0") << "0*480"
+                               << "25"
+                               << "1500"
+                               << "128" << int(B::Resolution);
+        QTest::newRow("*size") << "*480"
+                               << "25"
+                               << "1500"
+                               << "128" << int(B::Resolution);
+        QTest::newRow("rate0") << "640*480"
+                               << "0"
+                               << "1500"
+                               << "128" << int(B::FrameRate);
+        QTest::newRow("rateText") << "640*480"
+                                  << "fast"
+                                  << "1500"
+                                  << "128" << int(B::FrameRate);
+        QTest::newRow("vbrFraction") << "640*480"
+                                     << "25"
+                                     << "1.5"
+                                     << "128" << int(B::VideoBitRate);
+        QTest::newRow("abrText") << "640*480"
+                                 << "25"
+                                 << "1500"
+                                 << "x" << int(B::AudioBitRate);
+        QTest::newRow("abr0") << "640*480"
+                              << "25"
+                              << "1500"
+                              << "0" << int(B::AudioBitRate);
     }
     void checks() {
         QFETCH(QString, resolution);
@@ -143,8 +174,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::newRow("plain") << "Mine" << true;
         QTest::newRow("japanese") << QString::fromUtf8("私の設定 2") << true;
-        for (const char* bad : {"a||b", "x=y", "[s]", " Mine", "Mine ", "a&b", "a@b", "a+b",
-                                "a|b", "a]b", ";c", "a\nb", ""})
+        for (const char* bad : {"a||b", "x=y", "[s]", " Mine", "Mine ", "a&b", "a@b", "a+b", "a|b",
+                                "a]b", ";c", "a\nb", ""})
             QTest::newRow(bad) << QString::fromUtf8(bad) << false;
     }
     void titles() {
@@ -196,7 +227,7 @@ private Q_SLOTS:
         const QString source = list.cell(0, 0);
         auto saved = users.saveAs(source, "Mine", [] { return false; });
         QCOMPARE(int(saved.mode), int(UserProfiles::SaveMode::Added));
-        QCOMPARE(saved.profile, kUser + "||Mine||Mine||" + source.mid(source.indexOf("||fix")+2));
+        QCOMPARE(saved.profile, kUser + "||Mine||Mine||" + source.mid(source.indexOf("||fix") + 2));
         QCOMPARE(file.readPath(), f.data.filePath("Velprof.bvq"));
         QCOMPARE(readBytes(f.shipped), shipped);
         const ini::IniDocument doc = ini::IniDocument::parse(readBytes(file.readPath()));
