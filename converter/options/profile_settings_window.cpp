@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace options {
@@ -208,6 +209,12 @@ void ProfileSettingsWindow::updateEditShow() {
     const bool editable = inUserGroup();
     for (QComboBox* box : {m_cmbResolution, m_cmbFrameRate, m_cmbVBitRate, m_cmbABitRate})
         box->setEditable(editable);
+    // A typed frame size holds only digits and "*" (the Original text is chosen, not typed).
+    if (editable && m_cmbResolution->lineEdit() && !m_cmbResolution->lineEdit()->validator())
+        m_cmbResolution->lineEdit()->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9*]*|") +
+                               QRegularExpression::escape(m_originalText)),
+            m_cmbResolution->lineEdit()));
 }
 
 void ProfileSettingsWindow::showProfile(const QString& profile) {

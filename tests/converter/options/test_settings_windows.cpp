@@ -224,6 +224,10 @@ private Q_SLOTS:
             QCOMPARE(boxes.texts, QStringList{"Input format is wrong !"});
             QVERIFY(!s.window->accepted());
         }
+        // Typing takes only digits and "*".
+        s.window->resolutionBox()->lineEdit()->clear();
+        QTest::keyClicks(s.window->resolutionBox()->lineEdit(), "1a0x0*5-00");
+        QCOMPARE(s.window->resolutionBox()->currentText(), QString("100*500"));
         s.window->resolutionBox()->setEditText("1000*500");
         s.window->okCommand();
         QVERIFY(s.window->accepted());
