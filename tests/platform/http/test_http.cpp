@@ -1,0 +1,145 @@
+// The HTTP client against a small server on 127.0.0.1 that the test starts: bodies, files,
+// ranges checked (a server that ignores ranges, a range past the end, If-Range), redirects
+// kept to the web, status errors, the size limit, progress and cancel.
+
+#include "platform/http/http_client.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+using namespace http;
+
+namespace {
+
+QByteArray served() {
+    QByteArray b(100000, '\0');
+    for (int i = 0; i < b.size(); ++i)
+        b[i] = char((i * 7 + 3) % 256);
+    return b;
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestHttp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_server.setProgram(QStringLiteral("python3"));
+        m_server.setArguments({QStringLiteral(SERVER_SCRIPT), m_dir.filePath("requests.log")});
+        m_server.start();
+        QVERIFY(m_server.waitForStarted(10000));
+        QVERIFY(m_server.waitForReadyRead(10000));
+        const int port = m_server.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    }
+    void cleanupTestCase() {
+        m_server.closeWriteChannel();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+
+    void addresses_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("https") << "https://example.com/a" << true << false;
+        QTest::newRow("http") << "http://127.0.0.1:8/x" << true << true;
+        QTest::newRow("localhost") << "http://localhost/" << true << true;
+        QTest::newRow("ipv6") << "http://[::1]/" << true << true;
+        QTest::newRow("file") << "file:///x" << false << false;
+        QTest::newRow("ftp") << "ftp://example.com/" << false << false;
+        QTest::newRow("no host") << "http:///x" << false << false;
+    }
+    void addresses() {
+        QFETCH(QString, url);
+        QFETCH(bool, web);
+        QFETCH(bool, loopback);
+        QCOMPARE(isWebAddress(url), web);
+        QCOMPARE(isLoopback(url), loopback);
+    }
+
+    void bodiesAndFiles() {
+        Client c({.userAgent = "test agent"});
+        auto r = c.get(m_base + "/file");
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(r->status, 200);
+        QCOMPARE(r->body, served());
+        QCOMPARE(r->etag, QString("\"v1\""));
+        // Followed within the web; the final address is reported.
+        r = c.get(m_base + "/to-file");
+        QVERIFY(r.ok());
+        QCOMPARE(r->finalUrl, m_base + "/file");
+        QCOMPARE(r->body.size(), served().size());
+        // Too large, not found, redirected off the web, not a web address at all.
+        QCOMPARE(c.get(m_base + "/file", 1000).error().code, kTooLarge);
+        QCOMPARE(c.get(m_base + "/missing").error().code, kStatus);
+        QCOMPARE(c.get(m_base + "/to-local").error().code, kRefused);
+        QCOMPARE(c.get("file:///etc/passwd").error().code, kRefused);
+
+        const QString file = m_dir.filePath("whole.bin");
+        QVERIFY(c.getToFile(m_base + "/file", file).ok());
+        QCOMPARE(readBytes(file), served());
+        QCOMPARE(c.getToFile(m_base + "/missing", file).error().code, kStatus);
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // Pieces appended range by range give the served file; the server sees exactly the asked
+    // ranges. A range-ignoring answer, a range past the end and a changed validator leave the
+    // piece as it was.
+    void ranges() {
+        Client c;
+        const QString piece = m_dir.filePath("piece.tmp");
+        for (const Range range : {Range{0, 33332}, Range{33333, 66665}, Range{66666, 99999}}) {
+            auto r = c.getRange(m_base + "/file", range, piece, "\"v1\"");
+            QVERIFY2(r.ok(), qPrintable(r.errorText()));
+            QCOMPARE(r->status, 206);
+        }
+        QCOMPARE(readBytes(piece), served());
+        const QByteArray log = readBytes(m_dir.filePath("requests.log"));
+        QVERIFY(log.contains("/file bytes=0-33332\n/file bytes=33333-66665\n"
+                             "/file bytes=66666-99999\n"));
+
+        const QString other = m_dir.filePath("other.tmp");
+        QVERIFY(c.getRange(m_base + "/file", {0, 9}, other).ok());
+        QCOMPARE(c.getRange(m_base + "/norange", {10, 19}, other).error().code, kStatus);
+        QCOMPARE(c.getRange(m_base + "/file", {100000, 100009}, other).error().code, kStatus);
+        QCOMPARE(c.getRange(m_base + "/file", {10, 19}, other, "\"v2\"").error().code, kStatus);
+        // A range that the server cuts short is not the asked one.
+        QCOMPARE(c.getRange(m_base + "/file", {99990, 100009}, other).error().code, kStatus);
+        QCOMPARE(readBytes(other), served().left(10));
+    }
+
+    void progressAndCancel() {
+        std::atomic<bool> cancel{false};
+        int64_t seen = 0;
+        Client c({.progress = [&](int64_t now, int64_t) { seen = now; }, .cancel = &cancel});
+        QVERIFY(c.get(m_base + "/file").ok());
+        QCOMPARE(seen, int64_t(100000));
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel = true;
+        });
+        auto r = c.get(m_base + "/slow");
+        stopper.join();
+        QCOMPARE(r.error().code, kCancelled);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QString m_base;
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "test_http.moc"
