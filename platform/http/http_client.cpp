@@ -239,8 +239,8 @@ core::Result<Response> Client::getToFile(const QString& url, const QString& path
     return r;
 }
 
-core::Result<Response> Client::getRange(const QString& url, const Range& range,
-                                        const QString& path, const QString& ifRange) {
+core::Result<Response> Client::getRange(const QString& url, const Range& range, const QString& path,
+                                        const QString& ifRange) {
     if (range.first < 0 || range.last < range.first)
         return core::fail(QStringLiteral("Not a byte range"), kRefused);
     QFile file(path);
@@ -256,10 +256,9 @@ core::Result<Response> Client::getRange(const QString& url, const Range& range,
     auto r = perform(url, t);
     // Only the asked range, whole, counts: a 200 (the server ignored the range, or If-Range
     // did not match), a 416 or another range leaves the file as it was.
-    const QString expected =
-        QStringLiteral("bytes %1-%2/").arg(range.first).arg(range.last);
-    if (r && (r->status != 206 || !t.contentRange.startsWith(expected) ||
-              t.written != range.length()))
+    const QString expected = QStringLiteral("bytes %1-%2/").arg(range.first).arg(range.last);
+    if (r &&
+        (r->status != 206 || !t.contentRange.startsWith(expected) || t.written != range.length()))
         r = core::fail(QStringLiteral("Not the asked range %1 (status %2, %3, %4 bytes)")
                            .arg(QString::fromLatin1(t.rangeHeader))
                            .arg(r->status)

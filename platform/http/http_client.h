@@ -22,9 +22,9 @@ namespace http {
 struct ClientOptions {
     QString userAgent;
     QString referrer;
-    QString caFile;         // PEM bundle of trusted authorities; empty: the system's
-    QString proxy;          // "host:port"; empty: none. Never used for 127.0.0.1 / localhost.
-    int timeoutMs = 30000;  // the whole transfer
+    QString caFile;        // PEM bundle of trusted authorities; empty: the system's
+    QString proxy;         // "host:port"; empty: none. Never used for 127.0.0.1 / localhost.
+    int timeoutMs = 30000; // the whole transfer
     int connectTimeoutMs = 10000;
     int maxRedirects = 5;
     // Called during a transfer with the bytes received so far and the total (0 when unknown),
@@ -35,18 +35,19 @@ struct ClientOptions {
 };
 
 // Codes of the failures below (core::Error::code).
-inline constexpr int kRefused = 1;      // the address or a redirect is not http/https, or https→http
-inline constexpr int kNetwork = 2;      // no answer, TLS failure, time-out
-inline constexpr int kStatus = 3;       // an answer other than the one asked for (404, 416, 200 to a range)
-inline constexpr int kTooLarge = 4;     // more bytes than allowed
-inline constexpr int kFile = 5;         // the target file cannot be written
+inline constexpr int kRefused = 1; // the address or a redirect is not http/https, or https→http
+inline constexpr int kNetwork = 2; // no answer, TLS failure, time-out
+inline constexpr int kStatus =
+    3; // an answer other than the one asked for (404, 416, 200 to a range)
+inline constexpr int kTooLarge = 4; // more bytes than allowed
+inline constexpr int kFile = 5;     // the target file cannot be written
 inline constexpr int kCancelled = 6;
 
 struct Response {
     int status = 0;
-    QByteArray body;     // empty for a GET into a file
-    QString finalUrl;    // after redirects
-    QString etag;        // the validator of the answer, empty when none
+    QByteArray body;  // empty for a GET into a file
+    QString finalUrl; // after redirects
+    QString etag;     // the validator of the answer, empty when none
     QString lastModified;
     int64_t contentLength = -1;
 };

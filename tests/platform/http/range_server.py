@@ -3,7 +3,8 @@
 
 Prints its port on the first line of stdout, then serves until stdin closes (so it ends with
 the test that started it). Every request's path and Range header go to the log file given as
-the first argument, one line each.
+the first argument, one line each. With a certificate and key as second and third argument it
+serves https; a fourth argument is the address /to-plain redirects to.
 
   /file          range-capable, with an ETag
   /norange       the same bytes, ranges ignored (200 with the whole body)
@@ -11,9 +12,11 @@ the first argument, one line each.
   /to-file       redirect to /file
   /to-local      redirect to file:///etc/passwd
   /slow          sends one byte every 50 ms, for cancelling
+  /to-plain      redirect to the fourth argument
 """
 import http.server
 import re
+import ssl
 import sys
 import threading
 
@@ -56,6 +59,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send_body(302, b"moved", [("Location", "/file")])
         if self.path == "/to-local":
             return self.send_body(302, b"moved", [("Location", "file:///etc/passwd")])
+        if self.path == "/to-plain" and len(sys.argv) > 4:
+            return self.send_body(302, b"moved", [("Location", sys.argv[4])])
         if self.path == "/slow":
             self.send_response(200)
             self.send_header("Content-Length", "1000")
@@ -73,6 +78,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+if len(sys.argv) > 3:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[2], sys.argv[3])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 sys.stdin.read()

@@ -1,6 +1,7 @@
 // The HTTP client against a small server on 127.0.0.1 that the test starts: bodies, files,
 // ranges checked (a server that ignores ranges, a range past the end, If-Range), redirects
-// kept to the web, status errors, the size limit, progress and cancel.
+// kept to the web, status errors, the size limit, progress and cancel; over https with a test
+// CA, which must be named (certificates are always checked), and no way down to plain http.
 
 #include "platform/http/http_client.h"
 
@@ -27,6 +28,29 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Starts the server script; its base address, or empty when it did not come up.
+QString startServer(QProcess& server, const QStringList& args, const QString& scheme) {
+    server.setProgram(QStringLiteral("python3"));
+    server.setArguments(QStringList{QStringLiteral(SERVER_SCRIPT)} + args);
+    server.start();
+    if (!server.waitForStarted(10000) || !server.waitForReadyRead(10000))
+        return {};
+    const int port = server.readLine().trimmed().toInt();
+    return port > 0 ? QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port) : QString();
+}
+
+void stopServer(QProcess& server) {
+    server.closeWriteChannel();
+    if (!server.waitForFinished(5000))
+        server.kill();
+}
+
 } // namespace
 
 class TestHttp : public QObject {
@@ -34,19 +58,44 @@ class TestHttp : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_server.setProgram(QStringLiteral("python3"));
-        m_server.setArguments({QStringLiteral(SERVER_SCRIPT), m_dir.filePath("requests.log")});
-        m_server.start();
-        QVERIFY(m_server.waitForStarted(10000));
-        QVERIFY(m_server.waitForReadyRead(10000));
-        const int port = m_server.readLine().trimmed().toInt();
-        QVERIFY(port > 0);
-        m_base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        m_base = startServer(m_server, {m_dir.filePath("requests.log")}, "http");
+        QVERIFY(!m_base.isEmpty());
     }
-    void cleanupTestCase() {
-        m_server.closeWriteChannel();
-        if (!m_server.waitForFinished(5000))
-            m_server.kill();
+    void cleanupTestCase() { stopServer(m_server); }
+
+    // A test CA signs the server's certificate for 127.0.0.1.
+    void https() {
+        const QString ca = m_dir.filePath("ca.pem"), caKey = m_dir.filePath("ca.key");
+        const QString cert = m_dir.filePath("server.pem"), key = m_dir.filePath("server.key");
+        const QString ext = m_dir.filePath("ext.cnf");
+        QFile e(ext);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write("subjectAltName=IP:127.0.0.1\n");
+        e.close();
+        QVERIFY(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                "-subj", "/CN=Test CA", "-keyout", caKey, "-out", ca}));
+        QVERIFY(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+                                "-keyout", key, "-out", m_dir.filePath("server.csr")}));
+        QVERIFY(run("openssl",
+                    {"x509", "-req", "-in", m_dir.filePath("server.csr"), "-CA", ca, "-CAkey",
+                     caKey, "-CAcreateserial", "-days", "2", "-extfile", ext, "-out", cert}));
+        QProcess server;
+        const QString base =
+            startServer(server, {m_dir.filePath("tls.log"), cert, key, m_base + "/file"}, "https");
+        QVERIFY(!base.isEmpty());
+
+        Client trusting({.caFile = ca});
+        auto r = trusting.get(base + "/file");
+        QVERIFY2(r.ok(), qPrintable(r.errorText()));
+        QCOMPARE(r->body, served());
+        QVERIFY(trusting.getRange(base + "/file", {5, 14}, m_dir.filePath("tls.tmp")).ok());
+        QCOMPARE(readBytes(m_dir.filePath("tls.tmp")), served().mid(5, 10));
+        // From https down to http is refused.
+        QCOMPARE(trusting.get(base + "/to-plain").error().code, kRefused);
+        // Without the CA the certificate is not trusted.
+        Client plain;
+        QCOMPARE(plain.get(base + "/file").error().code, kNetwork);
+        stopServer(server);
     }
 
     void addresses_data() {
