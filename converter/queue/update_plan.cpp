@@ -42,11 +42,10 @@ core::Result<UpdateReply> parseUpdateReply(const QString& body, int currentBuild
         return core::fail(QStringLiteral("The update reply names no size"));
     r.size = size;
     const int threads = field(reply, QStringLiteral("&tc=")).value_or(QString()).toInt(&ok);
-    r.threads = ok && threads >= 1 && threads <= kMaxUpdateThreads ? threads
-                                                                    : kDefaultUpdateThreads;
+    r.threads =
+        ok && threads >= 1 && threads <= kMaxUpdateThreads ? threads : kDefaultUpdateThreads;
     const QString digest = field(reply, QStringLiteral("&h=")).value_or(QString()).toLower();
-    if (digest.size() == 64 &&
-        std::all_of(digest.begin(), digest.end(), [](QChar c) {
+    if (digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](QChar c) {
             return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
         }))
         r.sha256 = digest;

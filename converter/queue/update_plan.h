@@ -21,12 +21,12 @@ inline constexpr int kMaxUpdateThreads = 16;
 
 // The check's reply, cut before the first "|END|".
 struct UpdateReply {
-    int build = 0;          // characters 3 to 10: the newest build date, yyyymmdd
-    QString url;            // "&u=": the installer's address
-    int64_t size = 0;       // "&s=": the installer's size in bytes
+    int build = 0;                       // characters 3 to 10: the newest build date, yyyymmdd
+    QString url;                         // "&u=": the installer's address
+    int64_t size = 0;                    // "&s=": the installer's size in bytes
     int threads = kDefaultUpdateThreads; // "&tc=", 1 to 16 (else 5)
-    bool closeProgram = false; // "&j=1"
-    QString sha256;            // "&h=": optional digest, lower-case hex; empty when not sent
+    bool closeProgram = false;           // "&j=1"
+    QString sha256; // "&h=": optional digest, lower-case hex; empty when not sent
 };
 
 // A reply whose build is not a number is a network error. A newer build's reply must also

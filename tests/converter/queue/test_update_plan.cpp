@@ -20,15 +20,14 @@ private Q_SLOTS:
         QTest::newRow("end alone") << "|END|" << false << false << 5 << qint64(0);
         QTest::newRow("empty") << "" << false << false << 5 << qint64(0);
         QTest::newRow("latest") << "v=20170125|END|" << true << false << 5 << qint64(0);
-        QTest::newRow("newer, 3 threads")
-            << "v=20180101&u=http://h/u.exe&s=1000&tc=3|END|junk" << true << true << 3
-            << qint64(1000);
+        QTest::newRow("newer, 3 threads") << "v=20180101&u=http://h/u.exe&s=1000&tc=3|END|junk"
+                                          << true << true << 3 << qint64(1000);
         QTest::newRow("no tc") << "v=20180101&u=https://h/u.exe&s=1000" << true << true << 5
                                << qint64(1000);
         QTest::newRow("tc 0") << "v=20180101&u=https://h/u.exe&s=1000&tc=0" << true << true << 5
                               << qint64(1000);
-        QTest::newRow("tc 17") << "v=20180101&u=https://h/u.exe&s=1000&tc=17" << true << true
-                               << 5 << qint64(1000);
+        QTest::newRow("tc 17") << "v=20180101&u=https://h/u.exe&s=1000&tc=17" << true << true << 5
+                               << qint64(1000);
         QTest::newRow("size abc") << "v=20180101&u=https://h/u.exe&s=abc" << false << true << 5
                                   << qint64(0);
         QTest::newRow("size 0") << "v=20180101&u=https://h/u.exe&s=0" << false << true << 5
@@ -110,10 +109,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("resume");
         QTest::addColumn<QString>("text");
-        QTest::newRow("MB") << qint64(2000000) << "" << "  -  [ 1.90 MB/s ]";
-        QTest::newRow("KB") << qint64(50000) << "[Resume]" << "  - [Resume] [  48 KB/s ]";
-        QTest::newRow("edge") << qint64(1054728) << "" << "  -  [ 1026 KB/s ]";
-        QTest::newRow("MB edge") << qint64(1054729) << "" << "  -  [ 1.00 MB/s ]";
+        QTest::newRow("MB") << qint64(2000000) << ""
+                            << "  -  [ 1.90 MB/s ]";
+        QTest::newRow("KB") << qint64(50000) << "[Resume]"
+                            << "  - [Resume] [  48 KB/s ]";
+        QTest::newRow("edge") << qint64(1054728) << ""
+                              << "  -  [ 1026 KB/s ]";
+        QTest::newRow("MB edge") << qint64(1054729) << ""
+                                 << "  -  [ 1.00 MB/s ]";
     }
     void speed() {
         QFETCH(qint64, bytes);
@@ -132,10 +135,9 @@ private Q_SLOTS:
                              << 100;
         QTest::newRow("gif") << "|OK|Sale|https://h/b.GIF|" << true << true << "promotion.gif"
                              << 101;
-        QTest::newRow("script") << "|OK|Sale|http://h/x/../evil.avs|" << true << true << ""
-                                << 100;
-        QTest::newRow("hidden") << QString::fromUtf8("|OK|不显示|http://h/b.png|") << true
-                                << false << "promotion.png" << 100;
+        QTest::newRow("script") << "|OK|Sale|http://h/x/../evil.avs|" << true << true << "" << 100;
+        QTest::newRow("hidden") << QString::fromUtf8("|OK|不显示|http://h/b.png|") << true << false
+                                << "promotion.png" << 100;
         QTest::newRow("not ok") << "|NO|x|y|" << false << false << "" << 0;
     }
     void promotion() {

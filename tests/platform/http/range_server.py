@@ -7,6 +7,7 @@ the first argument, one line each. With a certificate and key as second and thir
 serves https; a fourth argument is the address /to-plain redirects to.
 
   /file          range-capable, with an ETag
+  /setup.exe     the same, beginning with "MZ"
   /norange       the same bytes, ranges ignored (200 with the whole body)
   /missing       404
   /to-file       redirect to /file
@@ -21,6 +22,7 @@ import sys
 import threading
 
 BODY = bytes((i * 7 + 3) % 256 for i in range(100000))
+RANGED = {"/file": BODY, "/setup.exe": b"MZ" + BODY[2:]}
 LOG = open(sys.argv[1], "a", buffering=1)
 
 
@@ -41,18 +43,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         rng = self.headers.get("Range", "")
         LOG.write("%s %s\n" % (self.path, rng))
-        if self.path == "/file":
+        if self.path in RANGED:
+            body = RANGED[self.path]
             m = re.fullmatch(r"bytes=(\d+)-(\d+)", rng)
             if_range = self.headers.get("If-Range")
             if m and (if_range is None or if_range == '"v1"'):
                 first, last = int(m.group(1)), int(m.group(2))
-                if first >= len(BODY):
-                    return self.send_body(416, b"", [("Content-Range", "bytes */%d" % len(BODY))])
-                last = min(last, len(BODY) - 1)
-                return self.send_body(206, BODY[first:last + 1], [
-                    ("Content-Range", "bytes %d-%d/%d" % (first, last, len(BODY))),
+                if first >= len(body):
+                    return self.send_body(416, b"", [("Content-Range", "bytes */%d" % len(body))])
+                last = min(last, len(body) - 1)
+                return self.send_body(206, body[first:last + 1], [
+                    ("Content-Range", "bytes %d-%d/%d" % (first, last, len(body))),
                     ("ETag", '"v1"')])
-            return self.send_body(200, BODY, [("ETag", '"v1"')])
+            return self.send_body(200, body, [("ETag", '"v1"')])
         if self.path == "/norange":
             return self.send_body(200, BODY)
         if self.path == "/to-file":

@@ -3,10 +3,12 @@
 // kept to the web, status errors, the size limit, progress and cancel; over https with a test
 // CA, which must be named (certificates are always checked), and no way down to plain http.
 
+#include "local_http_server.h"
 #include "platform/http/http_client.h"
 
+#include <memory>
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,29 +30,6 @@ QByteArray readBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Starts the server script; its base address, or empty when it did not come up.
-QString startServer(QProcess& server, const QStringList& args, const QString& scheme) {
-    server.setProgram(QStringLiteral("python3"));
-    server.setArguments(QStringList{QStringLiteral(SERVER_SCRIPT)} + args);
-    server.start();
-    if (!server.waitForStarted(10000) || !server.waitForReadyRead(10000))
-        return {};
-    const int port = server.readLine().trimmed().toInt();
-    return port > 0 ? QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port) : QString();
-}
-
-void stopServer(QProcess& server) {
-    server.closeWriteChannel();
-    if (!server.waitForFinished(5000))
-        server.kill();
-}
-
 } // namespace
 
 class TestHttp : public QObject {
@@ -58,30 +37,20 @@ class TestHttp : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_base = startServer(m_server, {m_dir.filePath("requests.log")}, "http");
+        m_server = std::make_unique<testsupport::LocalHttpServer>(m_dir.filePath("requests.log"));
+        m_base = m_server->base();
         QVERIFY(!m_base.isEmpty());
     }
-    void cleanupTestCase() { stopServer(m_server); }
+    void cleanupTestCase() { m_server.reset(); }
 
     // A test CA signs the server's certificate for 127.0.0.1.
     void https() {
-        const QString ca = m_dir.filePath("ca.pem"), caKey = m_dir.filePath("ca.key");
+        QVERIFY(testsupport::makeTestCertificates(m_dir.path()));
+        const QString ca = m_dir.filePath("ca.pem");
         const QString cert = m_dir.filePath("server.pem"), key = m_dir.filePath("server.key");
-        const QString ext = m_dir.filePath("ext.cnf");
-        QFile e(ext);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write("subjectAltName=IP:127.0.0.1\n");
-        e.close();
-        QVERIFY(run("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                                "-subj", "/CN=Test CA", "-keyout", caKey, "-out", ca}));
-        QVERIFY(run("openssl", {"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
-                                "-keyout", key, "-out", m_dir.filePath("server.csr")}));
-        QVERIFY(run("openssl",
-                    {"x509", "-req", "-in", m_dir.filePath("server.csr"), "-CA", ca, "-CAkey",
-                     caKey, "-CAcreateserial", "-days", "2", "-extfile", ext, "-out", cert}));
-        QProcess server;
-        const QString base =
-            startServer(server, {m_dir.filePath("tls.log"), cert, key, m_base + "/file"}, "https");
+        testsupport::LocalHttpServer server(m_dir.filePath("tls.log"),
+                                            {cert, key, m_base + "/file"}, "https");
+        const QString base = server.base();
         QVERIFY(!base.isEmpty());
 
         Client trusting({.caFile = ca});
@@ -95,7 +64,6 @@ private Q_SLOTS:
         // Without the CA the certificate is not trusted.
         Client plain;
         QCOMPARE(plain.get(base + "/file").error().code, kNetwork);
-        stopServer(server);
     }
 
     void addresses_data() {
@@ -186,7 +154,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_server;
+    std::unique_ptr<testsupport::LocalHttpServer> m_server;
     QString m_base;
 };
 
