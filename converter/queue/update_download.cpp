@@ -24,8 +24,7 @@ std::optional<UpdateManifest> readManifest(const QString& path) {
 
 bool writeManifest(const QString& path, const UpdateManifest& m) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           f.write(m.toText().toUtf8()) >= 0;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(m.toText().toUtf8()) >= 0;
 }
 
 UpdateOutcome failed(const QString& error) {
@@ -115,8 +114,8 @@ UpdateOutcome UpdateDownloader::run(const UpdateReply& reply, std::atomic<bool>*
                 report();
             };
             http::Client client(options);
-            const auto r = client.getRange(reply.url, {point->rangeFirst, p.last}, file,
-                                           manifest.validator);
+            const auto r =
+                client.getRange(reply.url, {point->rangeFirst, p.last}, file, manifest.validator);
             if (!r) {
                 errors[i] = r.errorText();
                 codes[i] = r.error().code;

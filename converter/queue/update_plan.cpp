@@ -2,6 +2,8 @@
 
 #include "platform/http/http_client.h"
 #include "platform/ini/ini_document.h"
+#include "texts/text_format.h"
+#include "texts/texts.h"
 
 #include <QUrl>
 
@@ -54,6 +56,32 @@ core::Result<UpdateReply> parseUpdateReply(const QString& body, int currentBuild
 
 bool isNewerBuild(const UpdateReply& reply, int currentBuild) {
     return reply.build > currentBuild;
+}
+
+UpdateCheckStep decideUpdateReply(const QString& body, bool automatic, bool retriedBefore,
+                                  int currentBuild, const QString& applicationTitle) {
+    UpdateCheckStep step;
+    step.caption = applicationTitle + QStringLiteral(" - ") + texts::tx("Dialog", "Update");
+    const auto reply = parseUpdateReply(body, currentBuild);
+    if (!reply) {
+        step.kind = UpdateCheckStep::Kind::NetworkError;
+        step.showBox = !automatic;
+        step.text = texts::formatText(texts::tx("Dialog", "NetworkErr"), {QStringLiteral("\n\n")});
+        step.retry = !retriedBefore;
+        return step;
+    }
+    step.reply = *reply;
+    step.closeProgram = reply->closeProgram;
+    if (!isNewerBuild(*reply, currentBuild)) {
+        step.kind = UpdateCheckStep::Kind::Latest;
+        step.showBox = !automatic;
+        step.text = texts::tx("Dialog", "LasterVer");
+        return step;
+    }
+    step.kind = UpdateCheckStep::Kind::NewerBuild;
+    step.showBox = true;
+    step.text = texts::formatText(texts::tx("Dialog", "NewVer"), {applicationTitle});
+    return step;
 }
 
 std::vector<UpdatePiece> planUpdatePieces(int64_t size, int threads) {

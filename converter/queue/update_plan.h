@@ -34,6 +34,20 @@ struct UpdateReply {
 core::Result<UpdateReply> parseUpdateReply(const QString& body, int currentBuild);
 bool isNewerBuild(const UpdateReply& reply, int currentBuild);
 
+// What the check's reply leads to. A reply that cannot be read is a network error: its box
+// shows only on a manual check, and one automatic retry follows per run of the program.
+struct UpdateCheckStep {
+    enum class Kind { NetworkError, Latest, NewerBuild } kind = Kind::NetworkError;
+    bool showBox = false;
+    QString caption; // application title + " - " + Dialog/Update
+    QString text;
+    bool retry = false;        // check again, automatically
+    bool closeProgram = false; // "&j=1"
+    UpdateReply reply;
+};
+UpdateCheckStep decideUpdateReply(const QString& body, bool automatic, bool retriedBefore,
+                                  int currentBuild, const QString& applicationTitle);
+
 // One piece of the download: bytes first..last of the installer, 1-based number n.
 struct UpdatePiece {
     int number = 1;

@@ -31,9 +31,8 @@ inline bool makeTestCertificates(const QString& dir) {
                 "/CN=Test CA", "-keyout", caKey, "-out", ca}) &&
            run({"req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout",
                 d.filePath(QStringLiteral("server.key")), "-out", csr}) &&
-           run({"x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-                "-days", "2", "-extfile", ext.fileName(), "-out",
-                d.filePath(QStringLiteral("server.pem"))});
+           run({"x509", "-req", "-in", csr, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days",
+                "2", "-extfile", ext.fileName(), "-out", d.filePath(QStringLiteral("server.pem"))});
 }
 
 class LocalHttpServer {
@@ -42,10 +41,10 @@ public:
     LocalHttpServer(const QString& logFile, const QStringList& extra = {},
                     const QString& scheme = QStringLiteral("http")) {
         m_process.setProgram(QStringLiteral("python3"));
-        m_process.setArguments(QStringList{QStringLiteral(SUITE_SOURCE_DIR
-                                                          "/tests/platform/http/range_server.py"),
-                                           logFile} +
-                               extra);
+        m_process.setArguments(
+            QStringList{QStringLiteral(SUITE_SOURCE_DIR "/tests/platform/http/range_server.py"),
+                        logFile} +
+            extra);
         m_process.start();
         if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(10000))
             return;

@@ -150,15 +150,14 @@ private Q_SLOTS:
     // flipped byte) deletes the file. A digest over plain http proves nothing and is not used.
     void digests() {
         QVERIFY(testsupport::makeTestCertificates(m_dir->path()));
-        testsupport::LocalHttpServer tls(m_dir->filePath("tls.log"),
-                                         {m_dir->filePath("server.pem"),
-                                          m_dir->filePath("server.key")},
-                                         "https");
+        testsupport::LocalHttpServer tls(
+            m_dir->filePath("tls.log"),
+            {m_dir->filePath("server.pem"), m_dir->filePath("server.key")}, "https");
         QVERIFY(!tls.base().isEmpty());
         QByteArray flipped = setupBytes();
         flipped[500] = char(flipped[500] ^ 1);
-        const QString good = QCryptographicHash::hash(setupBytes(), QCryptographicHash::Sha256)
-                                 .toHex();
+        const QString good =
+            QCryptographicHash::hash(setupBytes(), QCryptographicHash::Sha256).toHex();
         const QString bad = QCryptographicHash::hash(flipped, QCryptographicHash::Sha256).toHex();
         UpdateDownloader d(m_folder, {.caFile = m_dir->filePath("ca.pem")});
         UpdateOutcome o = d.run({20180101, tls.base() + "/setup.exe", 100000, 3, false, good});

@@ -50,6 +50,30 @@ private Q_SLOTS:
         QCOMPARE(qint64(r->size), size);
     }
 
+    // The boxes of a check: "|END|" alone is a network error, boxed only on a manual check,
+    // retried once; the current build is the latest; a newer one asks.
+    void checkSteps() {
+        const QString title = QString::fromUtf8(kApplicationTitle);
+        using K = UpdateCheckStep::Kind;
+        auto s = decideUpdateReply("|END|", false, false, kBuildNumber, title);
+        QCOMPARE(int(s.kind), int(K::NetworkError));
+        QVERIFY(s.showBox && s.retry);
+        QVERIFY(s.text.startsWith("Network connectivity errors"));
+        QVERIFY(s.text.contains("Internet,\n\nor"));
+        s = decideUpdateReply("|END|", true, true, kBuildNumber, title);
+        QVERIFY(!s.showBox && !s.retry);
+        s = decideUpdateReply("v=20170125|END|", false, false, kBuildNumber, title);
+        QCOMPARE(int(s.kind), int(K::Latest));
+        QCOMPARE(s.text, QString("Your current software is the latest version. "));
+        QCOMPARE(s.caption, QString::fromUtf8("Zelvaマルチメディア変換 - Update"));
+        QVERIFY(!decideUpdateReply("v=20170125", true, false, kBuildNumber, title).showBox);
+        s = decideUpdateReply("v=20180101&u=https://h/u.exe&s=10&j=1", true, false, kBuildNumber,
+                              title);
+        QCOMPARE(int(s.kind), int(K::NewerBuild));
+        QVERIFY(s.showBox && s.closeProgram);
+        QVERIFY(s.text.startsWith("Find new version of " + title));
+    }
+
     void digestAndClose() {
         const QString h(64, u'a');
         auto r = parseUpdateReply("v=20180101&u=https://h/u&s=9&h=" + h.toUpper() + "&j=1",
