@@ -2,7 +2,11 @@
 // file names, resuming a piece, the manifest, the speed label and the promotion reply.
 
 #include "converter/queue/program_state.h"
+#include "converter/queue/start_day.h"
 #include "converter/queue/update_plan.h"
+#include "platform/ini/registry_file.h"
+
+#include <QTemporaryDir>
 
 #include <QTest>
 
@@ -72,6 +76,29 @@ private Q_SLOTS:
         QCOMPARE(int(s.kind), int(K::NewerBuild));
         QVERIFY(s.showBox && s.closeProgram);
         QVERIFY(s.text.startsWith("Find new version of " + title));
+    }
+
+    // First start: the install page once; tid 0, then 1 at a second start the same day, 0
+    // again the next day.
+    void startDays() {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString file = ini::registryFilePath();
+        QVERIFY(file.startsWith(config.path()));
+        const QDate today(2026, 12, 31);
+        StartDay d = markStartDay(file, today);
+        QVERIFY(d.firstStartEver);
+        QCOMPARE(d.tid, 0);
+        d = markStartDay(file, today);
+        QVERIFY(!d.firstStartEver);
+        QCOMPARE(d.tid, 1);
+        d = markStartDay(file, today.addDays(1));
+        QCOMPARE(d.tid, 0);
+        QCOMPARE(ini::registrySection(u"\\Software\\Brenvik\\50"), QString("Software/Brenvik/50"));
+        QCOMPARE(installPageAddress("https://Service.example", "Velkar Niston", "", ""),
+                 QString("https://service.example/myinstall/index.php?id=50&aid=0&"
+                         "machine=velkar%20niston&m1=&m2="));
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     void digestAndClose() {
