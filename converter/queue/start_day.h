@@ -20,7 +20,7 @@ StartDay markStartDay(const QString& registryFile, const QDate& today);
 
 // The install page opened at the first start: the service address's page with the machine
 // values (URL-encoded), lower-cased.
-QString installPageAddress(const QString& serviceAddress, const QString& machine,
-                           const QString& m1, const QString& m2);
+QString installPageAddress(const QString& serviceAddress, const QString& machine, const QString& m1,
+                           const QString& m2);
 
 } // namespace queue

@@ -6,9 +6,8 @@
 namespace ini {
 
 QString registryFilePath() {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/brenvik-suite");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/brenvik-suite");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/registry.ini");
 }
