@@ -1,5 +1,8 @@
 #include "platform/http/http_client.h"
 
+#include "platform/ini/ini_file.h"
+#include "platform/ini/registry_file.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QUrl>
@@ -25,6 +28,20 @@ QString headerValue(const QByteArray& line, const char* name) {
 }
 
 } // namespace
+
+QString readProxySettings(const QString& registryFile) {
+    const ini::IniFile file(registryFile, ini::Encoding::Utf8);
+    const QString section =
+        ini::registrySection(u"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+    if (file.readInt(section, QStringLiteral("ProxyEnable"), 0) != 1)
+        return {};
+    const QString server = file.readString(section, QStringLiteral("ProxyServer"));
+    const qsizetype colon = server.indexOf(u':');
+    const QString host = (colon < 0 ? server : server.left(colon)).trimmed();
+    if (host.isEmpty())
+        return {};
+    return colon < 0 ? host : host + u':' + server.mid(colon + 1).trimmed();
+}
 
 bool isWebAddress(const QString& url) {
     const QUrl u(url, QUrl::StrictMode);

@@ -59,6 +59,12 @@ struct Range {
     int64_t length() const { return last - first + 1; }
 };
 
+// The user's proxy as "host:port", empty when none is on: the registry values ProxyEnable (1
+// on) and ProxyServer ("host:port") of "Software\Microsoft\Windows\CurrentVersion\Internet
+// Settings" in the per-user registry file (platform/ini/registry_file.h). An empty host means
+// none. Clients never use it for the loopback address.
+QString readProxySettings(const QString& registryFile);
+
 // True for an http:// or https:// address with a host.
 bool isWebAddress(const QString& url);
 // True when the address names the loopback host (127.0.0.0/8, ::1 or localhost).

@@ -5,6 +5,7 @@
 
 #include "local_http_server.h"
 #include "platform/http/http_client.h"
+#include "platform/ini/ini_file.h"
 
 #include <memory>
 
@@ -84,6 +85,39 @@ private Q_SLOTS:
         QFETCH(bool, loopback);
         QCOMPARE(isWebAddress(url), web);
         QCOMPARE(isLoopback(url), loopback);
+    }
+
+    void proxySettings_data() {
+        QTest::addColumn<QString>("enable");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("proxy");
+        QTest::newRow("on") << "1"
+                            << " proxy.lan :8080"
+                            << "proxy.lan:8080";
+        QTest::newRow("off") << "0"
+                             << "proxy.lan:8080"
+                             << "";
+        QTest::newRow("no host") << "1"
+                                 << ":8080"
+                                 << "";
+        QTest::newRow("no port") << "1"
+                                 << "proxy.lan"
+                                 << "proxy.lan";
+    }
+    void proxySettings() {
+        QFETCH(QString, enable);
+        QFETCH(QString, server);
+        QFETCH(QString, proxy);
+        const QString file = m_dir.filePath("registry.ini");
+        QFile::remove(file);
+        ini::IniFile registry(file, ini::Encoding::Utf8);
+        const QString section = "Software/Microsoft/Windows/CurrentVersion/Internet Settings";
+        QVERIFY(registry.writeString(section, "ProxyEnable", enable).ok());
+        QVERIFY(registry.writeString(section, "ProxyServer", server).ok());
+        QCOMPARE(readProxySettings(file), proxy);
+        // Never for loopback: a proxy that does not exist does not stop a local request.
+        Client c({.proxy = "192.0.2.1:9", .connectTimeoutMs = 2000});
+        QVERIFY(c.get(m_base + "/file").ok());
     }
 
     void bodiesAndFiles() {
