@@ -192,6 +192,36 @@ private Q_SLOTS:
         QVERIFY(boxes.texts.isEmpty());
     }
 
+    // With no task focused, OK changes only the table; Cancel keeps the main window's choice.
+    void withoutATaskOnlyTheTableChanges() {
+        Program p;
+        Boxes boxes;
+        queue::MainWindow w(p.state());
+        attachSettingsWindows(w);
+        const QString before = w.state().profiles.cell(0, 0);
+        w.showProfileChoice(0, 0);
+        onModal<ProfileSettingsWindow>([&](ProfileSettingsWindow& s) {
+            QVERIFY(!s.applyToAllButton()->isEnabled());
+            QComboBox* abr = s.audioBitRateBox();
+            QVERIFY(abr->count() > 1);
+            abr->setCurrentIndex((abr->currentIndex() + 1) % abr->count());
+            s.findChild<QPushButton*>("btnOK")->click();
+        });
+        w.findChild<QPushButton*>("btnSettings")->click();
+        const QString after = w.state().profiles.cell(0, 0);
+        QVERIFY(after != before);
+        QVERIFY(w.tasks().isEmpty());
+        QVERIFY(!QFile::exists(p.written()));
+
+        onModal<ProfileSettingsWindow>([&](ProfileSettingsWindow& s) {
+            s.groupBox()->setCurrentIndex(1);
+            s.groupBox()->activated(1);
+            s.findChild<QPushButton*>("btnCancel")->click();
+        });
+        w.findChild<QPushButton*>("btnSettings")->click();
+        QCOMPARE(w.profileGroupIndex(), 0);
+    }
+
     // Save as, with refused titles; a typed size in the user profile joins its list; Save as
     // copies the stored profile, not unsaved boxes; renaming to its own title is refused;
     // deleting the only user profile removes the group. Every change survives a reload of the
