@@ -3,6 +3,7 @@
 // main window covers the launcher's window and tells it to hide and, at the end, where to
 // reappear.
 
+#include "converter/options/settings_commands.h"
 #include "converter/queue/program_state.h"
 #include "converter/ui/main_window.h"
 #include "platform/ipc/message_client.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "transvia: %s\n", qPrintable(w));
 
     queue::MainWindow window(std::move(*state));
+    options::attachSettingsWindows(window);
     ipc::MessageServer server;
     server.setHandler([&window](const ipc::Message& m, const ipc::Peer&) -> qint64 {
         if (m.number == ipc::kMsgBringToFront) {

@@ -3,6 +3,8 @@
 #include "converter/queue/profile.h"
 #include "platform/ini/ini_document.h"
 
+#include <QFileInfo>
+
 namespace queue {
 
 namespace {
@@ -114,6 +116,10 @@ ProfileLoad loadProfileList(const ini::IniDocument& doc) {
         load.list.groups.push_back(std::move(group));
     }
     return load;
+}
+
+QString profileListReadPath(const QString& shipped, const QString& written) {
+    return QFileInfo::exists(written) ? written : shipped;
 }
 
 void writeProfileList(ini::IniDocument& doc, const std::vector<ProfileSource>& groups) {

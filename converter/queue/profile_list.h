@@ -21,6 +21,10 @@ namespace queue {
 
 inline constexpr const char* kProfileListFileName = "Velprof.bvq";
 
+// The list the program reads: the copy it wrote into its data folder (written) when there is
+// one, else the list shipped in the program folder.
+QString profileListReadPath(const QString& shipped, const QString& written);
+
 // Scrambling of stored values: every UTF-16 unit becomes four upper-case hex digits of the unit
 // XOR bits 8..23 of a running 32-bit key (the unit itself when that XOR is 0). Values never
 // hold U+0000, which would not survive the round trip.

@@ -124,8 +124,10 @@ core::Result<ProgramState> startProgramState(const QStringList& arguments, QStri
         !written.ok())
         warn(written.errorText());
 
-    // The profile list of the program folder; a missing file leaves both lists empty.
-    QFile list(st.AppDir + QString::fromLatin1(kProfileListFileName));
+    // The profile list: the copy the settings window wrote, else the shipped one; a missing
+    // file leaves both lists empty.
+    const QString listName = QString::fromLatin1(kProfileListFileName);
+    QFile list(profileListReadPath(st.AppDir + listName, sys::dataPath(listName)));
     if (list.open(QIODevice::ReadOnly)) {
         ProfileLoad load = loadProfileList(ini::IniDocument::parse(list.readAll()));
         st.profiles = std::move(load.list);

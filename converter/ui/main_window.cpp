@@ -3,13 +3,14 @@
 #include "converter/queue/profile.h"
 #include "converter/queue/queue_model.h"
 #include "converter/queue/temp_folder.h"
+#include "converter/ui/folder_choice.h"
+#include "converter/ui/profile_boxes.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
-#include "platform/sys/disk_space.h"
 #include "platform/sys/shell.h"
 #include "texts/texts.h"
 
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -191,6 +191,8 @@ void MainWindow::buildPanels() {
     m_btnRemove = button(194, 4, 56, 48);
     m_btnEdit = button(254, 4, 56, 48);
     m_btnOptions = button(314, 4, 56, 48);
+    connect(m_btnOptions, &skin::PictureButton::clicked, this,
+            [this] { Q_EMIT optionsRequested(kOptionsPageProcessing); });
     connect(m_btnAdd, &skin::PictureButton::clicked, this,
             [this] { m_addMenu->popup(m_btnAdd->mapToGlobal(QPoint(0, m_btnAdd->height()))); });
     connect(m_btnAddDown, &skin::PictureButton::clicked, this, [this] {
@@ -223,6 +225,10 @@ void MainWindow::buildPanels() {
     m_cbxProfile1->setGeometry(80, 330, 180, 26);
     m_cbxProfile2 = new QComboBox(central);
     m_cbxProfile2->setGeometry(266, 330, 250, 26);
+    m_btnSettings = new QPushButton(central);
+    m_btnSettings->setObjectName(QStringLiteral("btnSettings"));
+    m_btnSettings->setGeometry(522, 330, 80, 26);
+    connect(m_btnSettings, &QPushButton::clicked, this, [this] { Q_EMIT settingsRequested(); });
     m_audioLabel = new QLabel(central);
     m_audioLabel->setGeometry(8, 362, 60, 24);
     m_cbxAudio = new QComboBox(central);
@@ -358,6 +364,7 @@ void MainWindow::updateLanguage() {
     m_btnAdd->setToolTip(tx("Hint", "AddFilesHint"));
     m_btnEdit->setToolTip(tx("Hint", "EditHint"));
     m_btnOptions->setToolTip(tx("Hint", "OptionsHint"));
+    m_btnSettings->setText(tx("Main", "Settings"));
     m_cbxProfile1->setToolTip(tx("Hint", "ProfileHint"));
     m_cbxProfile2->setToolTip(tx("Hint", "ProfileHint"));
     m_btnRemove->setToolTip(tx("Hint", "RemoveHint"));
@@ -370,11 +377,7 @@ void MainWindow::updateLanguage() {
 }
 
 void MainWindow::fillProfileGroups() {
-    m_cbxProfile1->clear();
-    for (const ProfileGroup& g : m_state.profiles.groups) {
-        const QPixmap pic = m_formatPictures.value(g.imageIndex);
-        m_cbxProfile1->addItem(pic.isNull() ? QIcon() : QIcon(pic), g.caption);
-    }
+    fillProfileGroupBox(m_cbxProfile1, m_state.profiles, m_formatPictures);
     const auto selection = initialProfileSelection(m_state.profiles, m_state.settings.profile1,
                                                    m_state.settings.profile2);
     if (!selection)
@@ -384,14 +387,20 @@ void MainWindow::fillProfileGroups() {
     m_cbxProfile2->setCurrentIndex(selection->profile);
 }
 
+void MainWindow::showProfileChoice(int group, int profile) {
+    fillProfileGroupBox(m_cbxProfile1, m_state.profiles, m_formatPictures);
+    if (group < 0 || group >= m_cbxProfile1->count())
+        group = m_cbxProfile1->count() - 1;
+    if (group < 0)
+        return;
+    m_cbxProfile1->setCurrentIndex(group);
+    profileGroupChanged(group);
+    if (profile >= 0 && profile < m_cbxProfile2->count())
+        m_cbxProfile2->setCurrentIndex(profile);
+}
+
 void MainWindow::profileGroupChanged(int group) {
-    m_cbxProfile2->clear();
-    for (const ProfileItem& item : profileItemsOfGroup(m_state.profiles, group)) {
-        const QPixmap pic = m_formatPictures.value(item.imageIndex);
-        m_cbxProfile2->addItem(pic.isNull() ? QIcon() : QIcon(pic), item.caption);
-    }
-    if (m_cbxProfile2->count() > 0)
-        m_cbxProfile2->setCurrentIndex(0);
+    fillProfileBox(m_cbxProfile2, m_state.profiles, group, m_formatPictures);
 }
 
 bool MainWindow::showsRealtimePreview() const {
@@ -418,6 +427,8 @@ bool MainWindow::pathExists() {
         return true;
     skin::messageBox(this, skin::MessageKind::Error, tx("Dialog", "InvalidDir"),
                      QString::fromUtf8(kApplicationTitle), skin::Button::Ok);
+    // The settings window opens on the page of the output folder.
+    Q_EMIT optionsRequested(kOptionsPageGeneral);
     return false;
 }
 
@@ -574,24 +585,16 @@ bool MainWindow::takeDrop(const QMimeData& data) {
 }
 
 void MainWindow::chooseOutputFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tx("Main", "SelectOutputDialogTitle"), outputFolder());
-    if (folder.isEmpty())
-        return;
-    if (sys::isOpticalMedium(folder)) {
-        skin::messageBox(this, skin::MessageKind::Information,
-                         QStringLiteral("Output folder cannot be located in CD-ROM."),
-                         QString::fromUtf8(kApplicationTitle), skin::Button::Ok);
-        return;
-    }
-    if (!QFileInfo(folder).isDir()) {
-        skin::messageBox(this, skin::MessageKind::Warning, tx("Dialog", "InvalidDir"),
-                         tx("Dialog", "CaptionError"), skin::Button::Ok);
-        return;
-    }
+    const QString folder =
+        chooseWritableFolder(this, tx("Main", "SelectOutputDialogTitle"), outputFolder());
+    if (!folder.isEmpty())
+        setOutputFolder(folder);
+}
+
+void MainWindow::setOutputFolder(const QString& folder) {
     m_edOutPath->setText(folder.endsWith(u'/') ? folder : folder + u'/');
     ini::IniFile options(m_state.OptionsFile);
-    (void)ini::writeOptionString(options, ini::kVideoOPP, folder);
+    (void)ini::writeOptionString(options, ini::kVideoOPP, m_edOutPath->text());
     m_state.settings.outputFolder = m_edOutPath->text();
 }
 

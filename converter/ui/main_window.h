@@ -65,6 +65,11 @@ public:
 
     // The output folder shown, with a trailing '/'.
     QString outputFolder() const;
+    // Shows folder (an existing one) as the output folder and stores it.
+    void setOutputFolder(const QString& folder);
+    // The pages of the settings window that the window's commands open it on.
+    static constexpr int kOptionsPageProcessing = 0;
+    static constexpr int kOptionsPageGeneral = 1;
     // True when the output folder exists; else the error box is shown and false returned.
     bool pathExists();
 
@@ -73,6 +78,18 @@ public:
 
     int profileGroupIndex() const;
     int profileIndex() const;
+    // The choosers refilled from the profile table after it changed, showing group and
+    // profile (the last group when group is past the end); no task changes.
+    void showProfileChoice(int group, int profile);
+    // The output settings window's OK: the choosers show group and profile, and the selected
+    // tasks follow their own profiles (the focused one holds the edited values already).
+    void applySettingsChoice(int group, int profile);
+    // The task of the focused node, null when none has task settings.
+    QueueNode* focusedNode() const;
+    bool editCommandEnabled() const;
+    const QVector<QPixmap>& formatPictures() const { return m_formatPictures; }
+    // The action after all conversions (0 to 5), as the settings window sets it.
+    void setAfterDone(int mode);
     // The profile string of the chosen group and profile; empty when none.
     QString currentProfile() const;
 
@@ -136,6 +153,10 @@ Q_SIGNALS:
     // The user chose another profile; the selected tasks have taken it.
     void profileChosen(int group, int profile);
     void startRequested();
+    // The settings button and the options button (with the page to show); the window that
+    // answers is opened by whoever connects (converter/options).
+    void settingsRequested();
+    void optionsRequested(int page);
     // The end of a run was handled: after the finished list or the completion text, with the
     // action carried out (0 when none).
     void runEnded(int afterDoneAction);
@@ -157,8 +178,9 @@ private:
     void updateLanguage();
     void fillProfileGroups();
     void profileGroupChanged(int group);
-    // A user's choice of group or profile: the selected tasks take the chosen profile.
-    void applyChosenProfile();
+    // A user's choice of group or profile: the selected tasks take the chosen profile (or,
+    // after the settings window, follow their own).
+    void applyChosenProfile(bool keepTaskProfiles = false);
     // The choosers show the task's own group and profile (the focused node's).
     void showTaskProfile(const QueueNode* node);
     void firstActivation();
@@ -166,7 +188,6 @@ private:
     void openOutputFolder();
     void openProductPage();
     void openHelp();
-    void setAfterDone(int mode);
     void showAbout();
     void buildQueueView(QWidget* central);
     // Column widths from the window's own fonts: every header and the widest texts of each
@@ -260,6 +281,7 @@ private:
     QLabel* m_profileLabel = nullptr;
     QComboBox* m_cbxProfile1 = nullptr;
     QComboBox* m_cbxProfile2 = nullptr;
+    QPushButton* m_btnSettings = nullptr;
     QLabel* m_audioLabel = nullptr;
     QComboBox* m_cbxAudio = nullptr;
     QLabel* m_subtitleLabel = nullptr;

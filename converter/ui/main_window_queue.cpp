@@ -390,7 +390,23 @@ void MainWindow::showTaskProfile(const QueueNode* node) {
         m_cbxProfile2->setCurrentIndex(profile);
 }
 
-void MainWindow::applyChosenProfile() {
+QueueNode* MainWindow::focusedNode() const {
+    QueueNode* n = m_model->nodeOf(m_queue->currentIndex());
+    if (!n || n->rec.ImageIndex == kNodeDvdDisc || n->rec.Merged || !n->rec.OutFileSet)
+        return nullptr;
+    return n;
+}
+
+bool MainWindow::editCommandEnabled() const {
+    return m_btnEdit->isEnabled();
+}
+
+void MainWindow::applySettingsChoice(int group, int profile) {
+    showProfileChoice(group, profile);
+    applyChosenProfile(true);
+}
+
+void MainWindow::applyChosenProfile(bool keepTaskProfiles) {
     if (!profileChoiceApplies(m_state.Converting, startEnabled(true, queueFacts()),
                               m_tasks.isEmpty()))
         return;
@@ -398,6 +414,7 @@ void MainWindow::applyChosenProfile() {
     choice.profile = currentProfile();
     choice.group = profileGroupIndex();
     choice.index = profileIndex();
+    choice.keepTaskProfiles = keepTaskProfiles;
     const std::vector<QueueNode*> changed =
         applyProfileChoice(m_tasks, selectedNodes(), choice, outputFolder(), existsOnDisk);
     if (changed.empty())

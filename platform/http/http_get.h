@@ -1,12 +1,14 @@
 #pragma once
-// One HTTP GET, for the programs' update checks: only http and https addresses are opened or
-// followed, a redirect never goes from https to http, certificates are always checked, and
-// only status 200 is a success. A given proxy is used for every host but the local machine.
+// One HTTP GET, for the programs' update checks, over the shared Client (http_client.h): only http
+// and https addresses are opened or followed, a redirect never goes from https to http,
+// certificates are always checked, and only status 200 is a success. A given proxy is used for
+// every host but the local machine.
 //
 // Threads: get() blocks until the reply is in, an error or a time-out; call it on a worker
 // thread, never on a thread with windows. Any number of calls may run at once.
 
 #include "platform/core/result.h"
+#include "platform/http/http_client.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +25,7 @@ struct Proxy {
 
 struct GetOptions {
     int connectTimeoutMs = 15000;
-    // The reply fails when no byte came for this long (whole seconds, at least one).
+    // The reply fails when it has not come whole in this long (at least one second).
     int readTimeoutMs = 30000;
     // Larger bodies fail rather than fill memory.
     qint64 maxBytes = 1024 * 1024;
@@ -40,11 +42,11 @@ struct Reply {
     QString finalUrl; // after redirects
 };
 
-// Error codes of a failed get(), beside the text.
-enum GetError { kNotWebAddress = 1, kStatus = 2, kTooLarge = 3, kTransfer = 4, kCancelled = 5 };
-
-// True for an http or https address with a host (the only addresses get() opens).
-bool isWebAddress(const QString& url);
+// Error codes of a failed get(), beside the text: the client's codes, where an address that is
+// not a web address is refused and every failure of the transfer itself (a refused redirect
+// included) is kTransfer.
+inline constexpr int kNotWebAddress = kRefused;
+inline constexpr int kTransfer = kNetwork;
 
 // Fetches url. A failure names what failed: the address, the status ("status 404"), the size,
 // or the transfer's own error (refused, time-out, certificate).

@@ -154,6 +154,9 @@ public:
     virtual void setHooks(const Hooks& hooks) = 0;
     virtual void setPreview(PreviewSink sink, int64_t intervalUs = 100000) = 0;
     virtual void setProgressInterval(int milliseconds) = 0; // 1000 unless set
+    // The job's threads run 5 nice steps above (low priorities) or below (high priorities) the
+    // thread that calls start(); a raise refused for lack of CAP_SYS_NICE is logged as a
+    // warning and the threads stay as they were.
     virtual void setThreadPriority(QThread::Priority priority) = 0;
     // May be called while running.
     virtual void setLogLevel(LogLevel level) = 0;

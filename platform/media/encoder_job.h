@@ -18,6 +18,7 @@
 #include "platform/media/logger.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
@@ -423,6 +424,8 @@ private:
     // Convert and write threads.
     void runConvert();
     void runWrite();
+    // Gives the calling job thread the nice value of the job's priority.
+    void applyNice();
     bool encodeAndWrite(AVCodecContext* enc, AVStream* st, const AVFrame* frame);
     void maybeProgress(bool force);
 
@@ -434,6 +437,7 @@ private:
     int64_t m_previewIntervalUs = 100000;
     int m_progressMs = 1000;
     QThread::Priority m_priority = QThread::InheritPriority;
+    std::optional<int> m_niceTarget; // the nice value each job thread takes; none: inherited
     std::atomic<int> m_logLevel{int(LogLevel::Info)};
 
     std::vector<std::unique_ptr<InputState>> m_inputs;

@@ -4,9 +4,44 @@
 #include "platform/media/encoder_job.h"
 #include "platform/media/yuv_convert.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace media::detail {
 
 namespace {
+
+// Linux's normal scheduler ignores Qt's thread priorities: a thread's share of the processor
+// follows its nice value, which each of the job's threads sets for itself. Lower is 5 above
+// the nice value of the thread that started the job, higher 5 below it.
+constexpr int kNiceStep = 5;
+
+int currentThreadId() {
+    return int(::syscall(SYS_gettid));
+}
+
+std::optional<int> niceTargetFor(QThread::Priority priority) {
+    errno = 0;
+    const int base = ::getpriority(PRIO_PROCESS, id_t(currentThreadId()));
+    if (base == -1 && errno != 0)
+        return std::nullopt;
+    switch (priority) {
+    case QThread::IdlePriority:
+    case QThread::LowestPriority:
+    case QThread::LowPriority:
+        return std::min(base + kNiceStep, 19);
+    case QThread::HighPriority:
+    case QThread::HighestPriority:
+    case QThread::TimeCriticalPriority:
+        return std::max(base - kNiceStep, -20);
+    default:
+        return std::nullopt;
+    }
+}
 
 // The hook's view of a decoded audio frame; false for a sample format it has no name for.
 bool audioBufferOf(AVFrame* frame, AudioBuffer& buffer) {
@@ -74,6 +109,7 @@ core::Status FfmpegEncoder::start() {
     if (m_running || m_jobThread)
         return core::fail(QStringLiteral("the job has already been started"));
     m_running = true;
+    m_niceTarget = niceTargetFor(m_priority);
     m_clock.start();
     m_hookScaler.setThreads(scalerThreads());
     m_hookBackScaler.setThreads(scalerThreads());
@@ -92,7 +128,19 @@ void FfmpegEncoder::joinAll() {
     }
 }
 
+void FfmpegEncoder::applyNice() {
+    if (!m_niceTarget)
+        return;
+    if (::setpriority(PRIO_PROCESS, id_t(currentThreadId()), *m_niceTarget) != 0) {
+        // A raise needs CAP_SYS_NICE: the thread stays at its nice value.
+        log(LogLevel::Warning, QStringLiteral("Thread priority not changed (nice %1): %2")
+                                   .arg(*m_niceTarget)
+                                   .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
 void FfmpegEncoder::runJob() {
+    applyNice();
     m_convertThread = QThread::create([this] { runConvert(); });
     m_writeThread = QThread::create([this] { runWrite(); });
     m_convertThread->start(m_priority);
@@ -816,6 +864,7 @@ bool FfmpegEncoder::finishAudio() {
 // Convert thread ------------------------------------------------------------------------------
 
 void FfmpegEncoder::runConvert() {
+    applyNice();
     if (!m_video) {
         m_writeQueue.push(WriteItem{});
         // Nothing to convert; still drain the end marker.
@@ -937,6 +986,7 @@ void FfmpegEncoder::maybeProgress(bool force) {
 }
 
 void FfmpegEncoder::runWrite() {
+    applyNice();
     const int markers = 2; // one from the job thread, one from the convert thread
     int seen = 0;
     std::vector<AVCodecContext*> encoders(m_oc->nb_streams, nullptr);

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <optional>
+
 #include <sys/statfs.h>
 
 namespace sys {
@@ -56,13 +58,74 @@ qint64 freeDiskMB(const QString& path) {
     return bytes ? bytesToRoundedMB(*bytes) : 0;
 }
 
+namespace {
+
+QString& mountTableOverride() {
+    static QString path;
+    return path;
+}
+
+// The mount table's text: every line "device mount-point type options dump pass", with blanks
+// in names written as \040.
+struct MountEntry {
+    QString device, point, type;
+    QStringList options;
+};
+
+QString unescapeMountField(const QString& field) {
+    QString out = field;
+    out.replace(QLatin1String("\\040"), QLatin1String(" "));
+    out.replace(QLatin1String("\\011"), QLatin1String("\t"));
+    return out;
+}
+
+std::optional<MountEntry> mountOf(const QString& path) {
+    const QString table =
+        mountTableOverride().isEmpty() ? QStringLiteral("/proc/self/mounts") : mountTableOverride();
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<MountEntry> best;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(raw).split(u' ', Qt::SkipEmptyParts);
+        if (f.size() < 4)
+            continue;
+        MountEntry e{unescapeMountField(f[0]), unescapeMountField(f[1]), f[2], f[3].split(u',')};
+        const QString point = e.point.endsWith(u'/') ? e.point : e.point + u'/';
+        if (!(path + u'/').startsWith(point))
+            continue;
+        if (!best || e.point.size() >= best->point.size())
+            best = e;
+    }
+    return best;
+}
+
+} // namespace
+
+void setMountTableForTesting(const QString& mountsFile) {
+    mountTableOverride() = mountsFile;
+}
+
 bool isOpticalMedium(const QString& path) {
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+    const QString folder = nearestExistingFolder(path);
+    if (folder.isEmpty() || !QFileInfo::exists(path.trimmed()))
         return false;
-    constexpr long kIso9660 = 0x9660;
-    constexpr long kUdf = 0x15013346;
-    return long(fs.f_type) == kIso9660 || long(fs.f_type) == kUdf;
+    if (mountTableOverride().isEmpty()) {
+        struct statfs fs {};
+        if (::statfs(QFile::encodeName(folder).constData(), &fs) == 0) {
+            constexpr long kIso9660 = 0x9660;
+            constexpr long kUdf = 0x15013346;
+            if (long(fs.f_type) == kIso9660 || long(fs.f_type) == kUdf)
+                return true;
+        }
+    }
+    const auto mount = mountOf(QFileInfo(folder).canonicalFilePath());
+    if (!mount)
+        return false;
+    return mount->type == QLatin1String("iso9660") || mount->type == QLatin1String("udf") ||
+           mount->device.startsWith(QLatin1String("/dev/sr")) ||
+           mount->device == QLatin1String("/dev/cdrom") ||
+           mount->options.contains(QLatin1String("ro"));
 }
 
 } // namespace sys

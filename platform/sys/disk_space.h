@@ -20,9 +20,13 @@ qint64 freeDiskMB(const QString& path);
 // The MiB rounding of freeDiskMB(), for callers that have a byte count already.
 qint64 bytesToRoundedMB(qint64 bytes);
 
-// True when path (a file or folder) lies on an ISO 9660 or UDF file system: a CD, DVD or
-// Blu-ray disc, where no output can be written. False when path does not exist or its volume
-// cannot be queried.
+// True when path (a file or folder) lies where no output can be written: on an ISO 9660 or UDF
+// file system (a CD, DVD or Blu-ray disc), on an optical drive's device (/dev/sr*, /dev/cdrom)
+// or on a read-only mount. The mount is the mount table's entry with the longest mount point
+// that holds the path. False when nothing of the path exists or its volume cannot be queried.
 bool isOpticalMedium(const QString& path);
+
+// Tests: the mount table read in place of /proc/self/mounts (same format); empty restores it.
+void setMountTableForTesting(const QString& mountsFile);
 
 } // namespace sys

@@ -3,6 +3,7 @@
 
 #include "converter/queue/my_rec.h"
 #include "converter/queue/program_state.h"
+#include "platform/ini/ini_document.h"
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
@@ -90,6 +91,14 @@ private Q_SLOTS:
         QTemporaryDir data;
         qputenv("SUITE_DATA_DIR", data.path().toUtf8());
         qputenv("HOME", data.path().toUtf8());
+        // The profile list the settings window wrote into the data folder is the one read.
+        ini::IniDocument written;
+        writeProfileList(written,
+                         {{"Mine", 2, {{"Clip", "Clip||fix||1&MP4@Original&h264&&1&2&a&2&3+"}}}});
+        QFile list(data.filePath("Velprof.bvq"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(written.encode());
+        list.close();
         QStringList warnings;
         auto st = startProgramState({"transvia", "4711", "/ADE"}, &warnings);
         QVERIFY2(st.ok(), qPrintable(st.errorText()));
@@ -107,6 +116,8 @@ private Q_SLOTS:
                                              "%s&sn=%s&ver=%d&os=%s&tid=%d"));
         QVERIFY(st->CPUThreadsCount >= 1);
         QVERIFY(getDiskFreeSize(data.path()) > 0);
+        QCOMPARE(st->profiles.groups.size(), size_t(1));
+        QCOMPARE(st->profiles.cell(0, 0).left(16), QString("Mine||Clip||Clip"));
         qunsetenv("SUITE_DATA_DIR");
     }
 

@@ -4,8 +4,11 @@
 #include "fake_encoder.h"
 #include "media_test_util.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace media;
 using namespace mediatest;
@@ -21,6 +24,7 @@ private Q_SLOTS:
     void stopMidwayLeavesAPlayableFile();
     void destroyingARunningJobStopsIt();
     void twoJobsRunAtOnce();
+    void lowerPriorityRaisesTheNiceValue();
     void mapChoosesTheAudioTrackAndVolumeScales();
     void joinKeepsTheGoodParts();
     void badInput_data();
@@ -330,6 +334,43 @@ void TestEncoder::twoJobsRunAtOnce() {
     QVERIFY(overlapped);
     QCOMPARE(countVideoFrames(path("twoA.mp4")), 100);
     QCOMPARE(countVideoFrames(path("twoB.mkv")), 100);
+}
+
+namespace {
+
+// The nice value of every thread of this process, from /proc/self/task/*/stat.
+QList<int> threadNiceValues() {
+    QList<int> values;
+    for (const QString& tid :
+         QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f("/proc/self/task/" + tid + "/stat");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray stat = f.readAll();
+        // Fields after the command's closing parenthesis start with the third, the state; the
+        // nice value is the nineteenth.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16)
+            values << fields[16].toInt();
+    }
+    return values;
+}
+
+} // namespace
+
+void TestEncoder::lowerPriorityRaisesTheNiceValue() {
+    const int base = ::getpriority(PRIO_PROCESS, 0);
+    const int lowered = std::min(base + 5, 19);
+    auto enc = createEncoder();
+    QVERIFY(enc->prepare(fileJob(path("long.mp4"), "", path("nice.mp4"),
+                                 "-c:v libx264 -preset slow -threads 1 -an"))
+                .ok());
+    enc->setThreadPriority(QThread::LowPriority);
+    QVERIFY(enc->start().ok());
+    // The job, convert and write threads.
+    QVERIFY(QTest::qWaitFor([&] { return threadNiceValues().count(lowered) >= 3; }, 60000));
+    QCOMPARE(::getpriority(PRIO_PROCESS, 0), base); // the calling thread keeps its own
+    enc.reset();
 }
 
 void TestEncoder::mapChoosesTheAudioTrackAndVolumeScales() {

@@ -317,6 +317,35 @@ private Q_SLOTS:
         QVERIFY(!sys::isOpticalMedium(QString()));
     }
 
+    // The mount table decides by the longest mount point holding the path: a disc's file
+    // system, an optical drive's device or a read-only mount; a blank in a mount point is
+    // written as \040 there.
+    void opticalMediumFromTheMountTable_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("optical");
+        QTest::newRow("iso9660") << "/dev/loop3 %1 iso9660 ro 0 0" << true;
+        QTest::newRow("udf") << "/dev/sdb1 %1 udf rw 0 0" << true;
+        QTest::newRow("drive") << "/dev/sr0 %1 auto rw 0 0" << true;
+        QTest::newRow("read-only") << "/dev/sdc1 %1 ext4 ro,relatime 0 0" << true;
+        QTest::newRow("writable") << "/dev/sdc1 %1 ext4 rw,relatime 0 0" << false;
+    }
+    void opticalMediumFromTheMountTable() {
+        QFETCH(QString, entry);
+        QFETCH(bool, optical);
+        QTemporaryDir tmp;
+        const QString point = tmp.path() + QStringLiteral("/my disc");
+        QVERIFY(QDir().mkpath(point + QStringLiteral("/VIDEO_TS")));
+        const QString escaped = QDir(point).canonicalPath().replace(u' ', QLatin1String("\\040"));
+        const QString table = tmp.path() + QStringLiteral("/mounts");
+        QVERIFY(writeFile(table, ("/dev/sda1 / ext4 rw 0 0\n" + entry.arg(escaped) +
+                                  "\n/dev/sda2 " + QDir(point).canonicalPath() + "x ext4 ro 0 0\n")
+                                     .toUtf8()));
+        sys::setMountTableForTesting(table);
+        QCOMPARE(sys::isOpticalMedium(point + QStringLiteral("/VIDEO_TS")), optical);
+        QVERIFY(!sys::isOpticalMedium(tmp.path()));
+        sys::setMountTableForTesting({});
+    }
+
     void startProgramPassesArgumentsExactly() {
         QTemporaryDir tmp;
         const QString folder = tmp.path() + QStringLiteral("/program folder/with spaces");
