@@ -27,6 +27,7 @@
 #include "slideshow/project/session.h"
 #include "slideshow/project/settings.h"
 #include "slideshow/project/storyboard_dialogs.h"
+#include "slideshow/storyboard/show_settings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -120,6 +121,10 @@ public:
     void setProgressWindow(QWidget* window) override { m_progressWindow = window; }
 
     SessionState& session() override { return m_session; }
+    // The show-wide decorations (main_window_more.cpp opens their window).
+    storyboard::ShowSettings& showSettings() override { return m_show; }
+    QString curTemplateName() const override { return m_curTemplateName; }
+    void openMoreSettings(int page) override;
     // The storyboard the board and the music list show (the window's own, always present).
     storyboard::Storyboard& storyboard() override { return *m_storyboard; }
     storyboard::ImageListBoard* imageBoard() const { return m_imageBoard; }
@@ -279,6 +284,7 @@ private:
     Services m_services;
     SkinPictures m_pictures;
     SessionState m_session;
+    storyboard::ShowSettings m_show;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
     sys::TaskbarProgress m_taskbar;

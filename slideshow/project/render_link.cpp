@@ -3,6 +3,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/more_settings.h"
 #include "slideshow/project/select_prompt.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/dialogs/options_dialog.h"
@@ -50,6 +51,7 @@ public:
         return m_window.chooseFolder(title, start);
     }
     void openFolder(const QString& folder) override { (void)sys::openFolder(folder); }
+    void openMoreSettings(int page) override { m_window.openMoreSettings(page); }
 
 private:
     RenderWindowActions& m_window;
@@ -115,7 +117,13 @@ void RenderLink::prepareState() {
     if (const int row = m_window.selectedProfile(); row >= 0)
         m_state.profileIndex = row;
     m_state.profile = m_profiles.current(m_state.profileIndex);
-    m_state.templateInUse = false;
+    const storyboard::ShowSettings& show = m_window.showSettings();
+    m_state.addHeader = show.Header.Add;
+    m_state.addTrailer = show.Trailer.Add;
+    m_state.addVideoFrame = show.AddVideoFrame;
+    m_state.addBgImage = show.AddBGImage;
+    m_state.logoTexts = show.LogoTexts;
+    m_state.logoImages = show.LogoImages;
     m_state.firstLandscape.reset();
     const storyboard::StoryboardList& pictures = m_window.storyboard().pictures();
     for (int i = 0; i < pictures.count(); ++i) {
@@ -126,6 +134,16 @@ void RenderLink::prepareState() {
         }
     }
     m_state.refreshFrameWidth();
+    const QSize frame = frameOfSizeText(m_state.frameSizeText);
+    m_state.templateInUse =
+        storyboard::setCurTemplate(m_paths.programDir, m_window.curTemplateName(), frame.width(),
+                                   frame.height())
+            .TemplateMode != 0;
+}
+
+QString RenderLink::currentFrameSizeText() {
+    prepareState();
+    return m_state.frameSizeText;
 }
 
 void RenderLink::startConverterClick() {
@@ -144,6 +162,8 @@ void RenderLink::startConverterClick() {
     in.afterDoneIndex = m_state.afterDoneIndex;
     in.fill = m_state.autoCutImage;
     in.stretchSmall = m_state.stretchSmallPictures;
+    in.show = job::ShowDecorInput{m_window.showSettings(), m_paths.programDir,
+                                  m_window.curTemplateName()};
 
     job::StartHooks h;
     h.outputFolder = [this] { return m_state.outputPath; };

@@ -108,6 +108,22 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     request.decor = m_inputs.decor;
     request.headerDurationUs = m_inputs.headerDurationUs;
     request.trailerDurationUs = m_inputs.trailerDurationUs;
+    if (m_inputs.show) {
+        // The decorations are made at the frame size the chosen profile gives.
+        auto sized = planRender(request);
+        if (!sized) {
+            message(NoticeKind::Error, QStringLiteral("Error : ") + sized.errorText());
+            return false;
+        }
+        ShowDecor show = composeShowDecor(*m_inputs.show, sized->frameSize);
+        for (const slide::DrawProblem& p : show.problems)
+            message(NoticeKind::Warning,
+                    slide::defaultMessage(p.kind, QFileInfo(p.file).fileName()));
+        request.fill = request.fill || show.templateOn();
+        request.decor = std::move(show.decor);
+        request.headerDurationUs = show.headerDurationUs;
+        request.trailerDurationUs = show.trailerDurationUs;
+    }
     auto plan = planRender(std::move(request));
     if (!plan) {
         message(NoticeKind::Error, QStringLiteral("Error : ") + plan.errorText());

@@ -21,6 +21,7 @@
 #include "slideshow/render/job/render_job.h"
 #include "slideshow/render/job/render_run.h"
 #include "slideshow/render/job/render_ui.h"
+#include "slideshow/render/job/show_decor.h"
 #include "slideshow/render/job/start_checks.h"
 
 #include <QElapsedTimer>
@@ -40,9 +41,13 @@ struct StartInputs {
     int afterDoneIndex = 1;
     bool fill = false;         // AutoCutImage (or a template)
     bool stretchSmall = false; // the answer to the small-pictures question
+    // Fixed decorations (tests and tools); replaced by the composed show when show is set.
     ComposerConfig decor;
     int64_t headerDurationUs = -1;
     int64_t trailerDurationUs = -1;
+    // The show-wide decorations, composed for the output frame size once the output dialog
+    // has chosen the profile.
+    std::optional<ShowDecorInput> show;
 };
 
 // The output dialog's answer: what the run makes. The profile is the one the dialog ended
