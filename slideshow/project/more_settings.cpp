@@ -23,8 +23,8 @@ MorePartFields partFields(const storyboard::ShowPart& part) {
     f.file = part.File;
     f.mute = part.Mute;
     if (part.Add)
-        f.seconds = int(std::clamp<int64_t>(part.DurationUs / kSecondUs, kMinPartSeconds,
-                                            kMaxPartSeconds));
+        f.seconds =
+            int(std::clamp<int64_t>(part.DurationUs / kSecondUs, kMinPartSeconds, kMaxPartSeconds));
     return f;
 }
 
@@ -74,8 +74,8 @@ MoreSettingsForm moreSettingsForm(const storyboard::ShowSettings& show) {
     f.showLogoInTrailer = show.ShowLogoInTrailer;
     f.bgColor = show.BGColor;
     f.bgFile = show.BGImageFile;
-    f.bgChecked = show.AddBGImage && !show.BGImageFile.isEmpty() &&
-                  QFileInfo::exists(show.BGImageFile);
+    f.bgChecked =
+        show.AddBGImage && !show.BGImageFile.isEmpty() && QFileInfo::exists(show.BGImageFile);
     f.bgVideoFile = show.BGVideoFile;
     return f;
 }

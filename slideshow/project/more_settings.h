@@ -75,7 +75,6 @@ inline bool showsBackgroundPages(const storyboard::TemplateState& state) {
 // 1280 x 720 when the text has no "*" or is not a size.
 QSize frameOfSizeText(const QString& frameSizeText);
 
-
 // The browse filters (Qt name filters): pictures for picture parts and the background, videos
 // for video parts.
 QString partVideoFilter();

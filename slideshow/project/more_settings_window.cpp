@@ -141,8 +141,8 @@ QWidget* MoreSettingsWindow::buildPartPage(Part& part, bool header) {
     fileRow->addWidget(part.file, 1);
     fileRow->addWidget(part.browse);
     auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(new QLabel(header ? tx("HeaderTime", "Opening time:")
-                                         : tx("TrailerTime", "Ending time:")));
+    timeRow->addWidget(
+        new QLabel(header ? tx("HeaderTime", "Opening time:") : tx("TrailerTime", "Ending time:")));
     timeRow->addWidget(part.seconds);
     timeRow->addWidget(new QLabel(uiTextOr("Main", "Second", "s")));
     timeRow->addStretch();
@@ -181,8 +181,8 @@ QWidget* MoreSettingsWindow::buildAlbumFramePage() {
     auto* page = new QWidget;
     m_albumFrame = new QPushButton(tx("AddVideoFrame", "Add an album frame"), page);
     m_albumFrame->setObjectName(QStringLiteral("btnSetVideoEdge"));
-    m_edgeInHeader = new QCheckBox(uiTextOr("Selectfrm", "ShowEdgeInHeader", "Show in the opening"),
-                                   page);
+    m_edgeInHeader =
+        new QCheckBox(uiTextOr("Selectfrm", "ShowEdgeInHeader", "Show in the opening"), page);
     m_edgeInTrailer =
         new QCheckBox(uiTextOr("Selectfrm", "ShowEdgeInTrailer", "Show in the ending"), page);
     auto* layout = new QVBoxLayout(page);
@@ -311,9 +311,9 @@ void MoreSettingsWindow::browseBackground() {
     if (!m_context.dialogs)
         return;
     const QString key = QStringLiteral("BOD");
-    const QStringList files =
-        m_context.dialogs->openFiles(this, windowTitle(), m_context.folder ? m_context.folder(key) : QString(),
-                                     pictureFilter(), false);
+    const QStringList files = m_context.dialogs->openFiles(
+        this, windowTitle(), m_context.folder ? m_context.folder(key) : QString(), pictureFilter(),
+        false);
     if (files.isEmpty())
         return;
     if (m_context.rememberFolder)
@@ -338,17 +338,17 @@ void MoreSettingsWindow::partChanged(bool header) {
     c.preview->setVisible(!video);
     c.seconds->setVisible(!video);
     const QString shown = pathOf(c.file);
-    const bool enabled = !video && c.group->isChecked() && !shown.isEmpty() &&
-                         QFileInfo::exists(shown);
+    const bool enabled =
+        !video && c.group->isChecked() && !shown.isEmpty() && QFileInfo::exists(shown);
     c.edit->setEnabled(enabled);
     c.remove->setEnabled(enabled);
     if (!enabled) {
         c.preview->clear();
         return;
     }
-    part.Bitmap = slide::loadHeaderTrailerImage(shown, m_frame, part.Images, part.Texts,
-                                                part.EdgeImage, true)
-                      .picture.image();
+    part.Bitmap =
+        slide::loadHeaderTrailerImage(shown, m_frame, part.Images, part.Texts, part.EdgeImage, true)
+            .picture.image();
     showScaled(c.preview, part.Bitmap);
 }
 
@@ -360,8 +360,8 @@ void MoreSettingsWindow::backgroundChanged() {
 }
 
 void MoreSettingsWindow::showColour() {
-    m_colour->setStyleSheet(QStringLiteral("background-color: %1;")
-                                .arg(slide::storedColour(m_colourValue).name()));
+    m_colour->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(slide::storedColour(m_colourValue).name()));
 }
 
 void MoreSettingsWindow::chooseColour() {

@@ -79,6 +79,8 @@ Q_SIGNALS:
 private:
     class Host;
     void prepareState();
+    // The output dialog's decoration flags from the show-wide settings.
+    void refreshShowFlags();
     job::OutputChoice askOutput(const std::vector<storyboard::MyRec>& pictures,
                                 const std::vector<storyboard::MyRec>& music);
     void saveLists();

@@ -94,6 +94,8 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
         m_hooks.askOutput ? m_hooks.askOutput(m_inputs.pictures, m_inputs.music) : OutputChoice{};
     if (choice.mode == 0 || choice.outputFile.isEmpty())
         return false;
+    if (m_hooks.showAfterDialog)
+        m_inputs.show = m_hooks.showAfterDialog();
     if (m_hooks.saveLists && (!m_inputs.pictures.empty() || !m_inputs.music.empty()))
         m_hooks.saveLists();
 

@@ -72,6 +72,9 @@ struct StartHooks {
     std::function<OutputChoice(const std::vector<storyboard::MyRec>& pictures,
                                const std::vector<storyboard::MyRec>& music)>
         askOutput;
+    // The show-wide decorations as the output dialog left them (its decoration boxes open the
+    // window that edits them); when set, it replaces the inputs' show after the dialog.
+    std::function<ShowDecorInput()> showAfterDialog;
     // The automatic list save of the start command.
     std::function<void()> saveLists;
     // The lists after a fitting output mode changed picture times (modes 3 and 7).

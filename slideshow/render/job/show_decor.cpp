@@ -46,8 +46,8 @@ ShowDecor composeShowDecor(const ShowDecorInput& input, QSize frame) {
     ComposerConfig& c = out.decor;
     c.frame = frame;
     c.background = slide::storedColour(show.BGColor);
-    out.templ = storyboard::setCurTemplate(input.programFolder, input.templateName,
-                                           frame.width(), frame.height());
+    out.templ = storyboard::setCurTemplate(input.programFolder, input.templateName, frame.width(),
+                                           frame.height());
     const storyboard::TemplateState& t = out.templ;
     const storyboard::Ttemplate& ct = t.CurTemplate;
 

@@ -31,7 +31,7 @@ struct ShowDecorInput {
 };
 
 struct ShowDecor {
-    ComposerConfig decor; // frame, colour, background, slot, edge, header, trailer
+    ComposerConfig decor;           // frame, colour, background, slot, edge, header, trailer
     int64_t headerDurationUs = -1;  // -1: no header
     int64_t trailerDurationUs = -1; // -1: no trailer
     storyboard::TemplateState templ;

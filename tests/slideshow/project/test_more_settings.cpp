@@ -73,10 +73,10 @@ void TestMoreSettings::initTestCase() {
     QVERIFY(jobtest::solid(QSize(120, 180), qRgb(40, 190, 60)).save(path("slide.png")));
     QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360:r=25:d=3", "-c:v",
                                  "libx264", "-pix_fmt", "yuv420p", path("silent.mp4")}));
-    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360:r=25:d=3", "-f",
-                                 "lavfi", "-i", "sine=frequency=440:sample_rate=44100:d=3",
-                                 "-c:v", "libx264", "-pix_fmt", "yuv420p", "-shortest",
-                                 path("sound.mp4")}));
+    QVERIFY(
+        testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=640x360:r=25:d=3", "-f", "lavfi",
+                             "-i", "sine=frequency=440:sample_rate=44100:d=3", "-c:v", "libx264",
+                             "-pix_fmt", "yuv420p", "-shortest", path("sound.mp4")}));
     // A program folder whose decoration template has its edge picture.
     QDir dir(m_dir.path());
     QVERIFY(dir.mkpath("prog/Gjmb/Opt") && dir.mkpath("prog/Gjmb/wt"));
@@ -115,8 +115,8 @@ void TestMoreSettings::okWritesTheParts_data() {
     QTest::addColumn<qint64>("shiftUs");
     QTest::newRow("missing file: off, black picture")
         << "gone.png" << 0 << true << false << false << qint64(0) << false << qint64(0);
-    QTest::newRow("unticked: off") << "Header Pic.PNG" << 0 << false << false << false << qint64(0)
-                                   << false << qint64(0);
+    QTest::newRow("unticked: off")
+        << "Header Pic.PNG" << 0 << false << false << false << qint64(0) << false << qint64(0);
     QTest::newRow("5 s picture, music from the header")
         << "Header Pic.PNG" << 0 << true << true << true << qint64(5000000) << true
         << qint64(-5000000);
@@ -307,9 +307,9 @@ void TestMoreSettings::headerAndBackgroundReachTheVideo() {
     while (auto f = dec.nextVideoFrame())
         frames << f->image;
     QVERIFY(frames.size() > 100);
-    QVERIFY(jobtest::nearRgb(frames[10].pixel(160, 90), qRgb(200, 40, 40)));  // the header
-    QVERIFY(jobtest::nearRgb(frames[90].pixel(40, 90), qRgb(30, 200, 200)));  // the background
-    QVERIFY(jobtest::nearRgb(frames[90].pixel(160, 90), qRgb(40, 190, 60)));  // the slide
+    QVERIFY(jobtest::nearRgb(frames[10].pixel(160, 90), qRgb(200, 40, 40))); // the header
+    QVERIFY(jobtest::nearRgb(frames[90].pixel(40, 90), qRgb(30, 200, 200))); // the background
+    QVERIFY(jobtest::nearRgb(frames[90].pixel(160, 90), qRgb(40, 190, 60))); // the slide
 }
 
 QTEST_MAIN(TestMoreSettings)

@@ -34,7 +34,7 @@ QString rgbText(QRgb c) {
 }
 
 #define EXPECT_NEAR_RGB(actual, expected)                                                          \
-    QVERIFY2(jobtest::nearRgb((actual), (expected)),                                                           \
+    QVERIFY2(jobtest::nearRgb((actual), (expected)),                                               \
              qPrintable(rgbText(actual) + QStringLiteral(" against ") + rgbText(expected)))
 
 // A 320 x 180 frame picture: opaque colour in a band of border pixels, transparent inside.
@@ -74,8 +74,8 @@ void TestShowDecor::initTestCase() {
     QVERIFY(jobtest::solid(QSize(64, 36), kHeader).save(path("header.png")));
     QVERIFY(jobtest::solid(QSize(32, 32), kBackground).save(path("bg.png")));
     QVERIFY(framePicture(kFrame, 10).save(path("frame.png")));
-    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0xe0c020:s=320x180:r=25:d=2",
-                                 "-c:v", "libx264", "-pix_fmt", "yuv420p", path("trailer.mp4")}));
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0xe0c020:s=320x180:r=25:d=2", "-c:v",
+                                 "libx264", "-pix_fmt", "yuv420p", path("trailer.mp4")}));
     // A program folder with one decoration template: a 160 x 90 slot in the middle, a
     // background picture and an edge over the whole frame.
     QDir dir(m_dir.path());
@@ -113,11 +113,11 @@ QList<QImage> TestShowDecor::render(const ShowDecorInput& show, const QString& o
     static QStringList* sink = nullptr;
     sink = notices;
     if (notices)
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                             const QString& text) {
-            if (type == QtWarningMsg && sink)
-                *sink << text;
-        });
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg && sink)
+                    *sink << text;
+            });
     const bool started = controller.start(std::move(in), h);
     if (notices)
         qInstallMessageHandler(previous);
@@ -218,7 +218,8 @@ void TestShowDecor::missingHeaderIsLeftOut() {
     // out.
     QVERIFY2(frames.size() >= 120 && frames.size() <= 130,
              qPrintable(QString::number(frames.size())));
-    QVERIFY2(notices.join('\n').contains(QStringLiteral("gone.png")), qPrintable(notices.join('\n')));
+    QVERIFY2(notices.join('\n').contains(QStringLiteral("gone.png")),
+             qPrintable(notices.join('\n')));
     EXPECT_NEAR_RGB(frames[5].pixel(160, 90), kSlide);
 }
 
