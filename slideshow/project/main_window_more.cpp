@@ -6,6 +6,7 @@
 #include "slideshow/project/more_settings_window.h"
 #include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/image_list_board.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"
 
@@ -24,6 +25,7 @@ void MainWindow::openMoreSettings(int page) {
         rememberFolder(key.toLatin1().constData(), file);
     };
     c.pictureCount = [this] { return m_storyboard->pictures().count(); };
+    c.editAlbumFrame = [this] { handoff().editImages(kAlbumFrameId, 0); };
     c.setDocumentModified = [this] { m_session.documentModified = true; };
     c.chooseColour = [](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current);
@@ -38,6 +40,30 @@ void MainWindow::openMoreSettings(int page) {
     MoreSettingsWindow window(m_show, std::move(c), page, this);
     window.exec();
     m_storyboard->updateStatus();
+}
+
+EditorHandoff& MainWindow::handoff() {
+    if (m_handoff)
+        return *m_handoff;
+    HandoffHost h;
+    h.item = [this](int index) -> storyboard::MyRec* {
+        storyboard::StoryboardList& list = m_storyboard->pictures();
+        return index >= 0 && index < list.count() ? &list.at(index) : nullptr;
+    };
+    h.count = [this] { return m_storyboard->pictures().count(); };
+    h.frameSizeText = [this] { return m_render->currentFrameSizeText(); };
+    h.programFolder = [this] { return m_paths.programDir; };
+    h.templateName = [this] { return m_curTemplateName; };
+    h.videoFrameFile = [this] { return m_show.VideoFrameFile; };
+    h.setBoardEnabled = [this](bool enabled) {
+        if (m_imageBoard)
+            m_imageBoard->setEnabled(enabled);
+    };
+    h.setMainEnabled = [this](bool enabled) { setEnabled(enabled); };
+    h.refreshStatus = [this] { m_storyboard->updateStatus(); };
+    h.setDocumentModified = [this] { m_session.documentModified = true; };
+    m_handoff = std::make_unique<EditorHandoff>(std::move(h), m_working);
+    return *m_handoff;
 }
 
 } // namespace project
