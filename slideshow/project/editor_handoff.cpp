@@ -1,7 +1,7 @@
 #include "slideshow/project/editor_handoff.h"
 
-#include "slideshow/project/more_settings.h"
 #include "platform/media/decoder.h"
+#include "slideshow/project/more_settings.h"
 #include "slideshow/render/output/profile_string.h"
 #include "slideshow/render/slide/picture_loader.h"
 #include "slideshow/render/transitions/transition_table.h"
@@ -21,8 +21,7 @@ BorderLists readBorderLists(const QString& programFolder) {
         if (i == 1)
             continue; // the second gallery is never filled
         const QDir dir(QDir(programFolder).filePath(QString::fromLatin1(BorderLists::kFolders[i])));
-        for (const QFileInfo& f :
-             dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
             if (f.suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
                 captions << f.completeBaseName();
     }
@@ -39,8 +38,8 @@ BorderChoice findBorder(const BorderLists& lists, const QString& programFolder,
             QDir(programFolder).filePath(QString::fromLatin1(BorderLists::kFolders[l]));
         const QStringList& captions = lists.captions[l];
         for (int e = 1; e < captions.size(); ++e) {
-            const QString file = QDir::cleanPath(folder + QLatin1Char('/') + captions[e] +
-                                                 QStringLiteral(".png"));
+            const QString file =
+                QDir::cleanPath(folder + QLatin1Char('/') + captions[e] + QStringLiteral(".png"));
             if (file.toLower() == wanted)
                 return {int(l), e};
         }
@@ -287,8 +286,8 @@ void EditorHandoff::editImages(int id, int activeRequest) {
         if (mode == kSlideMode && m_host.templateName && m_host.programFolder)
             templ = storyboard::setCurTemplate(m_host.programFolder(), m_host.templateName(),
                                                frame.width(), frame.height());
-        m_working.picture = m_host.load ? m_host.load(*item, mode, frame)
-                                        : loadWorkingPicture(*item, mode, frame);
+        m_working.picture =
+            m_host.load ? m_host.load(*item, mode, frame) : loadWorkingPicture(*item, mode, frame);
         m_working.locked = false;
         m_working.key = key;
     } else if (m_host.templateName && m_host.programFolder) {
@@ -313,6 +312,58 @@ void EditorHandoff::editImages(int id, int activeRequest) {
     c.videoFrameFile = m_host.videoFrameFile ? m_host.videoFrameFile() : QString();
     m_setup = buildEditorSetup(*item, c);
     m_editor->open(m_setup, *item, mode == kAlbumFrameMode);
+}
+
+QImage EditorHandoff::editPart(storyboard::ShowPart& part, bool header, QSize frame) {
+    storyboard::MyRec temp;
+    temp.Id = header ? QStringLiteral("Header") : QStringLiteral("Trailer");
+    temp.OriginalImageFileName = temp.ImageFileName = part.File;
+    temp.PictureDelay = 3000000;
+    temp.TransitionDelay = 1000000;
+    temp.TransitionID = 0;
+    temp.AddTexts = part.Texts;
+    temp.AddImages = part.Images;
+    temp.hasAddImage = part.Images.contains(QLatin1String("|%|1"));
+    temp.AddEdgeImage = part.EdgeImage;
+    temp.CutImageMode = -1;
+
+    // The editor works on the picture at output size.
+    slide::LoadOptions whole;
+    QImage stretched(frame, QImage::Format_ARGB32_Premultiplied);
+    stretched.fill(0xff000000u);
+    if (auto loaded = slide::getBitmap(part.File, whole)) {
+        stretched = loaded->image()
+                        .scaled(frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    m_working.locked = true;
+    m_working.picture = draw::Bitmap(stretched);
+    m_working.key = QStringLiteral("HT");
+    m_working.locked = false;
+
+    SetupContext c;
+    c.mode = kHeaderTrailerMode;
+    c.workingPicture = frame;
+    c.frameSizeText = QStringLiteral("%1*%2").arg(frame.width()).arg(frame.height());
+    c.programFolder = m_host.programFolder ? m_host.programFolder() : QString();
+    c.borders = readBorderLists(c.programFolder);
+    m_setup = buildEditorSetup(temp, c);
+    m_setup.caption =
+        QString::fromUtf8(header ? "オープニング画像を編集" : "エンディング画像を編集");
+    m_setup.previousEnabled = m_setup.nextEnabled = m_setup.applyToAllEnabled = false;
+    m_setup.applyToAllVisible = false;
+    m_setup.transitions = QStringList{QStringLiteral("0")};
+    m_setup.transitionIndex = 0;
+    m_setup.pages = {EditorPage::AddText, EditorPage::AddImage, EditorPage::AddEdge};
+    m_setup.activePage = EditorPage::AddText;
+    m_mode = kHeaderTrailerMode;
+    m_editor->open(m_setup, temp, true);
+
+    part.File = temp.OriginalImageFileName;
+    part.Texts = temp.AddTexts;
+    part.Images = temp.AddImages;
+    part.EdgeImage = temp.AddEdgeImage;
+    return m_editor->previewPicture();
 }
 
 void EditorHandoff::editorClosed() {

@@ -14,6 +14,7 @@
 
 #include "platform/draw/bitmap.h"
 #include "slideshow/storyboard/my_rec.h"
+#include "slideshow/storyboard/show_settings.h"
 #include "slideshow/storyboard/template.h"
 
 #include <QRect>
@@ -146,6 +147,9 @@ class SlideEditor {
 public:
     virtual ~SlideEditor() = default;
     virtual void open(const EditorSetup& setup, storyboard::MyRec& node, bool modal) = 0;
+    // The editor's preview of its last result (the header or trailer page shows it); null
+    // when it has none.
+    virtual QImage previewPicture() const { return {}; }
     void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
 
 protected:
@@ -238,6 +242,11 @@ public:
     // EditImages: opens the editor for the item at id (or the album frame from kAlbumFrameId)
     // on the page request.
     void editImages(int id, int activeRequest);
+    // The header (header true) or trailer picture's editing: a temporary item that is never in
+    // the lists, the picture stretched over frame as the working picture (key "HT"), the
+    // editor opened modally; the part's file, captions, pictures and border copied back.
+    // Returns the editor's preview (null when it has none).
+    QImage editPart(storyboard::ShowPart& part, bool header, QSize frame);
     // EditVideo: the clip settings of clip, written back on OK.
     void editVideo(storyboard::MyRec& clip);
 

@@ -26,6 +26,9 @@ void MainWindow::openMoreSettings(int page) {
     };
     c.pictureCount = [this] { return m_storyboard->pictures().count(); };
     c.editAlbumFrame = [this] { handoff().editImages(kAlbumFrameId, 0); };
+    c.editPart = [this](storyboard::ShowPart& part, bool header, QSize frame) {
+        return handoff().editPart(part, header, frame);
+    };
     c.setDocumentModified = [this] { m_session.documentModified = true; };
     c.chooseColour = [](const QColor& current) -> std::optional<QColor> {
         const QColor chosen = QColorDialog::getColor(current);

@@ -165,6 +165,7 @@ QWidget* MoreSettingsWindow::buildPartPage(Part& part, bool header) {
     layout->addStretch();
 
     connect(part.browse, &QPushButton::clicked, this, [this, header] { browsePart(header); });
+    connect(part.edit, &QPushButton::clicked, this, [this, header] { editPartClick(header); });
     connect(part.remove, &QPushButton::clicked, this, [this, &part, header] {
         setFile(part.file, QString());
         partChanged(header);
@@ -383,6 +384,22 @@ void MoreSettingsWindow::albumFrameClick() {
     if (m_context.editAlbumFrame)
         m_context.editAlbumFrame();
     m_albumFrame->setEnabled(true);
+}
+
+void MoreSettingsWindow::editPartClick(bool header) {
+    if (!m_context.editPart)
+        return;
+    Part& c = header ? m_header : m_trailer;
+    storyboard::ShowPart& part = header ? m_show.Header : m_show.Trailer;
+    // The editor works on the file the field holds; what it sets stays even on Cancel.
+    part.File = pathOf(c.file);
+    const QImage preview = m_context.editPart(part, header, m_frame);
+    setFile(c.file, part.File);
+    partChanged(header);
+    if (!preview.isNull()) {
+        part.Bitmap = preview;
+        showScaled(c.preview, preview);
+    }
 }
 
 void MoreSettingsWindow::okClick() {

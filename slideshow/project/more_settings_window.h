@@ -39,6 +39,10 @@ struct MoreSettingsContext {
     // The album frame's editing (the editor hand-off in album-frame mode); returns when done.
     std::function<void()> editAlbumFrame;
     std::function<void()> setDocumentModified;
+    // The header (true) or trailer picture's editing in the slide editor, modal; writes the
+    // part's file, captions, pictures and border at once and returns the editor's preview
+    // (null: none).
+    std::function<QImage(storyboard::ShowPart& part, bool header, QSize frame)> editPart;
     // The colour dialog: the chosen colour, nothing when cancelled.
     std::function<std::optional<QColor>(const QColor& current)> chooseColour;
     // A message box over the window (the album frame with an empty list).
@@ -99,6 +103,7 @@ private:
     void chooseColour();
     void albumFrameClick();
     void okClick();
+    void editPartClick(bool header);
     void showColour();
 
     storyboard::ShowSettings& m_show;

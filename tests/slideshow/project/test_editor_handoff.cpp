@@ -21,13 +21,20 @@ public:
     void open(const EditorSetup& setup, storyboard::MyRec& node, bool modal) override {
         setups << setup;
         nodes << &node;
+        opened << node; // a copy: a temporary item is gone after the call
         modals << modal;
+        if (!answerTexts.isEmpty())
+            node.AddTexts = answerTexts; // as the editor's OK writes the node
         if (closeAtOnce)
             closed();
     }
+    QImage previewPicture() const override { return preview; }
+    QString answerTexts;
+    QImage preview;
     void close() { closed(); }
     QList<EditorSetup> setups;
     QList<storyboard::MyRec*> nodes;
+    QList<storyboard::MyRec> opened;
     QList<bool> modals;
     bool closeAtOnce = false;
 };
@@ -76,6 +83,7 @@ private Q_SLOTS:
     void clipSettings();
     void clipSettingsWrittenOnOkOnly();
     void albumFrameOfAClipIsItsFirstFrame();
+    void headerEditWorksOnATemporaryItem();
 
 private:
     QTemporaryDir m_dir;
@@ -87,8 +95,9 @@ void TestEditorHandoff::initTestCase() {
     m_program = m_dir.filePath("program");
     for (const char* sub : {"pictures/rim", "pictures/rim1", "pictures/rim2", "elsewhere"})
         QVERIFY(QDir(m_program).mkpath(QString::fromLatin1(sub)));
-    for (const char* f : {"pictures/rim/Gold.png", "pictures/rim/Silver.png",
-                          "pictures/rim1/Lace.png", "pictures/rim2/Mine.png", "elsewhere/Gold.png"}) {
+    for (const char* f :
+         {"pictures/rim/Gold.png", "pictures/rim/Silver.png", "pictures/rim1/Lace.png",
+          "pictures/rim2/Mine.png", "elsewhere/Gold.png"}) {
         QFile file(QDir(m_program).filePath(QString::fromLatin1(f)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -355,8 +364,8 @@ void TestEditorHandoff::clipSettings_data() {
         << 1440 << 1080 << 0.0 << "1280*720" << QSize(1440, 1080) << 1280.0 / 720;
     QTest::newRow("no height: from the aspect")
         << 1440 << 0 << 1.7778 << "1280*720" << QSize(1440, 810) << 1280.0 / 720;
-    QTest::newRow("neither: no height") << 1440 << 0 << 0.0 << "1280*720" << QSize(1440, 0)
-                                        << 1280.0 / 720;
+    QTest::newRow("neither: no height")
+        << 1440 << 0 << 0.0 << "1280*720" << QSize(1440, 0) << 1280.0 / 720;
     QTest::newRow("no frame height: no output aspect")
         << 1440 << 1080 << 1.7778 << "1280*0" << QSize(1440, 810) << 0.0;
 }
@@ -440,8 +449,8 @@ void TestEditorHandoff::clipSettingsWrittenOnOkOnly() {
 
 void TestEditorHandoff::albumFrameOfAClipIsItsFirstFrame() {
     const QString file = m_dir.filePath("first.mp4");
-    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x20c040:s=320x240:r=25:d=1",
-                                 "-c:v", "libx264", "-pix_fmt", "yuv420p", file}));
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0x20c040:s=320x240:r=25:d=1", "-c:v",
+                                 "libx264", "-pix_fmt", "yuv420p", file}));
     storyboard::MyRec clip;
     clip.isVideo = true;
     clip.Id = QStringLiteral("Pictrues1");
@@ -453,6 +462,61 @@ void TestEditorHandoff::albumFrameOfAClipIsItsFirstFrame() {
     QVERIFY2(std::abs(qRed(c) - 0x20) < 24 && std::abs(qGreen(c) - 0xc0) < 24 &&
                  std::abs(qBlue(c) - 0x40) < 24,
              qPrintable(QString::number(c, 16)));
+}
+
+void TestEditorHandoff::headerEditWorksOnATemporaryItem() {
+    // A two-colour picture: left half red, right half blue.
+    QImage two(200, 100, QImage::Format_RGB32);
+    two.fill(qRgb(220, 20, 20));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            two.setPixel(x, y, qRgb(20, 20, 220));
+    const QString file = m_dir.filePath("Header.png");
+    QVERIFY(two.save(file));
+    std::vector<storyboard::MyRec> items{picture("Pictrues1")};
+    WorkingPicture working;
+    int asked = 0;
+    HandoffHost h;
+    h.item = [&](int i) {
+        ++asked;
+        return i == 0 ? &items[0] : nullptr;
+    };
+    h.programFolder = [this] { return m_program; };
+    EditorHandoff handoff(h, working);
+    ScriptedEditor editor;
+    editor.closeAtOnce = true;
+    editor.answerTexts = QStringLiteral("|%|1&HELLO|&|10&10&Tahoma&40&0&255&255&1&0&100");
+    editor.preview = QImage(32, 18, QImage::Format_RGB32);
+    editor.preview.fill(Qt::green);
+    handoff.setSlideEditor(&editor);
+
+    storyboard::ShowPart part;
+    part.File = file;
+    part.Images = QStringLiteral("|%|1&x.png|&|1");
+    const QImage preview = handoff.editPart(part, true, QSize(1280, 720));
+    QCOMPARE(editor.setups.size(), 1);
+    const EditorSetup& s = editor.setups[0];
+    QCOMPARE(s.caption, QString::fromUtf8("オープニング画像を編集"));
+    QCOMPARE(s.transitions, QStringList{"0"});
+    QCOMPARE(s.pages,
+             (QList<EditorPage>{EditorPage::AddText, EditorPage::AddImage, EditorPage::AddEdge}));
+    QCOMPARE(s.activePage, EditorPage::AddText);
+    QVERIFY(!s.previousEnabled && !s.nextEnabled && !s.applyToAllEnabled);
+    QVERIFY(editor.modals[0]);
+    // The temporary item carries the part's decorations; the lists are never asked.
+    QCOMPARE(editor.opened[0].AddImages, part.Images);
+    QCOMPARE(editor.opened[0].Id, QStringLiteral("Header"));
+    QCOMPARE(asked, 0);
+    QCOMPARE(items.size(), std::size_t(1));
+    // The working picture: the file stretched over the whole 1280 x 720 frame.
+    QCOMPARE(working.key, QStringLiteral("HT"));
+    QCOMPARE(working.picture.image().size(), QSize(1280, 720));
+    QCOMPARE(qRed(working.picture.image().pixel(300, 360)), 220);
+    QCOMPARE(qBlue(working.picture.image().pixel(980, 360)), 220);
+    // The captions came back into the header; the editor's preview is returned.
+    QCOMPARE(part.Texts, editor.answerTexts);
+    QCOMPARE(part.File, file);
+    QCOMPARE(preview, editor.preview);
 }
 
 QTEST_MAIN(TestEditorHandoff)

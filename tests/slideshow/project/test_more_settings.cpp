@@ -55,6 +55,7 @@ private Q_SLOTS:
     void templateHidesBackgroundPages();
     void cancelKeepsOnlyTheFolderKeys();
     void albumFrameNeedsAPicture();
+    void headerEditKeepsItsResultOnCancel();
     void headerAndBackgroundReachTheVideo();
 
 private:
@@ -261,6 +262,29 @@ void TestMoreSettings::albumFrameNeedsAPicture() {
     window.albumFrameButton()->click();
     QCOMPARE(edits, 1);
     QVERIFY(window.albumFrameButton()->isEnabled());
+}
+
+void TestMoreSettings::headerEditKeepsItsResultOnCancel() {
+    storyboard::ShowSettings show;
+    show.Header.Add = true;
+    show.Header.File = path("Header Pic.PNG");
+    MoreSettingsContext c = context();
+    QList<QSize> frames;
+    c.editPart = [&](storyboard::ShowPart& part, bool header, QSize frame) {
+        frames << frame;
+        part.Texts = header ? QStringLiteral("|%|1&T|&|1") : QString();
+        QImage preview(frame, QImage::Format_RGB32);
+        preview.fill(qRgb(0, 255, 0));
+        return preview;
+    };
+    MoreSettingsWindow window(show, c, 0);
+    QVERIFY(window.headerControls().edit->isEnabled());
+    window.headerControls().edit->click();
+    QCOMPARE(frames, QList<QSize>{QSize(320, 180)});
+    QCOMPARE(window.headerControls().preview->pixmap().toImage().pixel(120, 60), qRgb(0, 255, 0));
+    window.cancelButton()->click();
+    // The edit is written at once: Cancel does not undo it.
+    QCOMPARE(show.Header.Texts, QStringLiteral("|%|1&T|&|1"));
 }
 
 void TestMoreSettings::headerAndBackgroundReachTheVideo() {
