@@ -125,6 +125,7 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
         request.decor = std::move(show.decor);
         request.headerDurationUs = show.headerDurationUs;
         request.trailerDurationUs = show.trailerDurationUs;
+        request.musicThroughHeader = show.musicThroughHeader;
     }
     auto plan = planRender(std::move(request));
     if (!plan) {
@@ -301,11 +302,12 @@ void RenderController::onJobFinished(const media::FinishInfo& info) {
     if (m_hooks.setRunning)
         m_hooks.setRunning(false);
     // The encoder has ended; the job (and its threads) and its run can go after this event.
-    RenderJob* done = m_job.release();
-    RenderRun* run = m_run.release();
-    QTimer::singleShot(0, this, [done, run] {
-        delete run;
-        delete done;
+    // Held until then, so that a controller that goes first still frees them.
+    m_endedRun = std::move(m_run);
+    m_endedJob = std::move(m_job);
+    QTimer::singleShot(0, this, [this] {
+        m_endedRun.reset();
+        m_endedJob.reset();
     });
 
     // What the run found, told now on the main thread: each vanished picture once, then the

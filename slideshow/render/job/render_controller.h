@@ -157,6 +157,9 @@ private:
     StartHooks m_hooks;
     std::unique_ptr<RenderJob> m_job;
     std::unique_ptr<RenderRun> m_run;
+    // The run that ended and its job, freed after the event that ended them.
+    std::unique_ptr<RenderJob> m_endedJob;
+    std::unique_ptr<RenderRun> m_endedRun;
     ProgressView* m_view = nullptr; // the ui's; set while a run lasts
     int m_startCount = 0;
     bool m_ended = false;

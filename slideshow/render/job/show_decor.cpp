@@ -85,8 +85,10 @@ ShowDecor composeShowDecor(const ShowDecorInput& input, QSize frame) {
             useBackground(show.BGImageFile);
     }
 
-    if (composePart(show.Header, show.ShowEdgeInHeader, frame, c.header, out.problems))
+    if (composePart(show.Header, show.ShowEdgeInHeader, frame, c.header, out.problems)) {
         out.headerDurationUs = show.Header.DurationUs;
+        out.musicThroughHeader = show.Header.isPicture() && show.HeaderMusicShift < 0;
+    }
     if (composePart(show.Trailer, show.ShowEdgeInTrailer, frame, c.trailer, out.problems))
         out.trailerDurationUs = show.Trailer.DurationUs;
     return out;

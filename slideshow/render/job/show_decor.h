@@ -31,9 +31,10 @@ struct ShowDecorInput {
 };
 
 struct ShowDecor {
-    ComposerConfig decor;           // frame, colour, background, slot, edge, header, trailer
-    int64_t headerDurationUs = -1;  // -1: no header
-    int64_t trailerDurationUs = -1; // -1: no trailer
+    ComposerConfig decor;            // frame, colour, background, slot, edge, header, trailer
+    int64_t headerDurationUs = -1;   // -1: no header
+    int64_t trailerDurationUs = -1;  // -1: no trailer
+    bool musicThroughHeader = false; // the music starts with a picture header
     storyboard::TemplateState templ;
     slide::DrawProblems problems;
     bool templateOn() const { return templ.TemplateMode != 0; }

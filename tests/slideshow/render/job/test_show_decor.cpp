@@ -4,6 +4,7 @@
 // pillarboxed slide, the album frame over the slides, a video trailer, a background picture,
 // and a decoration template's slot, background and edge (which hide the user's album frame).
 
+#include "decode_pcm.h"
 #include "platform/media/decoder.h"
 #include "render_fixture.h"
 #include "slideshow/render/job/render_controller.h"
@@ -58,10 +59,12 @@ private Q_SLOTS:
     void backgroundPicture();
     void templateSlotBackgroundAndEdge();
     void missingHeaderIsLeftOut();
+    void musicStartsWithAPictureHeader_data();
+    void musicStartsWithAPictureHeader();
 
 private:
     QList<QImage> render(const ShowDecorInput& show, const QString& output,
-                         QStringList* notices = nullptr);
+                         QStringList* notices = nullptr, bool music = false);
     ShowDecorInput showOf(const storyboard::ShowSettings& settings) const;
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QTemporaryDir m_dir;
@@ -76,6 +79,7 @@ void TestShowDecor::initTestCase() {
     QVERIFY(framePicture(kFrame, 10).save(path("frame.png")));
     QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "color=c=0xe0c020:s=320x180:r=25:d=2", "-c:v",
                                  "libx264", "-pix_fmt", "yuv420p", path("trailer.mp4")}));
+    QVERIFY(testsupport::makeTone(path("tone.wav"), 8.0));
     // A program folder with one decoration template: a 160 x 90 slot in the middle, a
     // background picture and an edge over the whole frame.
     QDir dir(m_dir.path());
@@ -99,9 +103,11 @@ ShowDecorInput TestShowDecor::showOf(const storyboard::ShowSettings& settings) c
 }
 
 QList<QImage> TestShowDecor::render(const ShowDecorInput& show, const QString& output,
-                                    QStringList* notices) {
+                                    QStringList* notices, bool music) {
     StartInputs in = jobtest::stillShow(path("slide.png"), 2, QSize(120, 180));
     in.show = show;
+    if (music)
+        in.music.push_back(jobtest::musicRec(path("tone.wav"), 8000000));
     RenderController controller;
     jobtest::FinishWatch finish(controller);
     StartHooks h;
@@ -221,6 +227,32 @@ void TestShowDecor::missingHeaderIsLeftOut() {
     QVERIFY2(notices.join('\n').contains(QStringLiteral("gone.png")),
              qPrintable(notices.join('\n')));
     EXPECT_NEAR_RGB(frames[5].pixel(160, 90), kSlide);
+}
+
+void TestShowDecor::musicStartsWithAPictureHeader_data() {
+    QTest::addColumn<bool>("fromHeader");
+    QTest::newRow("music from the header") << true;
+    QTest::newRow("music after the header") << false;
+}
+
+void TestShowDecor::musicStartsWithAPictureHeader() {
+    QFETCH(bool, fromHeader);
+    storyboard::ShowSettings s;
+    s.Header.Add = true;
+    s.Header.File = path("header.png");
+    s.Header.DurationUs = 2000000;
+    s.Header.Mute = fromHeader;
+    s.HeaderMusicShift = s.musicShiftFor();
+    QCOMPARE(s.HeaderMusicShift, fromHeader ? int64_t(-2000000) : int64_t(0));
+    const QString output = fromHeader ? QStringLiteral("from.mp4") : QStringLiteral("after.mp4");
+    QVERIFY(!render(showOf(s), output, nullptr, true).isEmpty());
+    // The header's second half: the tone plays there only when the music starts with it.
+    const QByteArray pcm = decodePcm(path(output));
+    const auto* samples = reinterpret_cast<const int16_t*>(pcm.constData());
+    int loud = 0;
+    for (int64_t i = 44100; i < 2 * 44100 - 4410 && i * 4 < pcm.size(); ++i)
+        loud += std::abs(samples[2 * i]) > 1000;
+    QVERIFY2(fromHeader ? loud > 10000 : loud == 0, qPrintable(QString::number(loud)));
 }
 
 QTEST_MAIN(TestShowDecor)
