@@ -41,7 +41,7 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::Share, "btnShare", nullptr, kNone, kNone, kNone, false,
      "the share dialog shows nothing in this program"},
     {Command::StartPreview, "btnStartPreview", "menuStartPreview", menu("StartPreview"),
-     toolBar("StartPreview"), menu("SPHint"), true, "the preview player is not built yet"},
+     toolBar("StartPreview"), menu("SPHint"), true, nullptr},
     {Command::StartConvert, "btnStartConvert", "menuStartConverter", menu("StartConverter"),
      toolBar("StartConvert"), menu("SCHint1"), false, nullptr},
     {Command::OutputSettings, "btnSettings", nullptr, kNone, mainText("Settings"), kNone, false,

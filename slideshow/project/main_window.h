@@ -20,6 +20,7 @@
 #include "platform/sys/taskbar_progress.h"
 #include "slideshow/project/app_paths.h"
 #include "slideshow/project/command.h"
+#include "slideshow/project/editor_handoff.h"
 #include "slideshow/project/launcher_link.h"
 #include "slideshow/project/os_helpers.h"
 #include "slideshow/project/render_window_actions.h"
@@ -27,6 +28,7 @@
 #include "slideshow/project/session.h"
 #include "slideshow/project/settings.h"
 #include "slideshow/project/storyboard_dialogs.h"
+#include "slideshow/storyboard/show_settings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -120,6 +122,12 @@ public:
     void setProgressWindow(QWidget* window) override { m_progressWindow = window; }
 
     SessionState& session() override { return m_session; }
+    // The show-wide decorations (main_window_more.cpp opens their window).
+    storyboard::ShowSettings& showSettings() override { return m_show; }
+    QString curTemplateName() const override { return m_curTemplateName; }
+    void openMoreSettings(int page) override;
+    // The hand-off to the slide editor and the clip settings (made on first use).
+    EditorHandoff& handoff();
     // The storyboard the board and the music list show (the window's own, always present).
     storyboard::Storyboard& storyboard() override { return *m_storyboard; }
     storyboard::ImageListBoard* imageBoard() const { return m_imageBoard; }
@@ -280,6 +288,9 @@ private:
     Services m_services;
     SkinPictures m_pictures;
     SessionState m_session;
+    storyboard::ShowSettings m_show;
+    WorkingPicture m_working; // SourceBitmap and PreviewPicId
+    std::unique_ptr<EditorHandoff> m_handoff;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
     sys::TaskbarProgress m_taskbar;

@@ -100,6 +100,9 @@ void MainWindow::runCommand(Command command) {
         showShareDialog(QString::fromUtf8(fixed::kAppTitle) + QStringLiteral(" - 共有"),
                         QStringLiteral("Share"), QStringLiteral("Showed"), 0);
         break;
+    case Command::StartPreview:
+        openMoreSettings(0);
+        break;
     case Command::StartConvert:
         render.startConverterClick();
         break;
@@ -163,7 +166,6 @@ void MainWindow::runCommand(Command command) {
         break;
     // Inert: each row of the table says why.
     case Command::AddVideos:
-    case Command::StartPreview:
     case Command::OutputSettings:
     case Command::OutputOpen:
     case Command::AddLyricsFile:

@@ -42,6 +42,7 @@ public:
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void askSaveDocument() override { m_window.askSaveDocument(); }
     void showPreviewPic(int index) override { m_window.showPreviewPic(index); }
+    void editImages(int index, int page) override { m_window.handoff().editImages(index, page); }
     void setStatusText(const QString& text) override { m_window.m_status->setText(text); }
     void itemsProgress(int position, int maximum) override {
         m_window.onItemsProgress(position, maximum);

@@ -3,6 +3,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/more_settings.h"
 #include "slideshow/project/select_prompt.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/dialogs/options_dialog.h"
@@ -41,7 +42,7 @@ const char* kMissingFileText =
 // The main-window calls of the output dialog.
 class RenderLink::Host : public dialogs::OutputHost {
 public:
-    explicit Host(RenderWindowActions& window) : m_window(window) {}
+    Host(RenderWindowActions& window, RenderLink& link) : m_window(window), m_link(link) {}
     void selectProfile(int index) override { m_window.selectProfile(index); }
     void setDocumentModified() override { m_window.session().documentModified = true; }
     void showOutputFolder(const QString& folder) override { m_window.showOutputFolder(folder); }
@@ -50,13 +51,19 @@ public:
         return m_window.chooseFolder(title, start);
     }
     void openFolder(const QString& folder) override { (void)sys::openFolder(folder); }
+    void openMoreSettings(int page) override {
+        m_window.openMoreSettings(page);
+        // The output dialog's boxes show what the window set when it shows again.
+        m_link.refreshShowFlags();
+    }
 
 private:
     RenderWindowActions& m_window;
+    RenderLink& m_link;
 };
 
 RenderLink::RenderLink(MainWindow& window)
-    : QObject(&window), m_window(window), m_host(std::make_unique<Host>(window)),
+    : QObject(&window), m_window(window), m_host(std::make_unique<Host>(window, *this)),
       m_controller(std::make_unique<job::WindowRenderController>(&window)) {
     m_paths = window.paths();
     const Settings& s = window.settings();
@@ -115,7 +122,7 @@ void RenderLink::prepareState() {
     if (const int row = m_window.selectedProfile(); row >= 0)
         m_state.profileIndex = row;
     m_state.profile = m_profiles.current(m_state.profileIndex);
-    m_state.templateInUse = false;
+    refreshShowFlags();
     m_state.firstLandscape.reset();
     const storyboard::StoryboardList& pictures = m_window.storyboard().pictures();
     for (int i = 0; i < pictures.count(); ++i) {
@@ -126,6 +133,26 @@ void RenderLink::prepareState() {
         }
     }
     m_state.refreshFrameWidth();
+    const QSize frame = frameOfSizeText(m_state.frameSizeText);
+    m_state.templateInUse =
+        storyboard::setCurTemplate(m_paths.programDir, m_window.curTemplateName(), frame.width(),
+                                   frame.height())
+            .TemplateMode != 0;
+}
+
+void RenderLink::refreshShowFlags() {
+    const storyboard::ShowSettings& show = m_window.showSettings();
+    m_state.addHeader = show.Header.Add;
+    m_state.addTrailer = show.Trailer.Add;
+    m_state.addVideoFrame = show.AddVideoFrame;
+    m_state.addBgImage = show.AddBGImage;
+    m_state.logoTexts = show.LogoTexts;
+    m_state.logoImages = show.LogoImages;
+}
+
+QString RenderLink::currentFrameSizeText() {
+    prepareState();
+    return m_state.frameSizeText;
 }
 
 void RenderLink::startConverterClick() {
@@ -160,6 +187,10 @@ void RenderLink::startConverterClick() {
     h.removeMissing = [this](const QStringList& p, const QStringList& m) { removeMissing(p, m); };
     h.askOutput = [this](const std::vector<storyboard::MyRec>& p,
                          const std::vector<storyboard::MyRec>& m) { return askOutput(p, m); };
+    h.showAfterDialog = [this] {
+        return job::ShowDecorInput{m_window.showSettings(), m_paths.programDir,
+                                   m_window.curTemplateName()};
+    };
     h.saveLists = [this] { saveLists(); };
     h.applyFittedTimes = [this](const std::vector<storyboard::MyRec>& p) { applyFittedTimes(p); };
     h.askSmallPictures = [this](QSize frame, const std::vector<storyboard::MyRec>& p) {

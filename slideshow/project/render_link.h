@@ -65,6 +65,9 @@ public:
     // the system's when not set.
     void setFreeSpaceQuery(job::FreeSpaceQuery query) { m_freeSpace = std::move(query); }
 
+    // FrameSizeText of the profile now selected ("W*H").
+    QString currentFrameSizeText();
+
     job::WindowRenderController& controller() { return *m_controller; }
     output::ProfileTable& profiles() { return m_profiles; }
     dialogs::OutputState& outputState() { return m_state; }
@@ -76,6 +79,8 @@ Q_SIGNALS:
 private:
     class Host;
     void prepareState();
+    // The output dialog's decoration flags from the show-wide settings.
+    void refreshShowFlags();
     job::OutputChoice askOutput(const std::vector<storyboard::MyRec>& pictures,
                                 const std::vector<storyboard::MyRec>& music);
     void saveLists();

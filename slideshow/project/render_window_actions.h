@@ -12,7 +12,8 @@ class QWidget;
 
 namespace storyboard {
 class Storyboard;
-}
+struct ShowSettings;
+} // namespace storyboard
 
 namespace project {
 
@@ -24,6 +25,13 @@ public:
     virtual ~RenderWindowActions() = default;
     // The lists the start command reads and changes (items whose file has gone, fitted times).
     virtual storyboard::Storyboard& storyboard() = 0;
+    // The show-wide decorations the start command renders (header, trailer, background...).
+    virtual storyboard::ShowSettings& showSettings() = 0;
+    // CurTemplateName: the decoration template's file in "Gjmb/Opt/".
+    virtual QString curTemplateName() const = 0;
+    // The more-settings window on page (0 header, 1 trailer, 2 album frame, 3 background,
+    // 4 watermark; any other the first), modal; the status bar is refreshed after it.
+    virtual void openMoreSettings(int page) = 0;
     // The open document and its modified flag.
     virtual SessionState& session() = 0;
     // The parent of the start command's boxes and dialogs; the window itself.

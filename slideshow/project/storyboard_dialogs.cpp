@@ -43,7 +43,6 @@ QtStoryboardDialogs::chooseTemplate(QWidget* parent, const std::vector<TemplateE
     return TemplateChoice{chooser.chosenTag(), chooser.applyTimes()};
 }
 
-namespace {
 // Qt filters take blank-separated patterns and match case-sensitively on Linux, so each
 // extension comes in lower and upper case (camera files are often "IMG_0001.JPG").
 QString patterns(std::initializer_list<const char*> extensions) {
@@ -54,7 +53,12 @@ QString patterns(std::initializer_list<const char*> extensions) {
         out << QStringLiteral("*.") + QString::fromLatin1(e).toUpper();
     return out.join(QLatin1Char(' '));
 }
-} // namespace
+
+QString videoPatterns() {
+    return patterns({"mp4",  "avi",  "mkv",  "rmvb", "rm",  "mov", "flv", "f4v", "m4v",
+                     "webm", "wmv",  "mpeg", "mpg",  "asf", "vob", "ts",  "swf", "m2v",
+                     "mts",  "m2ts", "mod",  "tod",  "3gp", "3g2", "dat"});
+}
 
 QString pictureFilter() {
     const QString all = uiText(u"Dialog", u"AllSupportedFile");
@@ -73,10 +77,7 @@ QString pictureFilter() {
 QString musicFilter() {
     const QString audio = patterns({"aac", "ac3", "ape", "dts", "flac", "m4a", "mka", "mp2", "mp3",
                                     "mpa", "mpc", "ofr", "ogg", "ra", "tta", "wav", "wma"});
-    const QString video =
-        patterns({"mp4",  "avi",  "mkv",  "rmvb", "rm",  "mov", "flv", "f4v", "m4v",
-                  "webm", "wmv",  "mpeg", "mpg",  "asf", "vob", "ts",  "swf", "m2v",
-                  "mts",  "m2ts", "mod",  "tod",  "3gp", "3g2", "dat"});
+    const QString video = videoPatterns();
     return QStringList{
         QStringLiteral("%1 (%2)").arg(uiText(u"Main", u"AudioFiles"), audio),
         QStringLiteral("%1 (%2)").arg(uiText(u"Main", u"VideoFiles"), video),

@@ -4,6 +4,8 @@
 
 #include "slideshow/project/services.h"
 
+#include <initializer_list>
+
 namespace project {
 
 class QtStoryboardDialogs : public StoryboardDialogs {
@@ -16,6 +18,10 @@ public:
                                                  const QString& programFolder) override;
 };
 
+// A Qt name-filter pattern list of the extensions, each in lower and upper case.
+QString patterns(std::initializer_list<const char*> extensions);
+// The patterns of the video files the program takes.
+QString videoPatterns();
 // The name filters of the add-pictures dialog, from the interface texts.
 QString pictureFilter();
 // The name filters of the add-music dialog, from the interface texts.

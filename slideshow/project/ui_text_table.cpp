@@ -262,6 +262,7 @@ const std::array<UiTextKey, kUiTextKeyCount> kUiTextKeys{{
     {"Selectfrm", "FrameFile", "Frame picture:"},
     {"Selectfrm", "SelectFrame", "Select..."},
     {"Selectfrm", "RemoveFrame", "Remove"},
+    {"Selectfrm", "FrameNeedsPicture", "Add a picture to the storyboard before you use %s."},
     {"Settingsfrm", "Caption", "Format Settings"},
     {"Settingsfrm", "Default", "Default"},
     {"Progress", "Caption", "Making the video"},

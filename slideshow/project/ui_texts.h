@@ -30,7 +30,7 @@ struct UiTextKey {
 };
 
 // Keys in the order the loader reads them; "Dialog"/"Error" twice (two variables share it).
-inline constexpr int kUiTextKeyCount = 300;
+inline constexpr int kUiTextKeyCount = 301;
 extern const std::array<UiTextKey, kUiTextKeyCount> kUiTextKeys;
 
 // The longest value taken from the language file, in UTF-16 code units.

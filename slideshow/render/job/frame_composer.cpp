@@ -272,7 +272,8 @@ const QImage& FrameComposer::partPicture(bool header) {
     if (!loaded) {
         loaded = true;
         const BookendSource& entry = header ? m_config.header : m_config.trailer;
-        auto read = slide::readPicture(entry.pictureFile);
+        auto read = entry.picture.isNull() ? slide::readPicture(entry.pictureFile)
+                                           : core::Result<QImage>(entry.picture);
         if (read)
             pic = read->scaled(m_config.frame, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -46,6 +46,10 @@ SlidePicturePtr loadSlidePicture(const SlideEntry& entry, const slide::FrameLayo
 
 // The header or trailer: a picture, or a video whose frames are chosen by time stamp.
 struct BookendSource {
+    // A picture header or trailer already composed (its captions, added pictures and border
+    // drawn); stretched over the frame when its size differs. Takes precedence over
+    // pictureFile, which is the raw picture stretched over the frame.
+    QImage picture;
     QString pictureFile; // a picture header or trailer
     QString videoFile;   // a video one (takes precedence)
     bool showEdge = false;

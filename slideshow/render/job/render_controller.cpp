@@ -94,6 +94,8 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
         m_hooks.askOutput ? m_hooks.askOutput(m_inputs.pictures, m_inputs.music) : OutputChoice{};
     if (choice.mode == 0 || choice.outputFile.isEmpty())
         return false;
+    if (m_hooks.showAfterDialog)
+        m_inputs.show = m_hooks.showAfterDialog();
     if (m_hooks.saveLists && (!m_inputs.pictures.empty() || !m_inputs.music.empty()))
         m_hooks.saveLists();
 
@@ -108,6 +110,23 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     request.decor = m_inputs.decor;
     request.headerDurationUs = m_inputs.headerDurationUs;
     request.trailerDurationUs = m_inputs.trailerDurationUs;
+    if (m_inputs.show) {
+        // The decorations are made at the frame size the chosen profile gives.
+        auto sized = planRender(request);
+        if (!sized) {
+            message(NoticeKind::Error, QStringLiteral("Error : ") + sized.errorText());
+            return false;
+        }
+        ShowDecor show = composeShowDecor(*m_inputs.show, sized->frameSize);
+        for (const slide::DrawProblem& p : show.problems)
+            message(NoticeKind::Warning,
+                    slide::defaultMessage(p.kind, QFileInfo(p.file).fileName()));
+        request.fill = request.fill || show.templateOn();
+        request.decor = std::move(show.decor);
+        request.headerDurationUs = show.headerDurationUs;
+        request.trailerDurationUs = show.trailerDurationUs;
+        request.musicThroughHeader = show.musicThroughHeader;
+    }
     auto plan = planRender(std::move(request));
     if (!plan) {
         message(NoticeKind::Error, QStringLiteral("Error : ") + plan.errorText());
@@ -283,11 +302,12 @@ void RenderController::onJobFinished(const media::FinishInfo& info) {
     if (m_hooks.setRunning)
         m_hooks.setRunning(false);
     // The encoder has ended; the job (and its threads) and its run can go after this event.
-    RenderJob* done = m_job.release();
-    RenderRun* run = m_run.release();
-    QTimer::singleShot(0, this, [done, run] {
-        delete run;
-        delete done;
+    // Held until then, so that a controller that goes first still frees them.
+    m_endedRun = std::move(m_run);
+    m_endedJob = std::move(m_job);
+    QTimer::singleShot(0, this, [this] {
+        m_endedRun.reset();
+        m_endedJob.reset();
     });
 
     // What the run found, told now on the main thread: each vanished picture once, then the

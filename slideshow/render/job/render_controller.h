@@ -21,6 +21,7 @@
 #include "slideshow/render/job/render_job.h"
 #include "slideshow/render/job/render_run.h"
 #include "slideshow/render/job/render_ui.h"
+#include "slideshow/render/job/show_decor.h"
 #include "slideshow/render/job/start_checks.h"
 
 #include <QElapsedTimer>
@@ -40,9 +41,13 @@ struct StartInputs {
     int afterDoneIndex = 1;
     bool fill = false;         // AutoCutImage (or a template)
     bool stretchSmall = false; // the answer to the small-pictures question
+    // Fixed decorations (tests and tools); replaced by the composed show when show is set.
     ComposerConfig decor;
     int64_t headerDurationUs = -1;
     int64_t trailerDurationUs = -1;
+    // The show-wide decorations, composed for the output frame size once the output dialog
+    // has chosen the profile.
+    std::optional<ShowDecorInput> show;
 };
 
 // The output dialog's answer: what the run makes. The profile is the one the dialog ended
@@ -67,6 +72,9 @@ struct StartHooks {
     std::function<OutputChoice(const std::vector<storyboard::MyRec>& pictures,
                                const std::vector<storyboard::MyRec>& music)>
         askOutput;
+    // The show-wide decorations as the output dialog left them (its decoration boxes open the
+    // window that edits them); when set, it replaces the inputs' show after the dialog.
+    std::function<ShowDecorInput()> showAfterDialog;
     // The automatic list save of the start command.
     std::function<void()> saveLists;
     // The lists after a fitting output mode changed picture times (modes 3 and 7).
@@ -149,6 +157,9 @@ private:
     StartHooks m_hooks;
     std::unique_ptr<RenderJob> m_job;
     std::unique_ptr<RenderRun> m_run;
+    // The run that ended and its job, freed after the event that ended them.
+    std::unique_ptr<RenderJob> m_endedJob;
+    std::unique_ptr<RenderRun> m_endedRun;
     ProgressView* m_view = nullptr; // the ui's; set while a run lasts
     int m_startCount = 0;
     bool m_ended = false;

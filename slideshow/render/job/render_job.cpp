@@ -159,7 +159,7 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     const TimeWindow headerWindow{0, schedule.timeOfFrame(schedule.headerFrames())};
     const TimeWindow trailerWindow{schedule.timeOfFrame(schedule.trailerFirstFrame()),
                                    plan.timeLengthUs};
-    if (request.headerDurationUs >= 0)
+    if (request.headerDurationUs >= 0 && !request.musicThroughHeader)
         m.silentWindows.push_back(headerWindow);
     if (request.trailerDurationUs >= 0)
         m.silentWindows.push_back(trailerWindow);

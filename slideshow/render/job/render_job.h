@@ -42,6 +42,7 @@ struct RenderRequest {
     QSize screen{1920, 1080};                // the fitted frame size's bound
     int64_t headerDurationUs = -1;           // -1: no header
     int64_t trailerDurationUs = -1;          // -1: no trailer
+    bool musicThroughHeader = false;         // a picture header the music starts with
     ComposerConfig decor;                    // background, template slot, edge, header, trailer
     int threads = 0;                         // "-threads" for the encoders that take it; 0: cores
 };

@@ -110,14 +110,14 @@ QString outputFileExt(const QString& profile) {
     return QStringLiteral(".") + parseProfile(profile).extension;
 }
 
-QSize readFrameSize(const QString& text) {
+QSize readFrameSize(const QString& text, int heightChars) {
     const qsizetype star = text.indexOf(u'*');
     if (star < 0)
         return {};
     bool okW = false;
     bool okH = false;
     const int w = text.left(star).trimmed().toInt(&okW);
-    const int h = text.mid(star + 1, 4).trimmed().toInt(&okH);
+    const int h = text.mid(star + 1, heightChars).trimmed().toInt(&okH);
     if (!okW || !okH)
         return {};
     return QSize(w, h);

@@ -59,8 +59,9 @@ QString profileFrameSizeText(const QString& profile);
 QString outputFileExt(const QString& profile);
 
 // A frame size "W*H" read the way the profile readers do: W the number before "*", H the
-// number in the up to four characters after it. Invalid size when either is not a number.
-QSize readFrameSize(const QString& text);
+// number in the up to heightChars characters after it (the profile readers take 4, the
+// show-wide settings and the editor hand-off 10). Invalid size when either is not a number.
+QSize readFrameSize(const QString& text, int heightChars = 4);
 
 // What the encoder can do, asked by validateProfile(). Names are the encoder names after the
 // suite's mapping ("libx264", "libmp3lame", "aac").

@@ -10,6 +10,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/more_settings_window.h"
 #include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/dialogs/format_dialog.h"
@@ -25,13 +26,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,6 +131,7 @@ private Q_SLOTS:
     void lowDiskOpensTheOptions();
     void runLocksItsCommandsAndFlashesAtItsEnd();
     void goneOutputFolderFallsBackToTheDefaultFolder();
+    void decorationBoxesOpenTheirPages();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -637,6 +642,60 @@ void TestRenderWindow::goneOutputFolderFallsBackToTheDefaultFolder() {
     QCOMPARE(shown, m_out);
     QVERIFY(!outputFile().isEmpty());
     QVERIFY(!QFileInfo::exists(gone));
+}
+
+void TestRenderWindow::decorationBoxesOpenTheirPages() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png")});
+    // The more-settings window, whenever it is up: its page is noted; on the header page a
+    // 2 s header of the third colour is set and confirmed, any other page is cancelled.
+    QList<int> pages;
+    QTimer more;
+    more.setInterval(20);
+    connect(&more, &QTimer::timeout, this, [&] {
+        auto* m = qobject_cast<MoreSettingsWindow*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible())
+            return;
+        pages << m->currentPage();
+        if (m->currentPage() != MoreSettingsWindow::HeaderPage) {
+            m->cancelButton()->click();
+            return;
+        }
+        m->headerControls().group->setChecked(true);
+        m_dialogs.files = {path("c3.png")};
+        m->headerControls().browse->click();
+        m->headerControls().seconds->setValue(2);
+        m->okButton()->click();
+    });
+    more.start();
+    bool headerBoxBefore = true, headerBoxAfter = false, trailerBoxAfter = true;
+    const auto press = [](QWidget* box) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &e);
+    };
+    Watch watch;
+    QVERIFY(runThroughWindow(*w, watch, {}, [&](dialogs::SelectDialog& d) {
+        auto* header = d.findChild<QCheckBox*>("chkAddHeader");
+        auto* trailer = d.findChild<QCheckBox*>("chkAddTrailer");
+        headerBoxBefore = header->isChecked();
+        press(trailer);
+        press(header);
+        // Shown again, the boxes show what the window set.
+        headerBoxAfter = header->isChecked();
+        trailerBoxAfter = trailer->isChecked();
+    }));
+    QCOMPARE(pages, (QList<int>{1, 0}));
+    QVERIFY(!headerBoxBefore);
+    QVERIFY(headerBoxAfter);
+    QVERIFY(!trailerBoxAfter);
+    QVERIFY(w->showSettings().Header.Add);
+
+    // The 2 s header of the third colour comes first, then the two slides.
+    const QList<QImage> frames = decodeFrames(outputFile());
+    QVERIFY2(frames.size() >= 50 + 150, qPrintable(QString::number(frames.size())));
+    QVERIFY(near(frames[10].pixel(320, 180), kColours[2]));
+    QVERIFY(near(frames[50 + 40].pixel(320, 180), kColours[0]));
 }
 
 QTEST_MAIN(TestRenderWindow)

@@ -45,6 +45,7 @@ enum class Effect {
     WelcomeTimer,    // the welcome timer started
     ProgramStarted,  // a program of the program folder ran
     OptionsDialog,   // the program options dialog was shown (and cancelled)
+    MoreSettings,    // the more-settings window was shown (and cancelled)
 };
 
 struct Expected {
@@ -59,6 +60,7 @@ const std::map<Command, Expected> kExpected = {
     {Command::RemoveMenu, {Effect::RemoveMenu}},
     {Command::Template, {Effect::TemplateChooser}},
     {Command::Options, {Effect::OptionsDialog}},
+    {Command::StartPreview, {Effect::MoreSettings}},
     {Command::StartConvert, {Effect::Render, "start"}},
     {Command::Pause, {Effect::Render, "pause"}},
     {Command::Resume, {Effect::Render, "resume"}},
@@ -138,6 +140,7 @@ struct Harness {
     int boxes = 0;
     int addresses = 0;
     int optionsShown = 0;
+    int moreShown = 0;
     QTimer modalWatch; // cancels the options dialog once it is up
     std::unique_ptr<MainWindow> window;
 
@@ -175,6 +178,8 @@ struct Harness {
                 return;
             if (dialog->objectName() == QLatin1String("frmOptions"))
                 ++optionsShown;
+            if (dialog->objectName() == QLatin1String("TfrmMoreSet"))
+                ++moreShown;
             dialog->reject();
         });
         modalWatch.start();
@@ -209,7 +214,8 @@ struct Snapshot {
                   {Effect::RemoveMenu, remove && remove->isVisible() ? 1 : 0},
                   {Effect::WelcomeTimer, h.window->timerWelcome()->isActive() ? 1 : 0},
                   {Effect::ProgramStarted, h.lyricsRan() ? 1 : 0},
-                  {Effect::OptionsDialog, h.optionsShown}};
+                  {Effect::OptionsDialog, h.optionsShown},
+                  {Effect::MoreSettings, h.moreShown}};
         renderCalls = h.render.calls;
     }
     QList<Effect> changedSince(const Snapshot& before) const {

@@ -335,6 +335,7 @@ void TestProfiles::labelsAndExtension() {
     QCOMPARE(outputFileExt(QStringLiteral("a&b||avi&avi@640*480&MPEG4&25&MP3+")),
              QStringLiteral(".avi"));
     QCOMPARE(readFrameSize(QStringLiteral("1920*10805")), QSize(1920, 1080));
+    QCOMPARE(readFrameSize(QStringLiteral("1920*10805"), 10), QSize(1920, 10805));
     QVERIFY(!readFrameSize(QStringLiteral("Auto")).isValid());
 }
 
