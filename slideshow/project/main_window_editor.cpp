@@ -1,0 +1,137 @@
+// The main window's hand-off to the slide editor: the board's edit and transition buttons and
+// its double click open the editor on an item; OK writes the record and rebakes the slide
+// from the working picture the editor borrowed.
+
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/main_window_parts.h"
+
+#include "slideshow/render/slide/slide_picture.h"
+#include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/thumbnail_board.h"
+
+#include <QTimer>
+
+namespace project {
+
+void MainWindow::editImages(int index, int page) {
+    if (!m_editorLink)
+        m_editorLink = std::make_unique<EditorLink>(*this);
+    // One editor at a time, and none while a batch is being added or a video is being made.
+    if (m_editorLink->open() || m_storyboard->opening() || m_storyboard->board().loading() ||
+        m_editingLocked)
+        return;
+    int item = 0;
+    const editor::EditorKind kind = editor::kindOfEditIndex(index, item);
+    if (kind == editor::EditorKind::AlbumFrame)
+        return; // opened by the more-settings window, which does not exist yet
+    storyboard::StoryboardList& pictures = m_storyboard->pictures();
+    if (item < 0 || item >= pictures.count())
+        return;
+    // A clip would open the clip window, which does not exist yet: nothing is edited.
+    if (pictures.at(item).isVideo)
+        return;
+    m_editorLink->show(item, kind, page == 2);
+}
+
+editor::EditWindow* MainWindow::slideEditor() const {
+    return m_editorLink ? m_editorLink->window() : nullptr;
+}
+
+MainWindow::EditorLink::~EditorLink() = default;
+
+void MainWindow::EditorLink::show(int index, editor::EditorKind kind, bool transitionOnly) {
+    focusItem(index);
+    loadWorkingPicture(index, kind);
+    m_editor = std::make_unique<editor::EditWindow>(*this, kind, index, transitionOnly);
+    m_open = true;
+    if (editor::modeRules(kind, transitionOnly).disablesMainWindow)
+        m_window.setEnabled(false);
+    if (m_window.m_imageBoard)
+        m_window.m_imageBoard->setEnabled(false);
+    m_editor->show();
+}
+
+QString MainWindow::EditorLink::text(const char* section, const char* key,
+                                     const char* english) const {
+    return uiTextOr(section, key, english);
+}
+
+QString MainWindow::EditorLink::messageCaption() const {
+    return QString::fromUtf8(fixed::kAppTitle);
+}
+
+int MainWindow::EditorLink::itemCount() const {
+    return m_window.m_storyboard->pictures().count();
+}
+
+storyboard::MyRec* MainWindow::EditorLink::recordAt(int index) {
+    storyboard::StoryboardList& pictures = m_window.m_storyboard->pictures();
+    return index >= 0 && index < pictures.count() ? &pictures.at(index) : nullptr;
+}
+
+int MainWindow::EditorLink::indexOfId(const QString& id) const {
+    const storyboard::StoryboardList& pictures = m_window.m_storyboard->pictures();
+    for (int i = 0; i < pictures.count(); ++i)
+        if (pictures.at(i).Id == id)
+            return i;
+    return -1;
+}
+
+void MainWindow::EditorLink::focusItem(int index) {
+    storyboard::ThumbnailBoard& board = m_window.m_storyboard->board();
+    if (index < 0 || index >= board.count())
+        return;
+    board.clearHighlights();
+    board.setHighlighted(index, true);
+    board.setAnchor(index);
+    if (m_window.m_imageBoard)
+        m_window.m_imageBoard->update();
+}
+
+bool MainWindow::EditorLink::loadWorkingPicture(int index, editor::EditorKind kind) {
+    const storyboard::MyRec* rec = recordAt(index);
+    if (!rec)
+        return false;
+    m_previewPicId =
+        rec->Id + QStringLiteral("-%1").arg(kind == editor::EditorKind::TimedCaption ? 1 : 0);
+    // The item's own picture with its crop, before any decoration: what the bake decorates.
+    const core::Result<draw::Bitmap> loaded = slide::loadSlideSource(decorationOf(*rec));
+    if (loaded) {
+        m_sourceBitmap = loaded.value();
+        return true;
+    }
+    // An unreadable picture is edited on black at the item's size.
+    m_sourceBitmap = draw::Bitmap(std::max(1, rec->ImageSizeW), std::max(1, rec->ImageSizeH));
+    m_sourceBitmap.fill(0xFF000000u);
+    return false;
+}
+
+void MainWindow::EditorLink::recordWritten(int index, editor::EditorKind kind) {
+    m_window.m_session.documentModified = true;
+    if (kind == editor::EditorKind::Slide) {
+        // Always through showPreviewPic: it decides from the record itself whether anything
+        // (a flip or a crop included) needs a baked picture.
+        m_window.showPreviewPic(index, &m_sourceBitmap);
+    } else if (kind == editor::EditorKind::TimedCaption) {
+        m_window.m_storyboard->updateDescription();
+    }
+    m_window.m_storyboard->updateStatus();
+}
+
+void MainWindow::EditorLink::editorClosed() {
+    m_open = false;
+    m_window.setEnabled(true);
+    if (m_window.m_imageBoard)
+        m_window.m_imageBoard->setEnabled(true);
+    m_window.m_storyboard->updateStatus();
+    // The window is closing from its own handler: it goes once that handler has returned.
+    QTimer::singleShot(0, &m_window, [this] {
+        if (!m_open)
+            m_editor.reset();
+    });
+    m_window.schedulePendingDocument();
+    if (std::exchange(m_window.m_closeAfterEditor, false))
+        QTimer::singleShot(0, &m_window, [this] { m_window.close(); });
+}
+
+} // namespace project

@@ -1,0 +1,310 @@
+// The editor window over a host that holds a few records: the transition-only opening, the
+// caption page's string, the caption drag on the preview, navigation with its question and
+// the clip, OK and Cancel. Offscreen; boxes are answered by the skin's responder.
+
+#include "platform/skin/message_box.h"
+#include "message_answers.h"
+#include "slideshow/editor/edit_window.h"
+#include "slideshow/render/transitions/transition_player.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace editor;
+using storyboard::MyRec;
+
+namespace {
+
+class FakeHost : public EditorHost {
+public:
+    std::vector<MyRec> records;
+    draw::Bitmap picture;
+    std::vector<std::pair<int, EditorKind>> written;
+    int focused = -1;
+    int closedCount = 0;
+    QList<int> loaded;
+
+    QString text(const char*, const char*, const char* english) const override {
+        return QString::fromUtf8(english);
+    }
+    QString messageCaption() const override { return "Fotavia"; }
+    int itemCount() const override { return static_cast<int>(records.size()); }
+    MyRec* recordAt(int index) override {
+        return index >= 0 && index < itemCount() ? &records[static_cast<std::size_t>(index)]
+                                                 : nullptr;
+    }
+    int indexOfId(const QString& id) const override {
+        for (int i = 0; i < itemCount(); ++i)
+            if (records[static_cast<std::size_t>(i)].Id == id)
+                return i;
+        return -1;
+    }
+    void focusItem(int index) override { focused = index; }
+    const draw::Bitmap& workingPicture() const override { return picture; }
+    bool loadWorkingPicture(int index, EditorKind) override {
+        loaded << index;
+        return true;
+    }
+    void recordWritten(int index, EditorKind kind) override { written.emplace_back(index, kind); }
+    void editorClosed() override { ++closedCount; }
+};
+
+MyRec picture(int n) {
+    MyRec r;
+    r.Id = QStringLiteral("Pictrues%1").arg(n);
+    r.OriginalImageFileName = QStringLiteral("/nowhere/%1.png").arg(n);
+    r.ImageFileName = r.OriginalImageFileName;
+    r.TransitionID = 1;
+    r.PictureDelay = 5000000;
+    r.TransitionDelay = 2000000;
+    r.CutImageMode = -1;
+    return r;
+}
+
+using Boxes = testsupport::MessageAnswers;
+
+struct Fixture {
+    FakeHost host;
+    std::unique_ptr<EditWindow> window;
+    explicit Fixture(QSize size = QSize(400, 300), EditorKind kind = EditorKind::Slide,
+                     bool transitionOnly = false) {
+        host.records = {picture(1), picture(2)};
+        MyRec clip = picture(3);
+        clip.isVideo = true;
+        host.records.push_back(clip);
+        host.picture = draw::Bitmap(size.width(), size.height());
+        host.picture.fill(0xFF406080u);
+        window = std::make_unique<EditWindow>(host, kind, 0, transitionOnly);
+        window->resize(EditWindow::kWidth, 1000);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void addCaption(const QString& text) {
+        window->captionEdit()->setText(text);
+        window->addCaptionButton()->click();
+    }
+};
+
+} // namespace
+
+class EditWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void transitionOnly();
+    void captionString();
+    void captionEditing();
+    void dragCaption_data();
+    void dragCaption();
+    void okWithoutChangeWritesNothing();
+    void cancelWritesNothing();
+    void navigation();
+    void clipIsNotEdited();
+    void emptyPicture();
+    void transitionPreviewPlays();
+};
+
+void EditWindowTest::transitionOnly() {
+    Fixture f(QSize(400, 300), EditorKind::Slide, true);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Transition effects"));
+    QCOMPARE(f.window->pages()->count(), 1);
+    QCOMPARE(f.window->pages()->currentWidget(), f.window->page(kPageTransition));
+    QCOMPARE(f.window->transitionList()->count(), 177);
+    QVERIFY(f.window->transitionList()->itemText(4).startsWith("005 - "));
+    QVERIFY(!f.window->applyEnabled());
+
+    f.window->transitionList()->setCurrentIndex(4);
+    f.window->displayList()->setCurrentIndex(12);
+    f.window->pictureDelay()->setValue(3.0);
+    f.window->transitionDelay()->setValue(1.4);
+    QVERIFY(f.window->applyEnabled());
+    const MyRec before = f.host.records[0];
+    f.window->okButton()->click();
+    QCOMPARE(f.host.closedCount, 1);
+    QCOMPARE(f.host.written.size(), std::size_t(1));
+    MyRec expected = before;
+    expected.TransitionID = 5;
+    expected.PushPullLen = 1;
+    expected.LenDirection = 2;
+    expected.PictureDelay = 3000000;
+    expected.TransitionDelay = 1400000;
+    QCOMPARE(f.host.records[0], expected);
+}
+
+void EditWindowTest::captionString() {
+    Fixture f(QSize(1280, 1000));
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Image Editing"));
+    QCOMPARE(f.window->pages()->currentWidget(), f.window->page(kPageCaptions));
+    QVERIFY(f.window->pages()->indexOf(f.window->page(kPageTransition)) < 0);
+    f.addCaption(QString::fromUtf8("テスト"));
+    const QString family = f.window->fontList()->itemText(0);
+    QCOMPARE(f.window->fontList()->currentText(), family);
+    QCOMPARE(f.window->captions().text(),
+             QString::fromUtf8("|%|1&テスト|&|74&60&") + family +
+                 "&80&12&16777215&12810270&1&0&100&0&0&0&16777215&0&50");
+    QVERIFY(f.window->applyEnabled());
+    f.window->okButton()->click();
+    QCOMPARE(f.host.records[0].AddTexts, f.window->captions().text());
+}
+
+void EditWindowTest::captionEditing() {
+    Fixture f(QSize(1280, 1000));
+    // A blank text adds nothing but still moves the position on.
+    f.addCaption("   ");
+    QCOMPARE(f.window->captions().count(), 0);
+    QCOMPARE(f.window->captionLeft()->value(), 74);
+    f.addCaption("one");
+    QCOMPARE(f.window->captionLeft()->value(), 138);
+    f.addCaption("two");
+    QCOMPARE(f.window->captionRows()->item(0)->text(), QStringLiteral("two"));
+    // Typing edits the selected caption; CR LF pairs go.
+    f.window->captionRows()->setCurrentRow(1);
+    QCOMPARE(f.window->captionEdit()->text(), QStringLiteral("one"));
+    QTest::keyClicks(f.window->captionEdit(), "!");
+    QCOMPARE(f.window->captions().row(1).text, QStringLiteral("one!"));
+    // Unticking keeps the entry, disabled.
+    f.window->captionRows()->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY(f.window->captions().text().startsWith("|%|0&one!|&|"));
+    f.window->captionRows()->setCurrentRow(0);
+    f.window->deleteCaptionButton()->click();
+    QCOMPARE(f.window->captions().count(), 1);
+    f.window->captionRows()->setCurrentRow(0);
+    f.window->deleteCaptionButton()->click();
+    QCOMPARE(f.window->captions().text(), QString());
+    QCOMPARE(f.window->captionEdit()->text(), QStringLiteral("Please enter the text in here"));
+}
+
+void EditWindowTest::dragCaption_data() {
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QPoint>("stored");
+    QTest::newRow("inside") << QPoint(40, 30) << QPoint(50, 20) << QPoint(90, 50);
+    QTest::newRow("off the left") << QPoint(40, 30) << QPoint(-300, 0) << QPoint(0, 30);
+    QTest::newRow("off the top") << QPoint(40, 30) << QPoint(0, -250) << QPoint(40, 0);
+}
+
+void EditWindowTest::dragCaption() {
+    Fixture f;
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, delta);
+    QCOMPARE(f.window->previewRate(), 1.0);
+    QCOMPARE(f.window->preview()->size(), QSize(400, 300)); // its own size, centred
+    f.addCaption("drag");
+    f.window->captionLeft()->setValue(start.x());
+    f.window->captionTop()->setValue(start.y());
+    QCOMPARE(f.window->selection().textRect.topLeft(), start);
+    QLabel* overlay = f.window->captionOverlay();
+    QTRY_VERIFY(overlay->isVisible());
+    const QPoint grip(3, 3);
+    QTest::mousePress(overlay, Qt::LeftButton, {}, grip);
+    QVERIFY(f.window->selection().captionDragging);
+    QTest::mouseMove(overlay, grip + delta);
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, grip + delta);
+    QVERIFY(!f.window->selection().captionDragging);
+    QFETCH(QPoint, stored);
+    QCOMPARE(QPoint(f.window->captions().row(0).left, f.window->captions().row(0).top), stored);
+    QVERIFY(f.window->applyEnabled());
+    QVERIFY(f.host.written.empty()); // nothing written before OK
+}
+
+void EditWindowTest::okWithoutChangeWritesNothing() {
+    Fixture f;
+    const auto before = f.host.records;
+    f.window->okButton()->click();
+    QVERIFY(f.host.written.empty());
+    QCOMPARE(f.host.records, before);
+    QCOMPARE(f.host.closedCount, 1);
+}
+
+void EditWindowTest::cancelWritesNothing() {
+    Fixture f;
+    f.addCaption("x");
+    f.window->pictureDelay()->setValue(9.0);
+    const auto before = f.host.records;
+    f.window->cancelButton()->click();
+    QVERIFY(f.host.written.empty());
+    QCOMPARE(f.host.records, before);
+    QCOMPARE(f.host.closedCount, 1);
+}
+
+void EditWindowTest::navigation() {
+    {
+        Boxes no(skin::Button::No);
+        Fixture f;
+        f.addCaption("unsaved");
+        QCOMPARE(f.window->skipToImage(1), 0);
+        QCOMPARE(no.asked.size(), 1);
+        QCOMPARE(no.asked[0].text,
+                 QStringLiteral("Do you want to save the changes have been made ?"));
+        QCOMPARE(f.host.records[0].AddTexts, QString());
+        QCOMPARE(f.host.focused, 1);
+        QCOMPARE(f.host.loaded, QList<int>{1});
+        QCOMPARE(f.window->captions().count(), 0);
+        // A caption there and OK write item 1, not item 0.
+        f.addCaption("second");
+        f.window->okButton()->click();
+        QCOMPARE(f.host.written.size(), std::size_t(1));
+        QCOMPARE(f.host.written[0].first, 1);
+        QVERIFY(f.host.records[1].AddTexts.contains("second"));
+        QCOMPARE(f.host.records[0].AddTexts, QString());
+    }
+    {
+        Boxes yes(skin::Button::Yes);
+        Fixture f;
+        f.addCaption("kept");
+        f.window->skipToImage(1);
+        QVERIFY(f.host.records[0].AddTexts.contains("kept"));
+        QVERIFY(!f.window->applyEnabled());
+    }
+}
+
+void EditWindowTest::clipIsNotEdited() {
+    Boxes boxes(skin::Button::No);
+    Fixture f;
+    f.addCaption("before the clip");
+    f.window->skipToImage(2);
+    QCOMPARE(boxes.asked.size(), 2);
+    QCOMPARE(boxes.asked[1].text, QString::fromUtf8("   ビデオの編集に対応しません！  "));
+    QVERIFY(f.window->editingClip());
+    QCOMPARE(f.window->pages()->count(), 0);
+    const MyRec clip = f.host.records[2];
+    f.window->pictureDelay()->setValue(20.0);
+    QVERIFY(!f.window->applyEnabled());
+    f.window->okButton()->click();
+    QCOMPARE(f.host.records[2], clip);
+    QVERIFY(f.host.written.empty());
+}
+
+void EditWindowTest::emptyPicture() {
+    for (const QSize size : {QSize(1, 1), QSize(0, 0)}) {
+        Fixture f(size);
+        f.addCaption("on nothing");
+        QVERIFY(!f.window->preview()->pixmap().isNull());
+        f.window->okButton()->click();
+        QCOMPARE(f.host.written.size(), std::size_t(1));
+    }
+}
+
+void EditWindowTest::transitionPreviewPlays() {
+    Fixture f(QSize(400, 300), EditorKind::Slide, true);
+    QSignalSpy stopped(f.window->player(), &transitions::TransitionPlayer::stopped);
+    f.window->transitionList()->setCurrentIndex(4);
+    f.window->previewButton()->click();
+    QVERIFY(f.window->player()->isVisible());
+    QVERIFY(!f.window->previewButton()->isEnabled());
+    QCOMPARE(f.window->player()->style(), 5);
+    QVERIFY(stopped.wait(20000));
+    QVERIFY(!f.window->player()->isVisible());
+    QVERIFY(f.window->preview()->isVisible());
+    QVERIFY(f.window->previewButton()->isEnabled());
+}
+
+QTEST_MAIN(EditWindowTest)
+#include "test_edit_window.moc"
