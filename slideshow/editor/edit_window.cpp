@@ -114,8 +114,8 @@ void EditWindow::buildWindow() {
     m_pageWidgets[pageSlot(kPagePictures)] = new QWidget(this);
     m_pageWidgets[pageSlot(kPageBorder)] = new QWidget(this);
     m_pageWidgets[pageSlot(kPageCrop)] = new QWidget(this);
-    const char* names[kPageCount] = {"tabTransition", "tabRotate",  "tabAddText",
-                                     "tabAddImage",   "tabEdge",    "tabCut"};
+    const char* names[kPageCount] = {"tabTransition", "tabRotate", "tabAddText",
+                                     "tabAddImage",   "tabEdge",   "tabCut"};
     for (int i = 0; i < kPageCount; ++i)
         m_pageWidgets[i]->setObjectName(QString::fromLatin1(names[i]));
 
@@ -157,9 +157,8 @@ void EditWindow::buildWindow() {
 }
 
 void EditWindow::applyTexts() {
-    setWindowTitle(m_rules.titleSection
-                       ? tx(m_rules.titleSection, m_rules.titleKey, m_rules.title)
-                       : QString::fromUtf8(m_rules.title));
+    setWindowTitle(m_rules.titleSection ? tx(m_rules.titleSection, m_rules.titleKey, m_rules.title)
+                                        : QString::fromUtf8(m_rules.title));
     m_ok->setText("&OK");
     m_cancel->setText(QString::fromUtf8("キャンセル(&C)"));
     m_apply->setText(tx("Editfrm", "Apply", "Apply") + "(&A)");

@@ -154,7 +154,7 @@ private:
     EditorSelection m_selection;
     QSize m_frame;
     double m_rate = 1.0;
-    QPoint m_offset; // the picture's top-left inside the preview control
+    QPoint m_offset;        // the picture's top-left inside the preview control
     bool m_loading = false; // isBeingProNexted / isChangeList: writers are held off
     bool m_onClip = false;
     bool m_closing = false;
@@ -173,7 +173,7 @@ private:
     QPushButton* m_apply = nullptr;
     QPushButton* m_previous = nullptr;
     QPushButton* m_next = nullptr;
-    QTimer* m_timerLoaded = nullptr;      // Timer1: the first load is over
+    QTimer* m_timerLoaded = nullptr;       // Timer1: the first load is over
     QTimer* m_timerBringToFront = nullptr; // TimerBringToFront
     bool m_haveLoad = false;
 

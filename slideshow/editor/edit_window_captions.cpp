@@ -173,9 +173,8 @@ QWidget* EditWindow::buildCaptionPage() {
     };
     int i = 0;
     for (const auto& s : settings) {
-        auto* label = new QLabel(s.section ? tx(s.section, s.key, s.english)
-                                           : QString::fromUtf8(s.english),
-                                 page);
+        auto* label = new QLabel(
+            s.section ? tx(s.section, s.key, s.english) : QString::fromUtf8(s.english), page);
         const bool timedOnly =
             s.control == m_enterEffect || s.control == m_exitEffect || s.control == m_lineMode;
         if (timedOnly && !timed)
@@ -191,14 +190,13 @@ QWidget* EditWindow::buildCaptionPage() {
     connect(m_captionUp, &QPushButton::clicked, this, [this] { moveCaptionClick(true); });
     connect(m_captionDown, &QPushButton::clicked, this, [this] { moveCaptionClick(false); });
     connect(m_captionEdit, &QLineEdit::textEdited, this, &EditWindow::captionTextEdited);
-    connect(m_captionRows, &QListWidget::currentRowChanged, this,
-            &EditWindow::captionRowSelected);
+    connect(m_captionRows, &QListWidget::currentRowChanged, this, &EditWindow::captionRowSelected);
     connect(m_captionRows, &QListWidget::itemChanged, this, &EditWindow::captionRowChecked);
-    for (QSpinBox* box : {m_left, m_top, m_fontSize, m_outline, m_alpha, m_rotation, m_boxBorder,
-                          m_boxAlpha})
+    for (QSpinBox* box :
+         {m_left, m_top, m_fontSize, m_outline, m_alpha, m_rotation, m_boxBorder, m_boxAlpha})
         connect(box, &QSpinBox::valueChanged, this, &EditWindow::captionSettingsChanged);
-    for (QComboBox* list : {m_fontName, m_fontStyle, m_gradient, m_textDirection, m_enterEffect,
-                            m_exitEffect})
+    for (QComboBox* list :
+         {m_fontName, m_fontStyle, m_gradient, m_textDirection, m_enterEffect, m_exitEffect})
         connect(list, &QComboBox::currentIndexChanged, this, &EditWindow::captionSettingsChanged);
     connect(m_box, &QCheckBox::toggled, this, &EditWindow::captionSettingsChanged);
     connect(m_lineMode, &QComboBox::currentIndexChanged, this, [this](int mode) {
@@ -246,8 +244,7 @@ void EditWindow::fillCaptionRows() {
                               m_captions.selectedRow() + 1 < m_captions.count());
 }
 
-decoration::CaptionEntry
-EditWindow::entryFromControls(const decoration::CaptionEntry& base) const {
+decoration::CaptionEntry EditWindow::entryFromControls(const decoration::CaptionEntry& base) const {
     decoration::CaptionEntry e = base;
     e.left = m_left->value();
     e.top = m_top->value();
@@ -267,8 +264,8 @@ EditWindow::entryFromControls(const decoration::CaptionEntry& base) const {
     e.boxAlpha = m_boxAlpha->value();
     e.hasEffects = m_rules.captionEffects;
     if (e.hasEffects) {
-        e.enterEffect =
-            decoration::effectNumberAt(m_enterEffect->currentIndex(), decoration::EffectList::Enter);
+        e.enterEffect = decoration::effectNumberAt(m_enterEffect->currentIndex(),
+                                                   decoration::EffectList::Enter);
         e.exitEffect =
             decoration::effectNumberAt(m_exitEffect->currentIndex(), decoration::EffectList::Exit);
     }

@@ -160,8 +160,8 @@ void EditWindow::placeCaptionOverlay() {
         m_captionOverlay->hide();
         return;
     }
-    const QRect frame = m_selection.textFrameRect.isEmpty() ? m_selection.textRect
-                                                            : m_selection.textFrameRect;
+    const QRect frame =
+        m_selection.textFrameRect.isEmpty() ? m_selection.textRect : m_selection.textFrameRect;
     m_captionOverlay->setGeometry(frame.translated(m_preview->pos() + m_offset));
     if (!m_selection.captionDragging) {
         // The frame of the selected caption: a dashed line just outside its bounds.
@@ -224,10 +224,10 @@ void EditWindow::captionMouseUp() {
     m_selection.captionFrameShown = true;
     const bool wasLoading = m_loading;
     m_loading = true;
-    m_left->setValue(droppedPosition(m_selection.textRect.x(), m_selection.textRect.width(),
-                                     m_rate));
-    m_top->setValue(droppedPosition(m_selection.textRect.y(), m_selection.textRect.height(),
-                                    m_rate));
+    m_left->setValue(
+        droppedPosition(m_selection.textRect.x(), m_selection.textRect.width(), m_rate));
+    m_top->setValue(
+        droppedPosition(m_selection.textRect.y(), m_selection.textRect.height(), m_rate));
     m_loading = wasLoading;
     m_selection.captionDragging = false;
     captionSettingsChanged();

@@ -80,11 +80,10 @@ QWidget* EditWindow::buildTransitionPage() {
     m_pictureDelay->setToolTip(tx("Selectfrm", "PicDelayHint", ""));
     m_transitionDelay->setToolTip(tx("Selectfrm", "TranDelayHint", ""));
     static const char* const kDisplayKeys[kDisplayItems] = {
-        "Display0",  "Display1",  "Display2",  "Display3",  "Display4",  "Display5",
-        "Display6",  "Display7",  "Display8",  "Display9",  "Display10", "Display11",
-        "Display12", "Display13", "Display14", "Display15", "Display16", "Display17",
-        "Display18", "Display19", "Display20", "Display21", "Display22", "Display23",
-        "Display24", "Display25", "Display26"};
+        "Display0",  "Display1",  "Display2",  "Display3",  "Display4",  "Display5",  "Display6",
+        "Display7",  "Display8",  "Display9",  "Display10", "Display11", "Display12", "Display13",
+        "Display14", "Display15", "Display16", "Display17", "Display18", "Display19", "Display20",
+        "Display21", "Display22", "Display23", "Display24", "Display25", "Display26"};
     for (int i = 0; i < kDisplayItems; ++i)
         m_displayList->setItemText(i, tx("Editfrm", kDisplayKeys[i], kDisplayKeys[i]));
 

@@ -39,15 +39,15 @@ struct ModeRules {
     // Title: an interface text {section, key, English} when titleSection is set, else fixed.
     const char* titleSection = nullptr;
     const char* titleKey = nullptr;
-    const char* title = nullptr; // English default or fixed UTF-8 text
+    const char* title = nullptr;            // English default or fixed UTF-8 text
     const char* captionPageTitle = nullptr; // fixed title of the caption page, or null
     const char* picturePageTitle = nullptr; // fixed title of the picture page, or null
-    bool modal = false;             // the opener waits for the window
+    bool modal = false;                     // the opener waits for the window
     bool disablesMainWindow = false;
-    bool navigation = false;        // previous, next, apply and apply-to-all exist
-    bool showsResolution = false;   // the output-resolution label under the preview
-    bool captionEffects = false;    // captions carry enter and exit numbers
-    bool rebakes = false;           // OK and apply rebuild the slide's baked picture
+    bool navigation = false;      // previous, next, apply and apply-to-all exist
+    bool showsResolution = false; // the output-resolution label under the preview
+    bool captionEffects = false;  // captions carry enter and exit numbers
+    bool rebakes = false;         // OK and apply rebuild the slide's baked picture
 };
 
 // The rules of kind; transitionOnly is the storyboard's transition button (page request 2),

@@ -2,7 +2,6 @@
 
 #include "slideshow/render/transitions/transition_table.h"
 
-
 #include <cmath>
 
 namespace editor {
@@ -59,9 +58,8 @@ void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules) {
     cut = QRectF(rec.CutX, rec.CutY, rec.CutWidth, rec.CutHeight);
     originalImageFileName = rec.OriginalImageFileName;
 
-    transitionItem = rec.TransitionID >= 1 && rec.TransitionID <= kTransitionItems
-                         ? rec.TransitionID - 1
-                         : 0;
+    transitionItem =
+        rec.TransitionID >= 1 && rec.TransitionID <= kTransitionItems ? rec.TransitionID - 1 : 0;
     displayItem = displayItemOf({rec.PushPullLen, rec.LenDirection});
     loadedPictureDelayUs = rec.PictureDelay;
     loadedTransitionDelayUs = rec.TransitionDelay;

@@ -84,28 +84,65 @@ Edges resizeStep(Edges e, int handle, int dx, int dy, bool proportional, double 
         proportional = false;
     if (!proportional) {
         switch (handle) {
-        case 0: e.left += dx; e.top += dy; break;
-        case 1: e.left += dx; break;
-        case 2: e.left += dx; e.bottom += dy; break;
-        case 3: e.bottom += dy; break;
-        case 4: e.right += dx; e.bottom += dy; break;
-        case 5: e.right += dx; break;
-        case 6: e.right += dx; e.top += dy; break;
-        case 7: e.top += dy; break;
-        default: break;
+        case 0:
+            e.left += dx;
+            e.top += dy;
+            break;
+        case 1:
+            e.left += dx;
+            break;
+        case 2:
+            e.left += dx;
+            e.bottom += dy;
+            break;
+        case 3:
+            e.bottom += dy;
+            break;
+        case 4:
+            e.right += dx;
+            e.bottom += dy;
+            break;
+        case 5:
+            e.right += dx;
+            break;
+        case 6:
+            e.right += dx;
+            e.top += dy;
+            break;
+        case 7:
+            e.top += dy;
+            break;
+        default:
+            break;
         }
         return e;
     }
     switch (handle) {
-    case 0: e.left += dx; e.top += roundHalfAway(dx * k); break;
+    case 0:
+        e.left += dx;
+        e.top += roundHalfAway(dx * k);
+        break;
     case 1:
-    case 2: e.left += dx; e.bottom -= roundHalfAway(dx * k); break;
-    case 3: e.right += roundHalfAway(dy / k); e.bottom += dy; break;
+    case 2:
+        e.left += dx;
+        e.bottom -= roundHalfAway(dx * k);
+        break;
+    case 3:
+        e.right += roundHalfAway(dy / k);
+        e.bottom += dy;
+        break;
     case 4:
-    case 5: e.right += dx; e.bottom += roundHalfAway(dx * k); break;
+    case 5:
+        e.right += dx;
+        e.bottom += roundHalfAway(dx * k);
+        break;
     case 6:
-    case 7: e.right -= roundHalfAway(dy / k); e.top += dy; break;
-    default: break;
+    case 7:
+        e.right -= roundHalfAway(dy / k);
+        e.top += dy;
+        break;
+    default:
+        break;
     }
     return e;
 }

@@ -2,8 +2,8 @@
 // caption page's string, the caption drag on the preview, navigation with its question and
 // the clip, OK and Cancel. Offscreen; boxes are answered by the skin's responder.
 
-#include "platform/skin/message_box.h"
 #include "message_answers.h"
+#include "platform/skin/message_box.h"
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/render/transitions/transition_player.h"
 

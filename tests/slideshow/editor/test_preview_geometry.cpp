@@ -29,7 +29,8 @@ void PreviewGeometryTest::fit_data() {
     QTest::newRow("wide") << QSize(2000, 1000) << QSize(690, 345) << QSize(690, 344)
                           << 2000.0 / 690;
     QTest::newRow("small stays") << QSize(400, 300) << QSize(690, 420) << QSize(400, 300) << 1.0;
-    QTest::newRow("tall") << QSize(1000, 2000) << QSize(690, 420) << QSize(210, 420) << 2000.0 / 420;
+    QTest::newRow("tall") << QSize(1000, 2000) << QSize(690, 420) << QSize(210, 420)
+                          << 2000.0 / 420;
     QTest::newRow("1x1") << QSize(1, 1) << QSize(690, 420) << QSize(1, 0) << 1.0;
     QTest::newRow("empty") << QSize(0, 0) << QSize(690, 420) << QSize() << 1.0;
     QTest::newRow("no box") << QSize(400, 300) << QSize(0, 0) << QSize() << 1.0;

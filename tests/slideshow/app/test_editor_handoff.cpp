@@ -1,0 +1,276 @@
+// The main window's hand-off to the slide editor, offscreen, in a temporary program folder with
+// a 1280 x 1000 JPEG, a 400 x 300 PNG and a clip record: the transition button's page, a
+// caption added by a double click and OK (record and baked picture), reopening, OK without a
+// change, navigation to the next picture and to the clip.
+
+#include "message_answers.h"
+#include "slideshow/editor/edit_window.h"
+#include "slideshow/project/main_window.h"
+#include "slideshow/render/slide/captions.h"
+#include "slideshow/render/slide/slide_picture.h"
+#include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
+#include "slideshow/storyboard/thumbnail_board.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace project;
+using storyboard::MyRec;
+
+namespace {
+
+struct Dialogs : StoryboardDialogs {
+    QStringList files;
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&,
+                          bool) override {
+        return files;
+    }
+    std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
+                                                 bool, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+constexpr QRgb kPlain = qRgb(60, 120, 180);
+
+struct Harness {
+    QTemporaryDir dir;
+    AppPaths paths;
+    Settings settings;
+    LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
+    NullDocumentService documents;
+    NullEncoderService encoder;
+    NullProfileTableService profiles;
+    Dialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    QString jpeg;
+    QString png;
+
+    Harness() {
+        paths.programDir = QStringLiteral(SUITE_DIST_DIR "/");
+        paths.dataDir = dir.path() + "/data/";
+        paths.userTempFolder = dir.path() + "/private/";
+        QDir().mkpath(paths.tempDir());
+        window = std::make_unique<MainWindow>(
+            paths, settings, launcher,
+            MainWindow::Services{&documents, nullptr, &encoder, nullptr, &profiles, &dialogs});
+        QImage big(1280, 1000, QImage::Format_RGB32);
+        big.fill(kPlain);
+        jpeg = dir.path() + "/big.jpg";
+        big.save(jpeg, "JPEG", 95);
+        QImage small(400, 300, QImage::Format_RGB32);
+        small.fill(qRgb(200, 80, 40));
+        png = dir.path() + "/small.png";
+        small.save(png);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    storyboard::Storyboard& board() { return window->storyboard(); }
+    MyRec& rec(int i) { return board().pictures().at(i); }
+    bool addPictures() {
+        dialogs.files = {jpeg, png};
+        QSignalSpy added(&board(), &storyboard::Storyboard::batchAdded);
+        window->button(Command::AddPictures)->click();
+        if (!added.wait(20000) && added.isEmpty())
+            return false;
+        MyRec clip;
+        clip.Text = "clip.mp4";
+        clip.Id = "Pictrues";
+        clip.isVideo = true;
+        clip.OriginalImageFileName = dir.path() + "/clip.mp4";
+        clip.ImageFileName = clip.OriginalImageFileName;
+        clip.PictureDelay = 2000000;
+        clip.CutImageMode = 0;
+        board().addNodeToList(clip, 0);
+        return board().pictures().count() == 3;
+    }
+    // The board's own ways in: a double click on the cell (page 0), or the transition button
+    // of its hover bar (page 2).
+    editor::EditWindow* open(int index, int page) {
+        storyboard::ImageListBoard* view = window->imageBoard();
+        auto* canvas = reinterpret_cast<QWidget*>(view->canvas());
+        const QPoint origin = storyboard::cellOrigin(index, view->cellsPerRow());
+        if (page == 0) {
+            QTest::mouseDClick(canvas, Qt::LeftButton, {}, origin + QPoint(40, 50));
+        } else {
+            QTest::mouseMove(canvas, origin + QPoint(40, 50));
+            const QPoint button =
+                storyboard::hoverButtonRect(origin, storyboard::HoverButton::Transition).center();
+            QTest::mouseMove(canvas, button);
+            QTest::mousePress(canvas, Qt::LeftButton, {}, button); // the board is disabled before the release
+        }
+        return window->slideEditor();
+    }
+    QStringList tempFiles() const {
+        return QDir(paths.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+};
+
+slide::SlideDecoration decorationOf(const MyRec& rec) {
+    slide::SlideDecoration d;
+    d.id = rec.Id;
+    d.text = rec.Text;
+    d.originalImageFileName = rec.OriginalImageFileName;
+    d.cutImageMode = rec.CutImageMode;
+    d.addTexts = rec.AddTexts;
+    d.imageSize = QSize(rec.ImageSizeW, rec.ImageSizeH);
+    return d;
+}
+
+int maxChannelDifference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+class EditorHandoffTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void transitionButton();
+    void captionThroughDoubleClick();
+    void navigation();
+};
+
+void EditorHandoffTest::transitionButton() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const MyRec before = h.rec(0);
+    editor::EditWindow* e = h.open(0, 2);
+    QVERIFY(e);
+    QVERIFY(!h.window->isEnabled()); // main window and board wait for the editor
+    QCOMPARE(e->windowTitle(), QStringLiteral("Transition effects"));
+    QCOMPARE(e->pages()->count(), 1);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageTransition));
+    QVERIFY(e->transitionList()->itemText(4).startsWith("005 - "));
+    e->transitionList()->setCurrentIndex(4);
+    e->displayList()->setCurrentIndex(12);
+    e->pictureDelay()->setValue(3.0);
+    e->transitionDelay()->setValue(1.4);
+    e->okButton()->click();
+    QVERIFY(h.window->isEnabled());
+    QVERIFY(!h.window->slideEditor());
+
+    MyRec expected = before;
+    expected.TransitionID = 5;
+    expected.PushPullLen = 1;
+    expected.LenDirection = 2;
+    expected.PictureDelay = 3000000;
+    expected.TransitionDelay = 1400000;
+    QCOMPARE(h.rec(0), expected);
+    QCOMPARE(h.tempFiles(), QStringList());
+}
+
+void EditorHandoffTest::captionThroughDoubleClick() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(e->frameSize(), QSize(1280, 1000));
+    e->captionEdit()->setText(QString::fromUtf8("テスト"));
+    e->addCaptionButton()->click();
+    const QString family = e->fontList()->currentText();
+    e->okButton()->click();
+
+    const MyRec& rec = h.rec(0);
+    QCOMPARE(rec.AddTexts, QString::fromUtf8("|%|1&テスト|&|74&60&") + family +
+                               "&80&12&16777215&12810270&1&0&100&0&0&0&16777215&0&50");
+    const QString baked = QDir(h.paths.tempDir()).filePath(rec.Id + ".jpg");
+    QCOMPARE(QFileInfo(rec.ImageFileName).absoluteFilePath(), QFileInfo(baked).absoluteFilePath());
+    QVERIFY(rec.beEdited);
+
+    // The baked picture is what the bake makes of the written record...
+    QTemporaryDir other;
+    const slide::BakeOutcome again = slide::showPreviewPic(decorationOf(rec), other.path());
+    const QImage mine(baked);
+    const QImage theirs(again.imageFileName);
+    QCOMPARE(mine.size(), QSize(1280, 1000));
+    QCOMPARE(theirs.size(), mine.size());
+    // ...and differs from the plain picture only inside the caption's box.
+    draw::Bitmap probe(1280, 1000);
+    probe.fill(0);
+    const slide::CaptionReport where = slide::drawAddTexts(probe, rec.AddTexts, {});
+    QCOMPARE(where.drawn.size(), std::size_t(1));
+    const QRect box = where.drawn[0].boundsRect.adjusted(-12, -12, 12, 12);
+    int changedInside = 0;
+    for (int y = 0; y < mine.height(); y += 4) {
+        for (int x = 0; x < mine.width(); x += 4) {
+            QVERIFY(maxChannelDifference(mine.pixel(x, y), theirs.pixel(x, y)) <= 8);
+            const int fromPlain = maxChannelDifference(mine.pixel(x, y), kPlain);
+            if (box.contains(x, y))
+                changedInside += fromPlain > 40 ? 1 : 0;
+            else if (fromPlain > 12)
+                QFAIL(qPrintable(QString("changed outside the caption at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(changedInside > 20);
+
+    // Reopening shows the same values; OK without a change leaves record and file alone.
+    const MyRec written = rec;
+    const QByteArray bytes = [&] {
+        QFile f(baked);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QDateTime time = QFileInfo(baked).lastModified();
+    e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(e->captions().text(), written.AddTexts);
+    QCOMPARE(e->captions().count(), 1);
+    e->okButton()->click();
+    QCOMPARE(h.rec(0), written);
+    QFile f(baked);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+    QCOMPARE(QFileInfo(baked).lastModified(), time);
+}
+
+void EditorHandoffTest::navigation() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const MyRec first = h.rec(0);
+    const MyRec clip = h.rec(2);
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    e->captionEdit()->setText("first");
+    e->addCaptionButton()->click();
+    {
+        testsupport::MessageAnswers no(skin::Button::No);
+        QCOMPARE(e->skipToImage(1), 0);
+        QCOMPARE(no.asked.size(), 1);
+        QCOMPARE(no.asked[0].text,
+                 QStringLiteral("Do you want to save the changes have been made ?"));
+    }
+    QCOMPARE(h.rec(0), first);
+    QCOMPARE(e->frameSize(), QSize(400, 300)); // item 1's picture is the working picture
+    e->captionEdit()->setText("second");
+    e->addCaptionButton()->click();
+    {
+        testsupport::MessageAnswers yes(skin::Button::Yes);
+        e->skipToImage(2);
+        QCOMPARE(yes.asked.size(), 2);
+        QCOMPARE(yes.asked[1].text, QString::fromUtf8("   ビデオの編集に対応しません！  "));
+    }
+    // Yes applied item 1: its own picture was baked, item 0 kept its file.
+    QCOMPARE(QImage(h.rec(1).ImageFileName).size(), QSize(400, 300));
+    QVERIFY(h.rec(1).AddTexts.contains("second"));
+    QCOMPARE(h.rec(0), first);
+    e->okButton()->click();
+    QCOMPARE(h.rec(2), clip);
+    QVERIFY(h.window->isEnabled());
+}
+
+QTEST_MAIN(EditorHandoffTest)
+#include "test_editor_handoff.moc"
