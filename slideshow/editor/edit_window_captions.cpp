@@ -190,6 +190,9 @@ QWidget* EditWindow::buildCaptionPage() {
     connect(m_captionUp, &QPushButton::clicked, this, [this] { moveCaptionClick(true); });
     connect(m_captionDown, &QPushButton::clicked, this, [this] { moveCaptionClick(false); });
     connect(m_captionEdit, &QLineEdit::textEdited, this, &EditWindow::captionTextEdited);
+    // The add button follows the box whoever changed it (the user, a row's selection, a reset).
+    connect(m_captionEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_addCaption->setEnabled(!text.isEmpty()); });
     connect(m_captionRows, &QListWidget::currentRowChanged, this, &EditWindow::captionRowSelected);
     connect(m_captionRows, &QListWidget::itemChanged, this, &EditWindow::captionRowChecked);
     for (QSpinBox* box :

@@ -34,8 +34,7 @@ namespace {
 
 struct Dialogs : StoryboardDialogs {
     QStringList files;
-    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&,
-                          bool) override {
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
         return files;
     }
     std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
@@ -51,7 +50,14 @@ struct Harness {
     AppPaths paths;
     Settings settings;
     LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
-    NullDocumentService documents;
+    // Documents that open (and record the opening).
+    struct Docs : NullDocumentService {
+        QStringList opened;
+        bool openDocument(const QString& path) override {
+            opened << path;
+            return true;
+        }
+    } documents;
     NullEncoderService encoder;
     NullProfileTableService profiles;
     Dialogs dialogs;
@@ -110,7 +116,8 @@ struct Harness {
             const QPoint button =
                 storyboard::hoverButtonRect(origin, storyboard::HoverButton::Transition).center();
             QTest::mouseMove(canvas, button);
-            QTest::mousePress(canvas, Qt::LeftButton, {}, button); // the board is disabled before the release
+            QTest::mousePress(canvas, Qt::LeftButton, {},
+                              button); // the board is disabled before the release
         }
         return window->slideEditor();
     }
@@ -143,6 +150,8 @@ private Q_SLOTS:
     void transitionButton();
     void captionThroughDoubleClick();
     void navigation();
+    void handOverWaitsForTheEditor();
+    void closeWaitsForTheEditor();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -270,6 +279,40 @@ void EditorHandoffTest::navigation() {
     e->okButton()->click();
     QCOMPARE(h.rec(2), clip);
     QVERIFY(h.window->isEnabled());
+}
+
+// A document handed over by a second instance while the editor is open is opened after Cancel.
+void EditorHandoffTest::handOverWaitsForTheEditor() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const QString doc = h.dir.path() + "/album.padx";
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc}), qint64(1));
+    QTest::qWait(50);
+    QCOMPARE(h.documents.opened, QStringList());
+    e->cancelButton()->click();
+    QTRY_COMPARE(h.documents.opened, QStringList{doc});
+    QTRY_VERIFY(!h.window->slideEditor());
+}
+
+// Closing the main window while the editor is open waits for the editor, then closes.
+void EditorHandoffTest::closeWaitsForTheEditor() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QSignalSpy closing(h.window.get(), &MainWindow::closing);
+    QVERIFY(!h.window->close());
+    QVERIFY(closing.isEmpty());
+    QVERIFY(h.window->slideEditor());
+    testsupport::MessageAnswers answers(skin::Button::No); // the close sequence's questions
+    e->cancelButton()->click();
+    QTRY_COMPARE(closing.size(), 1);
 }
 
 QTEST_MAIN(EditorHandoffTest)

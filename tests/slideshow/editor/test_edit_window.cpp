@@ -4,6 +4,7 @@
 
 #include "message_answers.h"
 #include "platform/skin/message_box.h"
+#include "slideshow/decoration/effect_list.h"
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/render/transitions/transition_player.h"
 
@@ -32,8 +33,11 @@ public:
     int closedCount = 0;
     QList<int> loaded;
 
-    QString text(const char*, const char*, const char* english) const override {
-        return QString::fromUtf8(english);
+    // Texts answer "section/key" when keyed is set, else the English default.
+    bool keyed = false;
+    QString text(const char* section, const char* key, const char* english) const override {
+        return keyed ? QString::fromLatin1(section) + '/' + QString::fromLatin1(key)
+                     : QString::fromUtf8(english);
     }
     QString messageCaption() const override { return "Fotavia"; }
     int itemCount() const override { return static_cast<int>(records.size()); }
@@ -75,11 +79,15 @@ struct Fixture {
     FakeHost host;
     std::unique_ptr<EditWindow> window;
     explicit Fixture(QSize size = QSize(400, 300), EditorKind kind = EditorKind::Slide,
-                     bool transitionOnly = false) {
+                     bool transitionOnly = false, bool keyedTexts = false,
+                     std::optional<MyRec> first = std::nullopt) {
+        host.keyed = keyedTexts;
         host.records = {picture(1), picture(2)};
         MyRec clip = picture(3);
         clip.isVideo = true;
         host.records.push_back(clip);
+        if (first)
+            host.records[0] = *first;
         host.picture = draw::Bitmap(size.width(), size.height());
         host.picture.fill(0xFF406080u);
         window = std::make_unique<EditWindow>(host, kind, 0, transitionOnly);
@@ -109,6 +117,11 @@ private Q_SLOTS:
     void clipIsNotEdited();
     void emptyPicture();
     void transitionPreviewPlays();
+    void timedCaptions();
+    void texts();
+    void hiddenNeighbourButtons();
+    void badRecords_data();
+    void badRecords();
 };
 
 void EditWindowTest::transitionOnly() {
@@ -304,6 +317,98 @@ void EditWindowTest::transitionPreviewPlays() {
     QVERIFY(!f.window->player()->isVisible());
     QVERIFY(f.window->preview()->isVisible());
     QVERIFY(f.window->previewButton()->isEnabled());
+}
+
+void EditWindowTest::timedCaptions() {
+    Fixture f(QSize(1280, 720), EditorKind::TimedCaption);
+    QCOMPARE(f.window->pages()->count(), 1);
+    QCOMPARE(f.window->pages()->currentWidget(), f.window->page(kPageCaptions));
+    QVERIFY(f.window->resolutionLabel()->isVisible());
+    QCOMPARE(f.window->resolutionLabel()->text(),
+             QString::fromUtf8("現在の出力解像度：1280 x 720"));
+    auto* enter = f.window->findChild<QComboBox*>("cmbDynamicText1");
+    auto* exit = f.window->findChild<QComboBox*>("cmbDynamicText2");
+    QVERIFY(enter && exit && enter->isVisible());
+    QCOMPARE(enter->count(), 59);
+    for (int i = 0; i < 59; ++i)
+        QCOMPARE(enter->itemText(i), decoration::effectText(i, decoration::EffectList::Enter));
+    QCOMPARE(enter->currentIndex(), 30);
+    f.addCaption("timed");
+    QVERIFY(f.window->captions().text().endsWith("@16@17"));
+    exit->setCurrentIndex(26);
+    const QString stored = f.window->captions().text();
+    QVERIFY2(stored.endsWith("@16@11"), qPrintable(stored));
+    QTest::keyClicks(f.window->captionEdit(), "!");
+    QCOMPARE(f.window->captions().row(0).text, QStringLiteral("timed!"));
+    QVERIFY(f.window->captions().text().endsWith("@16@11"));
+    f.window->okButton()->click();
+    QCOMPARE(f.host.records[0].VideoAddTexts, f.window->captions().text());
+    QCOMPARE(f.host.records[0].AddTexts, QString()); // the static captions stay
+    QCOMPARE(f.host.written[0].second, EditorKind::TimedCaption);
+
+    // A slide's caption page has no animation lists.
+    Fixture slide;
+    QVERIFY(!slide.window->findChild<QComboBox*>("cmbDynamicText1")->isVisible());
+    QCOMPARE(slide.window->resolutionLabel()->isVisible(), false);
+}
+
+void EditWindowTest::texts() {
+    Fixture f(QSize(400, 300), EditorKind::Slide, true, true);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("List/Columns03"));
+    QCOMPARE(f.window->applyButton()->text(), QStringLiteral("Editfrm/Apply(&A)"));
+    QCOMPARE(f.window->displayList()->count(), 27);
+    for (int i = 0; i < 27; ++i)
+        QCOMPARE(f.window->displayList()->itemText(i), QStringLiteral("Editfrm/Display%1").arg(i));
+    QCOMPARE(f.window->pages()->tabText(0), QStringLiteral("Editfrm/tab1Caption"));
+    // Without a language file no control is blank.
+    Fixture english;
+    for (int i = 0; i < 27; ++i)
+        QVERIFY(!english.window->displayList()->itemText(i).isEmpty());
+    for (auto* button : english.window->findChildren<QPushButton*>())
+        QVERIFY2(!button->text().isEmpty(), qPrintable(button->objectName()));
+}
+
+void EditWindowTest::hiddenNeighbourButtons() {
+    Fixture f;
+    QVERIFY(!f.window->previousButton()->isVisible());
+    QVERIFY(!f.window->nextButton()->isVisible());
+    f.window->nextButton()->click(); // item 1
+    QCOMPARE(f.window->itemIndex(), 1);
+    f.window->nextButton()->click(); // past the clip, round to item 0
+    QCOMPARE(f.window->itemIndex(), 0);
+    f.window->previousButton()->click(); // back over the clip to item 1
+    QCOMPARE(f.window->itemIndex(), 1);
+    QCOMPARE(f.host.loaded, (QList<int>{1, 0, 1}));
+}
+
+void EditWindowTest::badRecords_data() {
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<int>("transition");
+    QTest::addColumn<int>("pushPull");
+    QTest::newRow("non-numbers") << "|%|1&a|&|x&y&T&z&3&0&0&1&0&100&0&0&0&0&4&50" << 0 << 9;
+    QTest::newRow("cut body") << "|%|1&a|&|10&" << 999 << 3;
+    QTest::newRow("huge") << "|%|1&a|&|99999999999&99999999999&T&99999999999&3&0&0&1&0&100&0&0"
+                             "&0&0&4&50"
+                          << -5 << 1;
+    QTest::newRow("markers") << "|%|1&|%||&||&|1&1&T&40&3&0&0&1&0&100&0&0&0&0&4&50|%" << 177 << 2;
+}
+
+void EditWindowTest::badRecords() {
+    QFETCH(QString, texts);
+    MyRec rec = picture(1);
+    rec.AddTexts = texts;
+    QFETCH(int, transition);
+    rec.TransitionID = transition;
+    QFETCH(int, pushPull);
+    rec.PushPullLen = static_cast<std::uint8_t>(pushPull);
+    rec.LenDirection = 250;
+    Fixture f(QSize(400, 300), EditorKind::Slide, false, false, rec);
+    f.window->captionRows()->setCurrentRow(0);
+    f.addCaption("more");
+    QVERIFY(f.host.written.empty()); // nothing before OK
+    QCOMPARE(f.host.records[0], rec);
+    f.window->okButton()->click();
+    QCOMPARE(f.host.written.size(), std::size_t(1));
 }
 
 QTEST_MAIN(EditWindowTest)
