@@ -177,6 +177,8 @@ public:
     // 2: the transition page only; index + 9999999: the item's timed captions). A clip, a
     // batch being added or an editor already open opens nothing.
     void editImages(int index, int page);
+    // The board menu's entry for the timed captions of the focused picture cell.
+    void addDescriptionMenuEntry(QMenu* menu);
     // The slide editor while it is open, else null.
     editor::EditWindow* slideEditor() const;
 

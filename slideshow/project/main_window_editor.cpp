@@ -5,10 +5,17 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
 
+#include "slideshow/decoration/decoration_string.h"
+#include "slideshow/render/output/output_options.h"
+#include "slideshow/render/slide/picture_loader.h"
 #include "slideshow/render/slide/slide_picture.h"
 #include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/item_factory.h"
 #include "slideshow/storyboard/thumbnail_board.h"
 
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QTimer>
 
 namespace project {
@@ -31,6 +38,22 @@ void MainWindow::editImages(int index, int page) {
     if (pictures.at(item).isVideo)
         return;
     m_editorLink->show(item, kind, page == 2);
+}
+
+void MainWindow::addDescriptionMenuEntry(QMenu* menu) {
+    const std::vector<int> cells = m_storyboard->board().highlighted();
+    if (cells.empty() || cells.front() >= m_storyboard->pictures().count())
+        return;
+    const int index = cells.front();
+    const storyboard::MyRec& rec = m_storyboard->pictures().at(index);
+    if (rec.isVideo)
+        return;
+    const bool described = decoration::hasEnabledEntry(rec.VideoAddTexts);
+    QAction* entry = menu->addAction(
+        QString::fromUtf8(described ? "画像の説明文を編集" : "画像に説明文を追加"), this,
+        [this, index] { editImages(index + editor::kTimedCaptionOffset, 0); });
+    entry->setObjectName(QStringLiteral("popupMenuDescription"));
+    entry->setEnabled(!m_editingLocked && !m_storyboard->opening());
 }
 
 editor::EditWindow* MainWindow::slideEditor() const {
@@ -94,8 +117,22 @@ bool MainWindow::EditorLink::loadWorkingPicture(int index, editor::EditorKind ki
         return false;
     m_previewPicId =
         rec->Id + QStringLiteral("-%1").arg(kind == editor::EditorKind::TimedCaption ? 1 : 0);
-    // The item's own picture with its crop, before any decoration: what the bake decorates.
-    const core::Result<draw::Bitmap> loaded = slide::loadSlideSource(decorationOf(*rec));
+    // Timed captions are placed on the picture as the output frame shows it; a slide is
+    // edited on its own picture with its crop, before any decoration: what the bake decorates.
+    const QSize frame = kind == editor::EditorKind::TimedCaption ? outputFrameSize() : QSize();
+    core::Result<draw::Bitmap> loaded = core::fail(QString());
+    if (!frame.isEmpty()) {
+        slide::LoadOptions options;
+        options.outputMode = true;
+        options.frameSize = frame;
+        options.crop = rec->CutImageMode >= 0;
+        options.cropRotateMode = rec->CutRotateMode;
+        options.cropRect = QRectF(rec->CutX, rec->CutY, rec->CutWidth, rec->CutHeight);
+        options.rotated = rec->Rotate;
+        loaded = slide::getBitmap(rec->ImageFileName, options);
+    } else {
+        loaded = slide::loadSlideSource(decorationOf(*rec));
+    }
     if (loaded) {
         m_sourceBitmap = loaded.value();
         return true;
@@ -104,6 +141,14 @@ bool MainWindow::EditorLink::loadWorkingPicture(int index, editor::EditorKind ki
     m_sourceBitmap = draw::Bitmap(std::max(1, rec->ImageSizeW), std::max(1, rec->ImageSizeH));
     m_sourceBitmap.fill(0xFF000000u);
     return false;
+}
+
+QSize MainWindow::EditorLink::outputFrameSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const output::FrameWidth frame = output::outputFrameWidth(
+        m_window.m_profile, std::nullopt, screen ? screen->size() : QSize(1920, 1080));
+    const storyboard::SizeWH size = storyboard::parseSizeText(frame.resolution, 10);
+    return QSize(size.width, size.height);
 }
 
 void MainWindow::EditorLink::recordWritten(int index, editor::EditorKind kind) {

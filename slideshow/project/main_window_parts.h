@@ -119,6 +119,9 @@ public:
     void editorClosed() override;
 
 private:
+    // The output frame size of the selected profile; empty when it has none.
+    QSize outputFrameSize() const;
+
     MainWindow& m_window;
     draw::Bitmap m_sourceBitmap; // SourceBitmap
     QString m_previewPicId;      // PreviewPicId: Id + "-" + the mode

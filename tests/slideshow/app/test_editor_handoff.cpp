@@ -19,7 +19,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -59,7 +62,14 @@ struct Harness {
         }
     } documents;
     NullEncoderService encoder;
-    NullProfileTableService profiles;
+    // One profile: MP4 at 1280 x 720.
+    struct Profiles : ProfileTableService {
+        int rowCount() const override { return 1; }
+        QString caption(int) const override { return "HD"; }
+        QString profileString(int) const override {
+            return "HD||MP4&mp4@1280*720&h264&30&aac+1280*720&h264&30&aac";
+        }
+    } profiles;
     Dialogs dialogs;
     std::unique_ptr<MainWindow> window;
     QString jpeg;
@@ -67,6 +77,7 @@ struct Harness {
 
     Harness() {
         paths.programDir = QStringLiteral(SUITE_DIST_DIR "/");
+        settings.profileIndex = 0;
         paths.dataDir = dir.path() + "/data/";
         paths.userTempFolder = dir.path() + "/private/";
         QDir().mkpath(paths.tempDir());
@@ -150,6 +161,7 @@ private Q_SLOTS:
     void transitionButton();
     void captionThroughDoubleClick();
     void navigation();
+    void timedCaptionsFromTheBoardMenu();
     void handOverWaitsForTheEditor();
     void closeWaitsForTheEditor();
 };
@@ -279,6 +291,56 @@ void EditorHandoffTest::navigation() {
     e->okButton()->click();
     QCOMPARE(h.rec(2), clip);
     QVERIFY(h.window->isEnabled());
+}
+
+// The board menu's entry opens the timed captions of the picture cell on the output frame; OK
+// shows the first caption's text in the cell's mark, and deleting it hides the mark.
+void EditorHandoffTest::timedCaptionsFromTheBoardMenu() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    storyboard::ImageListBoard* view = h.window->imageBoard();
+    auto* canvas = reinterpret_cast<QWidget*>(view->canvas());
+    const QPoint at = storyboard::cellOrigin(0, view->cellsPerRow()) + QPoint(40, 50);
+    auto menuEntry = [&]() -> QAction* {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        QTest::mouseClick(canvas, Qt::RightButton, {}, at);
+        QAction* entry = h.window->findChild<QAction*>("popupMenuDescription");
+        if (entry)
+            if (auto* menu = qobject_cast<QMenu*>(entry->parent()))
+                menu->hide();
+        return entry;
+    };
+    QAction* entry = menuEntry();
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QString::fromUtf8("画像に説明文を追加"));
+    entry->trigger();
+    editor::EditWindow* e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->pages()->count(), 1);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageCaptions));
+    QCOMPARE(e->frameSize(), QSize(1280, 720));
+    QCOMPARE(e->resolutionLabel()->text(), QString::fromUtf8("現在の出力解像度：1280 x 720"));
+    e->captionEdit()->setText(QString::fromUtf8("説明"));
+    e->addCaptionButton()->click();
+    e->okButton()->click();
+    QVERIFY(h.rec(0).VideoAddTexts.endsWith("@16@17"));
+    QCOMPARE(h.rec(0).AddTexts, QString());
+    QVERIFY(h.board().board().cell(0).markVisible);
+    QCOMPARE(h.board().board().cell(0).markText, QString::fromUtf8("説明"));
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    entry = menuEntry();
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QString::fromUtf8("画像の説明文を編集"));
+    entry->trigger();
+    e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->captions().count(), 1);
+    e->captionRows()->setCurrentRow(0);
+    e->deleteCaptionButton()->click();
+    e->okButton()->click();
+    QCOMPARE(h.rec(0).VideoAddTexts, QString());
+    QVERIFY(!h.board().board().cell(0).markVisible);
 }
 
 // A document handed over by a second instance while the editor is open is opened after Cancel.
