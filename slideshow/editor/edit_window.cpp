@@ -210,6 +210,7 @@ void EditWindow::loadItem() {
     m_frame = QSize(picture.width(), picture.height());
     m_resolution->setText(QString::fromUtf8("現在の出力解像度") + QString::fromUtf8("：") +
                           QStringLiteral("%1 x %2").arg(m_frame.width()).arg(m_frame.height()));
+    setPositionLimits();
     loadTransitionControls();
     loadCaptionControls();
     m_loading = false;

@@ -83,6 +83,9 @@ public:
     QPushButton* previousButton() const { return m_previous; }
     QPushButton* nextButton() const { return m_next; }
     QPushButton* previewButton() const { return m_previewTransition; }
+    QPushButton* captionPreviewButton(bool exit) const {
+        return exit ? m_captionPreviewExit : m_captionPreviewEnter;
+    }
     QLineEdit* captionEdit() const { return m_captionEdit; }
     QPushButton* addCaptionButton() const { return m_addCaption; }
     QPushButton* deleteCaptionButton() const { return m_deleteCaption; }
@@ -135,7 +138,10 @@ private:
     void deleteCaptionClick();
     void moveCaptionClick(bool up);
     void rebuildCaptions();
+    void setPositionLimits();
     bool writersRun() const;
+    void captionPreviewClick(bool exit);
+    void captionPreviewTick();
 
     // edit_window_preview.cpp
     void layoutPreview();
@@ -214,6 +220,14 @@ private:
     QComboBox* m_enterEffect = nullptr;
     QComboBox* m_exitEffect = nullptr;
     QComboBox* m_lineMode = nullptr;
+    QPushButton* m_captionPreviewEnter = nullptr; // btnDynamicTextPreview1
+    QPushButton* m_captionPreviewExit = nullptr;  // btnDynamicTextPreview2
+    QTimer* m_timerCaptionPreview = nullptr;      // TimerPreviewDynamicText
+    bool m_captionPreviewReverse = false;
+    bool m_captionPlayed = false; // the first tick has drawn and started the animation
+    // What the player plays: the transition preview or a caption's animation.
+    enum class Playing { Nothing, Transition, CaptionAnimation };
+    Playing m_playing = Playing::Nothing;
     std::int64_t m_startColour = 16777215;
     std::int64_t m_endColour = 12810270;
     std::int64_t m_boxColour = 16777215;

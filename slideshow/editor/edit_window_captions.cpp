@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
+
+#include "slideshow/render/slide/captions.h"
+#include "slideshow/render/transitions/transition_player.h"
 
 namespace editor {
 
@@ -128,7 +132,21 @@ QWidget* EditWindow::buildCaptionPage() {
                           QString::fromUtf8("同時表示に一行ずつ消える"),
                           QString::fromUtf8("一行ずつ表示に同時消える"),
                           QString::fromUtf8("一行ずつ表示に一行ずつ消える")});
+    m_captionPreviewEnter = new QPushButton(tx("Editfrm", "Preview", "Preview"), page);
+    m_captionPreviewEnter->setObjectName("btnDynamicTextPreview1");
+    m_captionPreviewExit = new QPushButton(tx("Editfrm", "Preview", "Preview"), page);
+    m_captionPreviewExit->setObjectName("btnDynamicTextPreview2");
+    m_timerCaptionPreview = new QTimer(this);
+    m_timerCaptionPreview->setSingleShot(true);
+    m_timerCaptionPreview->setInterval(1000);
+    connect(m_timerCaptionPreview, &QTimer::timeout, this, &EditWindow::captionPreviewTick);
+    connect(m_captionPreviewEnter, &QPushButton::clicked, this,
+            [this] { captionPreviewClick(false); });
+    connect(m_captionPreviewExit, &QPushButton::clicked, this,
+            [this] { captionPreviewClick(true); });
     const bool timed = m_rules.setMode == 1;
+    m_captionPreviewEnter->setVisible(timed);
+    m_captionPreviewExit->setVisible(timed);
     m_enterEffect->setVisible(timed);
     m_exitEffect->setVisible(timed);
     m_lineMode->setVisible(timed);
@@ -184,6 +202,8 @@ QWidget* EditWindow::buildCaptionPage() {
         ++i;
     }
     grid->addWidget(m_box, row + 6, 4);
+    grid->addWidget(m_captionPreviewEnter, row + 5, 6);
+    grid->addWidget(m_captionPreviewExit, row + 6, 6);
 
     connect(m_addCaption, &QPushButton::clicked, this, &EditWindow::addCaptionClick);
     connect(m_deleteCaption, &QPushButton::clicked, this, &EditWindow::deleteCaptionClick);
@@ -341,7 +361,18 @@ void EditWindow::rebuildCaptions() {
     m_selection.captionFrameShown = m_selection.captionIndex >= 0;
 }
 
+void EditWindow::setPositionLimits() {
+    // Positions run from one frame size off the picture to one frame size past its start.
+    if (m_frame.isEmpty())
+        return;
+    const QSignalBlocker blockLeft(m_left);
+    const QSignalBlocker blockTop(m_top);
+    m_left->setRange(-m_frame.width(), m_frame.width());
+    m_top->setRange(-m_frame.height(), m_frame.height());
+}
+
 void EditWindow::captionSettingsChanged() {
+    setPositionLimits();
     m_addCaption->setEnabled(!m_captionEdit->text().isEmpty());
     if (!writersRun())
         return;
@@ -423,6 +454,68 @@ void EditWindow::moveCaptionClick(bool up) {
         updatePreview();
         markChanged();
     }
+}
+
+// The animation preview of timed captions: after a second, the selected caption on black
+// plays its enter effect (or its exit effect backwards) over tiled black to its end; a second
+// later the preview is back.
+void EditWindow::captionPreviewClick(bool exit) {
+    if (m_captions.selectedRow() < 0 || m_player->isBusy())
+        return;
+    m_captionPreviewReverse = exit;
+    m_captionPreviewEnter->setEnabled(false);
+    m_captionPreviewExit->setEnabled(false);
+    m_player->setReverse(exit);
+    m_player->setGeometry(m_preview->geometry());
+    QImage clear(std::max(1, m_preview->width()), std::max(1, m_preview->height()),
+                 QImage::Format_ARGB32_Premultiplied);
+    clear.fill(Qt::black);
+    m_player->setBackground(clear);
+    m_player->setPicture(clear);
+    m_player->show();
+    m_player->raise();
+    m_captionOverlay->hide();
+    m_playing = Playing::CaptionAnimation;
+    m_timerCaptionPreview->start();
+}
+
+void EditWindow::captionPreviewTick() {
+    m_timerCaptionPreview->stop();
+    if (m_playing != Playing::CaptionAnimation)
+        return;
+    if (!m_captionPlayed) {
+        // First tick: draw and play.
+        draw::Bitmap drawn(std::max(1, m_frame.width()), std::max(1, m_frame.height()));
+        drawn.fill(0xFF000000u);
+        const int row = m_captions.selectedRow();
+        if (row >= 0) {
+            decoration::CaptionEntry entry = m_captions.row(row);
+            entry.enabled = true;
+            slide::CaptionContext context;
+            context.frame = m_frame;
+            slide::drawDynamicTexts(drawn, decoration::writeCaptions({entry}), context, false, 100);
+        }
+        QImage black(std::max(1, m_preview->width()), std::max(1, m_preview->height()),
+                     QImage::Format_ARGB32_Premultiplied);
+        black.fill(Qt::black);
+        m_player->setBackground(black);
+        m_player->setPicture(drawn.image());
+        m_player->setStyle(decoration::effectNumberAt(
+            m_captionPreviewReverse ? m_exitEffect->currentIndex() : m_enterEffect->currentIndex(),
+            m_captionPreviewReverse ? decoration::EffectList::Exit
+                                    : decoration::EffectList::Enter));
+        m_captionPlayed = true;
+        m_player->start();
+        return;
+    }
+    // Second tick: the preview is back.
+    m_captionPlayed = false;
+    m_playing = Playing::Nothing;
+    m_player->hide();
+    m_preview->show();
+    m_captionPreviewEnter->setEnabled(true);
+    m_captionPreviewExit->setEnabled(true);
+    placeCaptionOverlay();
 }
 
 } // namespace editor

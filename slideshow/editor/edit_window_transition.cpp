@@ -97,6 +97,11 @@ QWidget* EditWindow::buildTransitionPage() {
     connect(m_transitionDelay, &QDoubleSpinBox::valueChanged, this, changed);
     connect(m_previewTransition, &QPushButton::clicked, this, &EditWindow::previewTransitionClick);
     connect(m_player, &transitions::TransitionPlayer::stopped, this, [this] {
+        if (m_playing == Playing::CaptionAnimation) {
+            m_timerCaptionPreview->start(); // the animation stands a second, then goes
+            return;
+        }
+        m_playing = Playing::Nothing;
         m_player->hide();
         m_preview->show();
         m_previewTransition->setEnabled(true);
@@ -152,6 +157,8 @@ void EditWindow::previewTransitionClick() {
     m_player->setPicture(to);
     m_player->setBackground(tiled(from, to.size()));
     m_player->setStyle(m_transitionList->currentIndex() + 1);
+    m_player->setReverse(false);
+    m_playing = Playing::Transition;
     m_previewTransition->setEnabled(false);
     m_preview->hide();
     m_player->show();

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void timedCaptions();
     void texts();
     void hiddenNeighbourButtons();
+    void missingBorderToldOnce();
     void badRecords_data();
     void badRecords();
 };
@@ -185,6 +186,9 @@ void EditWindowTest::captionEditing() {
     // Unticking keeps the entry, disabled.
     f.window->captionRows()->item(1)->setCheckState(Qt::Unchecked);
     QVERIFY(f.window->captions().text().startsWith("|%|0&one!|&|"));
+    // Positions are limited to one frame size either way.
+    QCOMPARE(f.window->captionLeft()->minimum(), -1280);
+    QCOMPARE(f.window->captionTop()->maximum(), 1000);
     f.window->captionRows()->setCurrentRow(0);
     f.window->deleteCaptionButton()->click();
     QCOMPARE(f.window->captions().count(), 1);
@@ -341,6 +345,25 @@ void EditWindowTest::timedCaptions() {
     QTest::keyClicks(f.window->captionEdit(), "!");
     QCOMPARE(f.window->captions().row(0).text, QStringLiteral("timed!"));
     QVERIFY(f.window->captions().text().endsWith("@16@11"));
+    // Each preview button plays its effect to the end, then the preview and both buttons are
+    // back.
+    for (const bool exitButton : {false, true}) {
+        QPushButton* button = f.window->captionPreviewButton(exitButton);
+        QVERIFY(button->isVisible());
+        QSignalSpy stopped(f.window->player(), &transitions::TransitionPlayer::stopped);
+        button->click();
+        QVERIFY(!f.window->captionPreviewButton(false)->isEnabled());
+        QVERIFY(!f.window->captionPreviewButton(true)->isEnabled());
+        QVERIFY(f.window->player()->isVisible());
+        QVERIFY(stopped.wait(20000));
+        QCOMPARE(f.window->player()->isReverse(), exitButton);
+        QCOMPARE(f.window->player()->progress(), exitButton ? 0 : 100);
+        QCOMPARE(f.window->player()->style(), exitButton ? 11 : 16);
+        QTRY_VERIFY_WITH_TIMEOUT(f.window->captionPreviewButton(exitButton)->isEnabled(), 5000);
+        QVERIFY(f.window->captionPreviewButton(!exitButton)->isEnabled());
+        QVERIFY(!f.window->player()->isVisible());
+        QVERIFY(f.window->preview()->isVisible());
+    }
     f.window->okButton()->click();
     QCOMPARE(f.host.records[0].VideoAddTexts, f.window->captions().text());
     QCOMPARE(f.host.records[0].AddTexts, QString()); // the static captions stay
@@ -379,6 +402,21 @@ void EditWindowTest::hiddenNeighbourButtons() {
     f.window->previousButton()->click(); // back over the clip to item 1
     QCOMPARE(f.window->itemIndex(), 1);
     QCOMPARE(f.host.loaded, (QList<int>{1, 0, 1}));
+}
+
+void EditWindowTest::missingBorderToldOnce() {
+    Boxes boxes;
+    MyRec rec = picture(1);
+    rec.AddEdgeImage = "/nowhere/rim/gone.png";
+    Fixture f(QSize(400, 300), EditorKind::Slide, false, false, rec);
+    QCOMPARE(boxes.asked.size(), 1);
+    QVERIFY(boxes.asked[0].text.contains("gone.png"));
+    f.addCaption("a");
+    QTest::keyClicks(f.window->captionEdit(), "0123456789");
+    QCOMPARE(f.window->captions().row(0).text, QStringLiteral("a0123456789"));
+    QCOMPARE(boxes.asked.size(), 1);
+    f.window->cancelButton()->click();
+    QCOMPARE(f.host.records[0], rec);
 }
 
 void EditWindowTest::badRecords_data() {
