@@ -6,6 +6,7 @@
 #include "message_answers.h"
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/main_window_parts.h"
 #include "slideshow/render/slide/captions.h"
 #include "slideshow/render/slide/slide_picture.h"
 #include "slideshow/storyboard/image_list_board.h"
@@ -136,17 +137,6 @@ struct Harness {
         return QDir(paths.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
 };
-
-slide::SlideDecoration decorationOf(const MyRec& rec) {
-    slide::SlideDecoration d;
-    d.id = rec.Id;
-    d.text = rec.Text;
-    d.originalImageFileName = rec.OriginalImageFileName;
-    d.cutImageMode = rec.CutImageMode;
-    d.addTexts = rec.AddTexts;
-    d.imageSize = QSize(rec.ImageSizeW, rec.ImageSizeH);
-    return d;
-}
 
 int maxChannelDifference(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
