@@ -18,8 +18,12 @@
 #include "slideshow/editor/editor_selection.h"
 #include "slideshow/editor/editor_state.h"
 
+#include <QColor>
 #include <QSet>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -69,6 +73,13 @@ public:
     int skipToImage(int index);
     // ApplicationToCur: writes the state into the focused record (found by Id).
     void applicationToCur();
+
+    // What the colour buttons ask: the chosen colour, nothing when cancelled. The window asks
+    // Qt's colour dialog; tests answer themselves.
+    using ColourChooser = std::function<std::optional<QColor>(QWidget* parent, QColor current)>;
+    void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
+    // The caption page's colour buttons: 0 gradient start, 1 gradient end, 2 box.
+    QPushButton* colourButton(int which) const { return m_colourButtons[which]; }
 
     // Controls, for the tests that press them.
     QTabWidget* pages() const { return m_pages; }
@@ -142,6 +153,8 @@ private:
     bool writersRun() const;
     void captionPreviewClick(bool exit);
     void captionPreviewTick();
+    void colourClick(int which);
+    void showColours();
 
     // edit_window_preview.cpp
     void layoutPreview();
@@ -228,6 +241,8 @@ private:
     // What the player plays: the transition preview or a caption's animation.
     enum class Playing { Nothing, Transition, CaptionAnimation };
     Playing m_playing = Playing::Nothing;
+    QPushButton* m_colourButtons[3] = {};
+    ColourChooser m_chooseColour;
     std::int64_t m_startColour = 16777215;
     std::int64_t m_endColour = 12810270;
     std::int64_t m_boxColour = 16777215;

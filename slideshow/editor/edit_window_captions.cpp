@@ -8,6 +8,7 @@
 #include "slideshow/editor/preview_geometry.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include "slideshow/render/slide/captions.h"
+#include "slideshow/render/slide/stored_colour.h"
 #include "slideshow/render/transitions/transition_player.h"
 
 namespace editor {
@@ -114,6 +116,17 @@ QWidget* EditWindow::buildCaptionPage() {
     m_boxAlpha->setObjectName("edBGBlendValue");
     m_boxAlpha->setValue(50);
 
+    const char* colourNames[3] = {"FontfColor", "FonttColor", "cmbTextBgColor"};
+    for (int c = 0; c < 3; ++c) {
+        m_colourButtons[c] = new QPushButton(QStringLiteral("   "), page);
+        m_colourButtons[c]->setObjectName(QString::fromLatin1(colourNames[c]));
+        connect(m_colourButtons[c], &QPushButton::clicked, this, [this, c] { colourClick(c); });
+    }
+    m_chooseColour = [](QWidget* parent, QColor current) -> std::optional<QColor> {
+        const QColor chosen = QColorDialog::getColor(current, parent);
+        return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+    };
+
     m_enterEffect = new QComboBox(page);
     m_enterEffect->setObjectName("cmbDynamicText1");
     m_exitEffect = new QComboBox(page);
@@ -178,11 +191,14 @@ QWidget* EditWindow::buildCaptionPage() {
         {"LRC", "FName", "Font:", m_fontName},
         {"LRC", "FStyle", "Style:", m_fontStyle},
         {"LRC", "FSize", "Size:", m_fontSize},
+        {"LRC", "BeginCold", "Start colour:", m_colourButtons[0]},
+        {"LRC", "EndColor", "End colour:", m_colourButtons[1]},
         {"LRC", "GradientDirection", "Gradient:", m_gradient},
         {"LRC", "TextStroke", "Outline:", m_outline},
         {"Editfrm", "Transparency", "Transparency:", m_alpha},
         {nullptr, nullptr, "文字の向き：", m_textDirection},
         {nullptr, nullptr, "回転方向：", m_rotation},
+        {nullptr, nullptr, "塗りつぶしの色：", m_colourButtons[2]},
         {nullptr, nullptr, "輪郭：", m_boxBorder},
         {nullptr, nullptr, "塗りつぶしの透明度：", m_boxAlpha},
         {nullptr, nullptr, "文字入る時: ", m_enterEffect},
@@ -197,13 +213,13 @@ QWidget* EditWindow::buildCaptionPage() {
             s.control == m_enterEffect || s.control == m_exitEffect || s.control == m_lineMode;
         if (timedOnly && !timed)
             label->hide();
-        grid->addWidget(label, row + i % 7, 2 + (i / 7) * 2);
-        grid->addWidget(s.control, row + i % 7, 3 + (i / 7) * 2);
+        grid->addWidget(label, row + i % 9, 2 + (i / 9) * 2);
+        grid->addWidget(s.control, row + i % 9, 3 + (i / 9) * 2);
         ++i;
     }
-    grid->addWidget(m_box, row + 6, 4);
-    grid->addWidget(m_captionPreviewEnter, row + 5, 6);
-    grid->addWidget(m_captionPreviewExit, row + 6, 6);
+    grid->addWidget(m_box, row + 8, 4);
+    grid->addWidget(m_captionPreviewEnter, row + 7, 6);
+    grid->addWidget(m_captionPreviewExit, row + 8, 6);
 
     connect(m_addCaption, &QPushButton::clicked, this, &EditWindow::addCaptionClick);
     connect(m_deleteCaption, &QPushButton::clicked, this, &EditWindow::deleteCaptionClick);
@@ -248,6 +264,24 @@ void EditWindow::loadCaptionControls() {
     }
     if (m_rules.headerTrailer)
         m_exitEffect->setCurrentIndex(decoration::kEffectListSize - 1);
+    showColours();
+}
+
+void EditWindow::showColours() {
+    const std::int64_t values[3] = {m_startColour, m_endColour, m_boxColour};
+    for (int c = 0; c < 3; ++c)
+        m_colourButtons[c]->setStyleSheet(
+            QStringLiteral("background: %1").arg(slide::storedColour(values[c]).name()));
+}
+
+void EditWindow::colourClick(int which) {
+    std::int64_t* values[3] = {&m_startColour, &m_endColour, &m_boxColour};
+    const std::optional<QColor> chosen = m_chooseColour(this, slide::storedColour(*values[which]));
+    if (!chosen)
+        return;
+    *values[which] = slide::storedValue(*chosen);
+    showColours();
+    captionSettingsChanged();
 }
 
 void EditWindow::fillCaptionRows() {
@@ -315,6 +349,7 @@ void EditWindow::showEntryInControls(const decoration::CaptionEntry& e) {
     m_rotation->setValue(((e.rotation % 360) + 360) % 360);
     m_box->setChecked(e.box);
     m_boxColour = e.boxColour;
+    showColours();
     m_boxBorder->setValue(e.boxBorder);
     m_boxAlpha->setValue(e.boxAlpha);
     if (e.hasEffects) {

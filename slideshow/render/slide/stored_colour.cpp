@@ -27,4 +27,9 @@ QColor storedColour(int64_t value, int alpha) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), alpha);
 }
 
+int64_t storedValue(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return int64_t(rgb.red()) | (int64_t(rgb.green()) << 8) | (int64_t(rgb.blue()) << 16);
+}
+
 } // namespace slide

@@ -11,6 +11,8 @@ namespace slide {
 
 // The colour with the given alpha byte (0..255).
 QColor storedColour(int64_t value, int alpha = 255);
+// The inverse: the stored value of an opaque colour (red in the low byte, no system flag).
+int64_t storedValue(const QColor& colour);
 
 // Positions further out than this from the picture are drawn as if there: far off the
 // picture either way, and pixel arithmetic on them cannot overflow.

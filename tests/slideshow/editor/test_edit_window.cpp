@@ -6,6 +6,7 @@
 #include "platform/skin/message_box.h"
 #include "slideshow/decoration/effect_list.h"
 #include "slideshow/editor/edit_window.h"
+#include "slideshow/render/slide/stored_colour.h"
 #include "slideshow/render/transitions/transition_player.h"
 
 #include <QComboBox>
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void timedCaptions();
     void texts();
     void hiddenNeighbourButtons();
+    void colours();
     void missingBorderToldOnce();
     void badRecords_data();
     void badRecords();
@@ -402,6 +404,30 @@ void EditWindowTest::hiddenNeighbourButtons() {
     f.window->previousButton()->click(); // back over the clip to item 1
     QCOMPARE(f.window->itemIndex(), 1);
     QCOMPARE(f.host.loaded, (QList<int>{1, 0, 1}));
+}
+
+// Colours are stored as Windows colour values, red in the low byte.
+void EditWindowTest::colours() {
+    QCOMPARE(slide::storedValue(QColor(1, 2, 3)), qint64(0x030201));
+    for (const qint64 v : {qint64(0), qint64(16777215), qint64(12810270), qint64(65280)})
+        QCOMPARE(slide::storedValue(slide::storedColour(v)), v);
+    Fixture f(QSize(1280, 1000));
+    f.addCaption("colour");
+    std::optional<QColor> answer = QColor(255, 0, 0);
+    QColor asked;
+    f.window->setColourChooser([&](QWidget*, QColor current) {
+        asked = current;
+        return answer;
+    });
+    f.window->colourButton(0)->click();
+    QCOMPARE(asked, QColor(255, 255, 255));
+    QCOMPARE(f.window->captions().row(0).startColour, qint64(255));
+    answer = QColor(0, 0, 255);
+    f.window->colourButton(2)->click();
+    QCOMPARE(f.window->captions().row(0).boxColour, qint64(0xFF0000));
+    answer = std::nullopt; // cancelled: no change
+    f.window->colourButton(1)->click();
+    QCOMPARE(f.window->captions().row(0).endColour, qint64(12810270));
 }
 
 void EditWindowTest::missingBorderToldOnce() {
