@@ -156,35 +156,6 @@ void EditWindow::buildWindow() {
     connect(m_next, &QPushButton::clicked, this, [this] { moveBy(1); });
 }
 
-void EditWindow::applyTexts() {
-    setWindowTitle(m_rules.titleSection ? tx(m_rules.titleSection, m_rules.titleKey, m_rules.title)
-                                        : QString::fromUtf8(m_rules.title));
-    m_ok->setText("&OK");
-    m_cancel->setText(QString::fromUtf8("キャンセル(&C)"));
-    m_apply->setText(tx("Editfrm", "Apply", "Apply") + "(&A)");
-    m_previous->setText(tx("Editfrm", "Pro", "Previous"));
-    m_next->setText(tx("Editfrm", "Next", "Next"));
-    struct PageText {
-        Page page;
-        const char* key;
-        const char* english;
-    };
-    const PageText pageTexts[] = {{kPageTransition, "tab1Caption", "Transition"},
-                                  {kPageRotation, "tab2Caption", "Rotate and flip"},
-                                  {kPageCaptions, "tab3Caption", "Add Text"},
-                                  {kPagePictures, "tab4Caption", "Add Image"},
-                                  {kPageBorder, "tab5Caption", "Border"}};
-    for (const PageText& t : pageTexts)
-        page(t.page)->setWindowTitle(tx("Editfrm", t.key, t.english));
-    page(kPageCrop)->setWindowTitle(QString::fromUtf8("トリミング"));
-    if (m_rules.captionPageTitle)
-        page(kPageCaptions)->setWindowTitle(QString::fromUtf8(m_rules.captionPageTitle));
-    if (m_rules.picturePageTitle)
-        page(kPagePictures)->setWindowTitle(QString::fromUtf8(m_rules.picturePageTitle));
-    if (m_rules.setMode == 2)
-        page(kPageBorder)->setWindowTitle(tx("Selectfrm", "FrameCaption", "Album frame"));
-}
-
 void EditWindow::setPagesForMode() {
     m_pages->clear();
     if (m_onClip)

@@ -19,6 +19,7 @@
 #include "slideshow/editor/editor_state.h"
 
 #include <QColor>
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -120,8 +121,9 @@ protected:
 private:
     // edit_window.cpp
     void buildWindow();
-    void applyTexts();
     QString tx(const char* section, const char* key, const char* english) const;
+    // edit_window_texts.cpp: the interface texts of every control (ApplyEditorTexts).
+    void applyTexts();
     void setPagesForMode();
     void loadItem();
     void markChanged();
@@ -242,6 +244,7 @@ private:
     enum class Playing { Nothing, Transition, CaptionAnimation };
     Playing m_playing = Playing::Nothing;
     QPushButton* m_colourButtons[3] = {};
+    QHash<QWidget*, QLabel*> m_labelOf; // the label in front of a settings control
     ColourChooser m_chooseColour;
     std::int64_t m_startColour = 16777215;
     std::int64_t m_endColour = 12810270;

@@ -85,18 +85,14 @@ QWidget* EditWindow::buildCaptionPage() {
             m_fontName->addItem(family);
     m_fontStyle = new QComboBox(page);
     m_fontStyle->setObjectName("combFontStyle");
-    m_fontStyle->addItems({tx("LRC", "Style1", "Default"), tx("LRC", "Style2", "Bold"),
-                           tx("LRC", "Style3", "Italic"), tx("LRC", "Style4", "Bold italic")});
+    m_fontStyle->addItems({QString(), QString(), QString(), QString()}); // applyTexts()
     m_fontStyle->setCurrentIndex(1);
     m_fontSize = spin(page, decoration::kMinFontSize, decoration::kMaxFontSize);
     m_fontSize->setObjectName("edtFontSize");
     m_fontSize->setValue(40);
     m_gradient = new QComboBox(page);
     m_gradient->setObjectName("cmbDirection");
-    m_gradient->addItems({tx("LRC", "GD1", "From top to bottom"),
-                          tx("LRC", "GD2", "From left to right"),
-                          tx("LRC", "GD3", "From left top to bottom right"),
-                          tx("LRC", "GD4", "From left bottom to top right")});
+    m_gradient->addItems({QString(), QString(), QString(), QString()}); // applyTexts()
     m_outline = spin(page, 0, decoration::kMaxTextOutline);
     m_outline->setObjectName("edtFontShadowCount");
     m_outline->setValue(3);
@@ -145,9 +141,9 @@ QWidget* EditWindow::buildCaptionPage() {
                           QString::fromUtf8("同時表示に一行ずつ消える"),
                           QString::fromUtf8("一行ずつ表示に同時消える"),
                           QString::fromUtf8("一行ずつ表示に一行ずつ消える")});
-    m_captionPreviewEnter = new QPushButton(tx("Editfrm", "Preview", "Preview"), page);
+    m_captionPreviewEnter = new QPushButton(page);
     m_captionPreviewEnter->setObjectName("btnDynamicTextPreview1");
-    m_captionPreviewExit = new QPushButton(tx("Editfrm", "Preview", "Preview"), page);
+    m_captionPreviewExit = new QPushButton(page);
     m_captionPreviewExit->setObjectName("btnDynamicTextPreview2");
     m_timerCaptionPreview = new QTimer(this);
     m_timerCaptionPreview->setSingleShot(true);
@@ -164,13 +160,6 @@ QWidget* EditWindow::buildCaptionPage() {
     m_exitEffect->setVisible(timed);
     m_lineMode->setVisible(timed);
 
-    m_captionLabel->setText(tx("Editfrm", "Text", "Text:"));
-    m_addCaption->setText(tx("Editfrm", "AddText", "Add"));
-    m_deleteCaption->setText(tx("Editfrm", "Delete", "Delete"));
-    m_captionUp->setText(tx("Editfrm", "Up", "Up"));
-    m_captionDown->setText(tx("Editfrm", "Down", "Down"));
-    m_captionEdit->setText(tx("Main", "InputText", "Please enter the text in here"));
-
     int row = 0;
     grid->addWidget(m_captionLabel, row, 0);
     grid->addWidget(m_captionEdit, row, 1, 1, 3);
@@ -180,35 +169,35 @@ QWidget* EditWindow::buildCaptionPage() {
     grid->addWidget(m_deleteCaption, row + 5, 0);
     grid->addWidget(m_captionUp, row + 5, 1);
     grid->addWidget(m_captionDown, row + 6, 1);
+    // The settings with their labels; a label without a fixed text takes its interface text
+    // in applyTexts().
     const struct {
-        const char* section;
-        const char* key;
-        const char* english;
+        const char* fixedText;
         QWidget* control;
     } settings[] = {
-        {"Editfrm", "Left", "Left:", m_left},
-        {"Editfrm", "Top", "Top:", m_top},
-        {"LRC", "FName", "Font:", m_fontName},
-        {"LRC", "FStyle", "Style:", m_fontStyle},
-        {"LRC", "FSize", "Size:", m_fontSize},
-        {"LRC", "BeginCold", "Start colour:", m_colourButtons[0]},
-        {"LRC", "EndColor", "End colour:", m_colourButtons[1]},
-        {"LRC", "GradientDirection", "Gradient:", m_gradient},
-        {"LRC", "TextStroke", "Outline:", m_outline},
-        {"Editfrm", "Transparency", "Transparency:", m_alpha},
-        {nullptr, nullptr, "文字の向き：", m_textDirection},
-        {nullptr, nullptr, "回転方向：", m_rotation},
-        {nullptr, nullptr, "塗りつぶしの色：", m_colourButtons[2]},
-        {nullptr, nullptr, "輪郭：", m_boxBorder},
-        {nullptr, nullptr, "塗りつぶしの透明度：", m_boxAlpha},
-        {nullptr, nullptr, "文字入る時: ", m_enterEffect},
-        {nullptr, nullptr, "文字消える時: ", m_exitEffect},
-        {nullptr, nullptr, "複数行の表示モード: ", m_lineMode},
+        {nullptr, m_left},
+        {nullptr, m_top},
+        {nullptr, m_fontName},
+        {nullptr, m_fontStyle},
+        {nullptr, m_fontSize},
+        {nullptr, m_colourButtons[0]},
+        {nullptr, m_colourButtons[1]},
+        {nullptr, m_gradient},
+        {nullptr, m_outline},
+        {nullptr, m_alpha},
+        {"文字の向き：", m_textDirection},
+        {"回転方向：", m_rotation},
+        {"塗りつぶしの色：", m_colourButtons[2]},
+        {"輪郭：", m_boxBorder},
+        {"塗りつぶしの透明度：", m_boxAlpha},
+        {"文字入る時: ", m_enterEffect},
+        {"文字消える時: ", m_exitEffect},
+        {"複数行の表示モード: ", m_lineMode},
     };
     int i = 0;
     for (const auto& s : settings) {
-        auto* label = new QLabel(
-            s.section ? tx(s.section, s.key, s.english) : QString::fromUtf8(s.english), page);
+        auto* label = new QLabel(s.fixedText ? QString::fromUtf8(s.fixedText) : QString(), page);
+        m_labelOf.insert(s.control, label);
         const bool timedOnly =
             s.control == m_enterEffect || s.control == m_exitEffect || s.control == m_lineMode;
         if (timedOnly && !timed)

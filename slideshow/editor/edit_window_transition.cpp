@@ -52,7 +52,7 @@ QWidget* EditWindow::buildTransitionPage() {
     m_displayList = new QComboBox(page);
     m_displayList->setObjectName("spSkinComboBox2");
     for (int i = 0; i < kDisplayItems; ++i)
-        m_displayList->addItem(QString());
+        m_displayList->addItem(QString()); // texts: applyTexts()
     m_pictureDelayLabel = new QLabel(page);
     m_pictureDelay = delayBox(page, kPictureDelayMin, kPictureDelayMax);
     m_pictureDelay->setObjectName("sePictureDelay");
@@ -68,24 +68,6 @@ QWidget* EditWindow::buildTransitionPage() {
     grid->addWidget(m_pictureDelay, 2, 1);
     grid->addWidget(m_transitionDelayLabel, 3, 0);
     grid->addWidget(m_transitionDelay, 3, 1);
-
-    m_transitionLabel->setText(tx("Editfrm", "TranEff", "Transition:"));
-    m_displayLabel->setText(tx("Editfrm", "DisplayMode", "Display mode:"));
-    m_previewTransition->setText(tx("Editfrm", "Preview", "Preview"));
-    m_pictureDelayLabel->setText(tx("Previewfrm", "Imagedisplaytime", "Picture display time:"));
-    m_transitionDelayLabel->setText(tx("Previewfrm", "ImageTranTime", "Transition time:"));
-    const QString seconds = tx("Previewfrm", "Second", "s");
-    m_pictureDelay->setSuffix(QLatin1Char(' ') + seconds);
-    m_transitionDelay->setSuffix(QLatin1Char(' ') + seconds);
-    m_pictureDelay->setToolTip(tx("Selectfrm", "PicDelayHint", ""));
-    m_transitionDelay->setToolTip(tx("Selectfrm", "TranDelayHint", ""));
-    static const char* const kDisplayKeys[kDisplayItems] = {
-        "Display0",  "Display1",  "Display2",  "Display3",  "Display4",  "Display5",  "Display6",
-        "Display7",  "Display8",  "Display9",  "Display10", "Display11", "Display12", "Display13",
-        "Display14", "Display15", "Display16", "Display17", "Display18", "Display19", "Display20",
-        "Display21", "Display22", "Display23", "Display24", "Display25", "Display26"};
-    for (int i = 0; i < kDisplayItems; ++i)
-        m_displayList->setItemText(i, tx("Editfrm", kDisplayKeys[i], kDisplayKeys[i]));
 
     auto changed = [this] { markChanged(); };
     connect(m_transitionList, &QComboBox::currentIndexChanged, this, [this](int i) {

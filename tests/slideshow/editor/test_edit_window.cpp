@@ -385,6 +385,18 @@ void EditWindowTest::texts() {
     for (int i = 0; i < 27; ++i)
         QCOMPARE(f.window->displayList()->itemText(i), QStringLiteral("Editfrm/Display%1").arg(i));
     QCOMPARE(f.window->pages()->tabText(0), QStringLiteral("Editfrm/tab1Caption"));
+    auto* styles = f.window->findChild<QComboBox*>("combFontStyle");
+    auto* gradients = f.window->findChild<QComboBox*>("cmbDirection");
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(styles->itemText(i), QStringLiteral("LRC/Style%1").arg(i + 1));
+        QCOMPARE(gradients->itemText(i), QStringLiteral("LRC/GD%1").arg(i + 1));
+    }
+    QStringList labels;
+    for (auto* label : f.window->findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* keyed : {"Editfrm/Left", "Editfrm/Top", "LRC/FName", "LRC/BeginCold",
+                              "LRC/TextStroke", "Previewfrm/Imagedisplaytime", "Editfrm/Text"})
+        QVERIFY2(labels.contains(QString::fromLatin1(keyed)), keyed);
     // Without a language file no control is blank.
     Fixture english;
     for (int i = 0; i < 27; ++i)
