@@ -97,6 +97,7 @@ void EditWindow::buildWindow() {
     m_player->hide();
     m_clipNote = new QLabel(m_previewArea);
     m_clipNote->hide();
+    buildHandles();
     outer->addWidget(m_previewArea, 3);
     m_resolution = new QLabel(this);
     m_resolution->setObjectName("lblResolution");

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -68,6 +69,12 @@ public:
     // The item now edited; a clip shown after navigation edits nothing.
     int itemIndex() const { return m_index; }
     bool editingClip() const { return m_onClip; }
+
+    // Selects the added picture with index among the enabled entries (-1 none); the picture
+    // page then shows its frame and the mouse moves and sizes it on the preview.
+    void selectPicture(int index);
+    // The eight handle pictures of the selection frame (they take no mouse input).
+    const std::array<QLabel*, 8>& handleImages() const { return m_handles; }
 
     // Navigation: asks about unapplied edits, focuses index and loads it. Returns the index
     // focused before.
@@ -166,6 +173,16 @@ private:
     void captionMouseMove(QPoint pos);
     void captionMouseUp();
 
+    // edit_window_pictures.cpp: the added pictures' frame and mouse handlers.
+    void buildHandles();
+    void placeHandles();
+    void pictureMouseDown(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+    void pictureMouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+    void pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods);
+    void pictureResizeStep(QPoint pos, bool proportional);
+    void writeSelectedPicture(bool sized);
+    bool onPicturePage() const;
+
     EditorHost& m_host;
     EditorKind m_kind;
     ModeRules m_rules;
@@ -188,6 +205,7 @@ private:
     QLabel* m_captionOverlay = nullptr;
     QLabel* m_resolution = nullptr;
     QLabel* m_clipNote = nullptr;
+    std::array<QLabel*, 8> m_handles{};
     transitions::TransitionPlayer* m_player = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

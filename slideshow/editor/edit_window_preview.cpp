@@ -47,7 +47,21 @@ void EditWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool EditWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_captionOverlay) {
+    const QEvent::Type type = event->type();
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                            type == QEvent::MouseButtonRelease;
+    if (watched == m_preview && mouseEvent) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint() - m_offset; // picture coordinates
+        if (type == QEvent::MouseButtonPress)
+            pictureMouseDown(at, mouse->buttons(), mouse->modifiers());
+        else if (type == QEvent::MouseMove)
+            pictureMouseMove(at, mouse->buttons(), mouse->modifiers());
+        else
+            pictureMouseUp(at, mouse->modifiers());
+        return true;
+    }
+    if (watched == m_captionOverlay && mouseEvent) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -149,6 +163,7 @@ void EditWindow::updatePreview() {
     m_preview->setPixmap(QPixmap::fromImage(shown.image()));
     m_offset = pictureOffset(m_preview->size(), fit.size);
     placeCaptionOverlay();
+    placeHandles();
 }
 
 void EditWindow::placeCaptionOverlay() {

@@ -97,7 +97,8 @@ void EditWindow::applyTexts() {
     for (const auto& l : lists) {
         int i = 0;
         for (const char* english : l.texts.english) {
-            const QByteArray key = QByteArray(l.texts.keyPrefix) + QByteArray::number(l.texts.first + i);
+            const QByteArray key =
+                QByteArray(l.texts.keyPrefix) + QByteArray::number(l.texts.first + i);
             l.list->setItemText(i, tx(l.texts.section, key.constData(), english));
             ++i;
         }

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace editor;
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void timedCaptions();
     void texts();
     void hiddenNeighbourButtons();
+    void dragPicture_data();
+    void dragPicture();
     void colours();
     void missingBorderToldOnce();
     void badRecords_data();
@@ -416,6 +419,56 @@ void EditWindowTest::hiddenNeighbourButtons() {
     f.window->previousButton()->click(); // back over the clip to item 1
     QCOMPARE(f.window->itemIndex(), 1);
     QCOMPARE(f.host.loaded, (QList<int>{1, 0, 1}));
+}
+
+void EditWindowTest::dragPicture_data() {
+    QTest::addColumn<QPoint>("grip");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QRect>("stored"); // left, top, width %, height %
+    QTest::newRow("move") << QPoint(60, 40) << QPoint(50, 20) << QRect(90, 50, 100, 100);
+    QTest::newRow("wholly off the left")
+        << QPoint(60, 40) << QPoint(-200, 0) << QRect(0, 30, 100, 100);
+    QTest::newRow("partly off the left")
+        << QPoint(60, 40) << QPoint(-80, 0) << QRect(-40, 30, 100, 100);
+    QTest::newRow("corner") << QPoint(140, 80) << QPoint(10, 10) << QRect(40, 30, 110, 120);
+    QTest::newRow("middle top") << QPoint(90, 30) << QPoint(0, -10) << QRect(40, 20, 100, 120);
+}
+
+void EditWindowTest::dragPicture() {
+    QTemporaryDir dir;
+    QImage file(100, 50, QImage::Format_ARGB32);
+    file.fill(Qt::yellow);
+    const QString path = dir.filePath("sticker.png");
+    QVERIFY(file.save(path));
+    decoration::PictureEntry entry;
+    entry.path = path;
+    entry.left = 40;
+    entry.top = 30;
+    MyRec rec = picture(1);
+    rec.hasAddImage = true;
+    rec.AddImages = decoration::writePictures({entry}).value();
+    Fixture f(QSize(400, 300), EditorKind::Slide, false, false, rec);
+    f.window->pages()->setCurrentWidget(f.window->page(kPagePictures));
+    f.window->selectPicture(0);
+    QCOMPARE(f.window->selection().selRect, QRect(40, 30, 100, 50));
+    for (QLabel* handle : f.window->handleImages()) {
+        QVERIFY(handle->isVisible());
+        QCOMPARE(handle->size(), QSize(7, 7));
+        QVERIFY(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    QFETCH(QPoint, grip);
+    QFETCH(QPoint, delta);
+    QLabel* preview = f.window->preview();
+    QTest::mousePress(preview, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(preview, grip + delta / 2);
+    QTest::mouseMove(preview, grip + delta);
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, grip + delta);
+    const auto entries = decoration::parsePictures(f.window->state().addImages);
+    QCOMPARE(entries.size(), std::size_t(1));
+    const decoration::PictureEntry& e = entries[0];
+    QTEST(QRect(e.left, e.top, e.widthPercent, e.heightPercent), "stored");
+    QVERIFY(f.window->applyEnabled());
+    QCOMPARE(f.host.records[0], rec); // nothing written before OK
 }
 
 // Colours are stored as Windows colour values, red in the low byte.
