@@ -180,6 +180,7 @@ void EditWindow::loadItem() {
     }
     const draw::Bitmap& picture = m_host.workingPicture();
     m_frame = QSize(picture.width(), picture.height());
+    m_fitted = {}; // the working picture may be another one now
     m_resolution->setText(QString::fromUtf8("現在の出力解像度") + QString::fromUtf8("：") +
                           QStringLiteral("%1 x %2").arg(m_frame.width()).arg(m_frame.height()));
     setPositionLimits();

@@ -197,6 +197,15 @@ private:
     bool m_onClip = false;
     bool m_closing = false;
     QSet<QString> m_reportedBorders; // border problems told once per file per opening
+    // The working picture turned and fitted into the preview, kept for its angle and box:
+    // a keystroke redraws only the layers above it.
+    struct FittedPicture {
+        int angle = -1;
+        QSize box;
+        draw::Bitmap picture;
+        QSize frame;
+        double rate = 1.0;
+    } m_fitted;
 
     QTabWidget* m_pages = nullptr;
     QWidget* m_pageWidgets[6] = {};

@@ -70,8 +70,7 @@ void EditWindow::selectPicture(int index) {
 
 void EditWindow::placeHandles() {
     const bool shown = onPicturePage() && m_selection.pictureFrameShown &&
-                       m_selection.pictureIndex >= 0 && !m_selection.selRect.isEmpty() &&
-                       !m_onClip;
+                       m_selection.pictureIndex >= 0 && !m_selection.selRect.isEmpty() && !m_onClip;
     const QRect r = m_selection.selRect;
     const auto points = grabPoints(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
     for (std::size_t i = 0; i < m_handles.size(); ++i) {
@@ -92,8 +91,8 @@ void EditWindow::pictureMouseDown(QPoint pos, Qt::MouseButtons buttons,
     const Edges e = edgesOf(s.selRect);
     if (const auto handle = hitHandle(grabPoints(e.left, e.top, e.right, e.bottom), pos)) {
         s.grabbedHandle = *handle;
-        s.resizing = buttons == Qt::LeftButton &&
-                     (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
+        s.resizing =
+            buttons == Qt::LeftButton && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
         s.anchor = pos;
         return;
     }
@@ -143,7 +142,8 @@ void EditWindow::pictureResizeStep(QPoint pos, bool proportional) {
                          : 0.0;
     const QPoint d = pos - s.anchor;
     const QRect before = s.selRect;
-    s.selRect = rectOf(resizeStep(edgesOf(s.selRect), s.grabbedHandle, d.x(), d.y(), proportional, k));
+    s.selRect =
+        rectOf(resizeStep(edgesOf(s.selRect), s.grabbedHandle, d.x(), d.y(), proportional, k));
     // The unturned rectangle follows the same step.
     s.posRect.adjust(s.selRect.left() - before.left(), s.selRect.top() - before.top(),
                      s.selRect.right() - before.right(), s.selRect.bottom() - before.bottom());
@@ -176,8 +176,9 @@ void EditWindow::writeSelectedPicture(bool sized) {
         e.top = droppedPosition(p.top(), p.height(), m_rate);
         if (sized) {
             const QRect r = m_selection.selRect;
-            e.widthPercent = std::clamp(sizePercent(r.width(), m_selection.naturalSize.width(), m_rate),
-                                        decoration::kMinScalePercent, decoration::kMaxScalePercent);
+            e.widthPercent =
+                std::clamp(sizePercent(r.width(), m_selection.naturalSize.width(), m_rate),
+                           decoration::kMinScalePercent, decoration::kMaxScalePercent);
             e.heightPercent =
                 std::clamp(sizePercent(r.height(), m_selection.naturalSize.height(), m_rate),
                            decoration::kMinScalePercent, decoration::kMaxScalePercent);

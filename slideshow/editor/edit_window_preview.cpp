@@ -95,21 +95,28 @@ void EditWindow::layoutPreview() {
 void EditWindow::updatePreview() {
     if (m_closing)
         return;
-    const draw::Bitmap& source = m_host.workingPicture();
     const bool slideMode = m_rules.setMode == 0;
-    // W x H follow the turned picture, so positions and limits follow the turn.
-    const draw::Bitmap turned = slideMode ? turnedCopy(source, m_state.rotate) : source;
-    m_frame = QSize(turned.width(), turned.height());
-    const Fit fit = fitBitmapToBox(m_frame, m_preview->size());
-    m_rate = fit.rate;
-    // An empty or unreadable picture shows black, with no handles.
-    draw::Bitmap shown(std::max(1, fit.size.width()), std::max(1, fit.size.height()));
-    shown.fill(0xFF000000u);
-    if (!turned.isNull() && !fit.size.isEmpty()) {
-        QPainter p(&shown.image());
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint(0, 0), fit.size), turned.image());
+    const int angle = slideMode ? m_state.rotate : 0;
+    if (m_fitted.angle != angle || m_fitted.box != m_preview->size()) {
+        const draw::Bitmap& source = m_host.workingPicture();
+        // W x H follow the turned picture, so positions and limits follow the turn.
+        const draw::Bitmap turned = angle ? turnedCopy(source, angle) : source;
+        const Fit fit = fitBitmapToBox(QSize(turned.width(), turned.height()), m_preview->size());
+        // An empty or unreadable picture shows black, with no handles.
+        draw::Bitmap fitted(std::max(1, fit.size.width()), std::max(1, fit.size.height()));
+        fitted.fill(0xFF000000u);
+        if (!turned.isNull() && !fit.size.isEmpty()) {
+            QPainter p(&fitted.image());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(0, 0), fit.size), turned.image());
+        }
+        m_fitted = {angle, m_preview->size(), fitted, QSize(turned.width(), turned.height()),
+                    fit.rate};
     }
+    m_frame = m_fitted.frame;
+    m_rate = m_fitted.rate;
+    const QSize fittedSize = m_fitted.frame.isEmpty() ? QSize() : m_fitted.picture.image().size();
+    draw::Bitmap shown(m_fitted.picture.image().copy()); // the layers draw on a copy
     if (slideMode) {
         if (m_state.imageEffect > 0)
             shown = slide::applyImageFilter(shown, m_state.imageEffect);
@@ -161,7 +168,7 @@ void EditWindow::updatePreview() {
         }
     }
     m_preview->setPixmap(QPixmap::fromImage(shown.image()));
-    m_offset = pictureOffset(m_preview->size(), fit.size);
+    m_offset = pictureOffset(m_preview->size(), fittedSize);
     placeCaptionOverlay();
     placeHandles();
 }

@@ -133,6 +133,8 @@ private Q_SLOTS:
 void EditWindowTest::transitionOnly() {
     Fixture f(QSize(400, 300), EditorKind::Slide, true);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Transition effects"));
+    QCOMPARE(f.window->width(), 896);
+    QCOMPARE(f.window->minimumSize(), QSize(600, 400));
     QCOMPARE(f.window->pages()->count(), 1);
     QCOMPARE(f.window->pages()->currentWidget(), f.window->page(kPageTransition));
     QCOMPARE(f.window->transitionList()->count(), 177);
