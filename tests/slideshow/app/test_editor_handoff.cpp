@@ -7,6 +7,7 @@
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
+#include "slideshow/project/ui_texts.h"
 #include "slideshow/render/slide/captions.h"
 #include "slideshow/render/slide/slide_picture.h"
 #include "slideshow/storyboard/image_list_board.h"
@@ -14,6 +15,7 @@
 #include "slideshow/storyboard/storyboard_list.h"
 #include "slideshow/storyboard/thumbnail_board.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -124,12 +127,17 @@ struct Harness {
         if (page == 0) {
             QTest::mouseDClick(canvas, Qt::LeftButton, {}, origin + QPoint(40, 50));
         } else {
+            // Moves to where the pointer already is are dropped: come in from outside the cell.
+            QTest::mouseMove(canvas, QPoint(1, 1));
             QTest::mouseMove(canvas, origin + QPoint(40, 50));
             const QPoint button =
                 storyboard::hoverButtonRect(origin, storyboard::HoverButton::Transition).center();
             QTest::mouseMove(canvas, button);
-            QTest::mousePress(canvas, Qt::LeftButton, {},
-                              button); // the board is disabled before the release
+            // A press alone: the board is disabled before any release could reach it.
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(button),
+                              canvas->mapToGlobal(QPointF(button)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas, &press);
         }
         return window->slideEditor();
     }
@@ -154,6 +162,7 @@ private Q_SLOTS:
     void timedCaptionsFromTheBoardMenu();
     void handOverWaitsForTheEditor();
     void closeWaitsForTheEditor();
+    void languageFileTexts();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -365,6 +374,36 @@ void EditorHandoffTest::closeWaitsForTheEditor() {
     testsupport::MessageAnswers answers(skin::Button::No); // the close sequence's questions
     e->cancelButton()->click();
     QTRY_COMPARE(closing.size(), 1);
+}
+
+// The editor takes the program's interface texts: a language file with only Editfrm/Display5
+// changes that item alone; every other item keeps its built-in English text.
+void EditorHandoffTest::languageFileTexts() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QStringList english;
+    for (int i = 0; i < e->displayList()->count(); ++i)
+        english << e->displayList()->itemText(i);
+    QCOMPARE(english.size(), 27);
+    QCOMPARE(english.count(QString()), 0);
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    const QString file = h.dir.filePath("only-display5.lang");
+    QFile lang(file);
+    QVERIFY(lang.open(QIODevice::WriteOnly));
+    lang.write("[Editfrm]\nDisplay5=Five\n");
+    lang.close();
+    loadUiTexts(file);
+    e = h.open(0, 0);
+    QVERIFY(e);
+    for (int i = 0; i < 27; ++i)
+        QCOMPARE(e->displayList()->itemText(i), i == 5 ? QStringLiteral("Five") : english[i]);
+    QCOMPARE(e->applyButton()->text(), QStringLiteral("Apply(&A)"));
+    e->cancelButton()->click();
+    loadUiTexts(h.dir.filePath("none.lang")); // back to the built-in texts
 }
 
 QTEST_MAIN(EditorHandoffTest)
