@@ -195,6 +195,7 @@ void EditWindow::markChanged() {
     if (m_loading || m_onClip)
         return;
     m_apply->setEnabled(true);
+    m_host.setDocumentModified();
 }
 
 void EditWindow::applicationToCur() {

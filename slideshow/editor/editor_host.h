@@ -40,6 +40,8 @@ public:
     // when it could not be read (the working picture is then black at the item's size).
     virtual bool loadWorkingPicture(int index, EditorKind kind) = 0;
 
+    // The user changed something in the editor: the document counts as modified.
+    virtual void setDocumentModified() = 0;
     // The record at index was written by OK or apply: rebake it (slide mode), refresh its
     // description mark (timed captions), mark the document modified.
     virtual void recordWritten(int index, EditorKind kind) = 0;

@@ -115,6 +115,7 @@ public:
     void focusItem(int index) override;
     const draw::Bitmap& workingPicture() const override { return m_sourceBitmap; }
     bool loadWorkingPicture(int index, editor::EditorKind kind) override;
+    void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void recordWritten(int index, editor::EditorKind kind) override;
     void editorClosed() override;
 

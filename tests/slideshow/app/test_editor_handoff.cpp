@@ -200,8 +200,10 @@ void EditorHandoffTest::captionThroughDoubleClick() {
     editor::EditWindow* e = h.open(0, 0);
     QVERIFY(e);
     QCOMPARE(e->frameSize(), QSize(1280, 1000));
+    h.window->session().documentModified = false; // adding the pictures set it
     e->captionEdit()->setText(QString::fromUtf8("テスト"));
     e->addCaptionButton()->click();
+    QVERIFY(h.window->session().documentModified);
     const QString family = e->fontList()->currentText();
     e->okButton()->click();
 

@@ -54,6 +54,8 @@ public:
         return -1;
     }
     void focusItem(int index) override { focused = index; }
+    int modified = 0;
+    void setDocumentModified() override { ++modified; }
     const draw::Bitmap& workingPicture() const override { return picture; }
     bool loadWorkingPicture(int index, EditorKind) override {
         loaded << index;
@@ -146,6 +148,7 @@ void EditWindowTest::transitionOnly() {
     f.window->pictureDelay()->setValue(3.0);
     f.window->transitionDelay()->setValue(1.4);
     QVERIFY(f.window->applyEnabled());
+    QCOMPARE(f.host.modified, 4); // every change marks the document
     const MyRec before = f.host.records[0];
     f.window->okButton()->click();
     QCOMPARE(f.host.closedCount, 1);
@@ -240,6 +243,7 @@ void EditWindowTest::dragCaption() {
 
 void EditWindowTest::okWithoutChangeWritesNothing() {
     Fixture f;
+    QCOMPARE(f.host.modified, 0); // loading is no change
     const auto before = f.host.records;
     f.window->okButton()->click();
     QVERIFY(f.host.written.empty());
