@@ -171,6 +171,11 @@ void EditWindow::setPagesForMode() {
     m_resolution->setVisible(m_rules.showsResolution);
 }
 
+void EditWindow::activatePage(Page which) {
+    if (m_pages->indexOf(page(which)) >= 0)
+        m_pages->setCurrentWidget(page(which));
+}
+
 void EditWindow::loadItem() {
     m_loading = true;
     const storyboard::MyRec* rec = m_host.recordAt(m_index);

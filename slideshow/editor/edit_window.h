@@ -76,6 +76,9 @@ public:
     // The eight handle pictures of the selection frame (they take no mouse input).
     const std::array<QLabel*, 8>& handleImages() const { return m_handles; }
 
+    // Makes which the active page when the mode shows it.
+    void activatePage(Page which);
+
     // Navigation: asks about unapplied edits, focuses index and loads it. Returns the index
     // focused before.
     int skipToImage(int index);

@@ -174,7 +174,8 @@ public:
     void checkScreenHeight(int screenHeight);
 
     // EditImages (main_window_editor.cpp): opens the slide editor on picture item index (page
-    // 2: the transition page only; index + 9999999: the item's timed captions). A clip, a
+    // 2: the transition page only; 3 and 4: on the caption or border page; index + 9999999:
+    // the item's timed captions). A clip, a
     // batch being added or an editor already open opens nothing.
     void editImages(int index, int page);
     // The board menu's entry for the timed captions of the focused picture cell.

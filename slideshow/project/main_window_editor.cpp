@@ -38,6 +38,10 @@ void MainWindow::editImages(int index, int page) {
     if (pictures.at(item).isVideo)
         return;
     m_editorLink->show(item, kind, page == 2);
+    // Page requests 3 and 4 open on the caption page or the border page.
+    if (page == 3 || page == 4)
+        m_editorLink->window()->activatePage(page == 3 ? editor::kPageCaptions
+                                                       : editor::kPageBorder);
 }
 
 void MainWindow::addDescriptionMenuEntry(QMenu* menu) {

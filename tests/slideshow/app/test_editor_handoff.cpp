@@ -163,6 +163,7 @@ private Q_SLOTS:
     void handOverWaitsForTheEditor();
     void closeWaitsForTheEditor();
     void languageFileTexts();
+    void pageRequests();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -406,6 +407,23 @@ void EditorHandoffTest::languageFileTexts() {
     QCOMPARE(e->applyButton()->text(), QStringLiteral("Apply(&A)"));
     e->cancelButton()->click();
     loadUiTexts(h.dir.filePath("none.lang")); // back to the built-in texts
+}
+
+void EditorHandoffTest::pageRequests() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    for (const auto& [request, expected] :
+         {std::pair{3, editor::kPageCaptions}, std::pair{4, editor::kPageBorder}}) {
+        h.window->editImages(0, request);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY(e);
+        QCOMPARE(e->pages()->currentWidget(), e->page(expected));
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+    }
+    // A clip opens nothing (its window is not part of this editor).
+    h.window->editImages(2, 0);
+    QVERIFY(!h.window->slideEditor());
 }
 
 QTEST_MAIN(EditorHandoffTest)
