@@ -530,7 +530,8 @@ qint64 MainWindow::handleMessage(const ipc::Message& message) {
 }
 
 bool MainWindow::handOverWaits() const {
-    return m_storyboard->opening() || m_storyboard->board().loading() || m_close->running();
+    return m_storyboard->opening() || m_storyboard->board().loading() || m_close->running() ||
+           (m_editorLink && m_editorLink->open());
 }
 
 bool MainWindow::openHandedOver(const QString& path) {
@@ -580,6 +581,12 @@ void MainWindow::saveOptionsToIni(const QString& key, const QString& value) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (m_closeAccepted) {
         event->accept();
+        return;
+    }
+    if (m_editorLink && m_editorLink->open()) {
+        // The close sequence waits for the editor; it runs again once the editor closes.
+        m_closeAfterEditor = true;
+        event->ignore();
         return;
     }
     if (!m_close->queryClose()) {

@@ -57,6 +57,13 @@ struct PictureTotals;
 struct StatusTexts;
 } // namespace storyboard
 
+namespace draw {
+class Bitmap;
+}
+namespace editor {
+class EditWindow;
+}
+
 namespace project {
 
 class RenderLink;
@@ -174,6 +181,16 @@ public:
     static constexpr int kSmallScreenHeight = 720;
     void checkScreenHeight(int screenHeight);
 
+    // EditImages (main_window_editor.cpp): opens the slide editor on picture item index (page
+    // 2: the transition page only; 3 and 4: on the caption or border page; index + 9999999:
+    // the item's timed captions). A clip, a
+    // batch being added or an editor already open opens nothing.
+    void editImages(int index, int page);
+    // The board menu's entry for the timed captions of the focused picture cell.
+    void addDescriptionMenuEntry(QMenu* menu);
+    // The slide editor while it is open, else null.
+    editor::EditWindow* slideEditor() const;
+
     // Runs command as its button or menu entry does: announces it (commandRequested), then
     // runs the window's handler; an inert row of the table does nothing more.
     void runCommand(Command command);
@@ -263,8 +280,9 @@ private:
     void menuTemplateClick(int tag);
     void updateTemplateChecked(int tag, bool saved);
     void askSaveDocument();
-    // main_window_preview.cpp: draws and bakes picture item index after a change.
-    void showPreviewPic(int index);
+    // main_window_preview.cpp: draws and bakes picture item index after a change; source is
+    // the item's loaded picture when the caller has it (the editor's working picture).
+    void showPreviewPic(int index, const draw::Bitmap* source = nullptr);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
     // The items of a batch are made: position of maximum on the add gauge; position -1 when
     // the making ended.
@@ -277,6 +295,7 @@ private:
     void rememberFolder(const char* key, const QString& firstFile);
 
     class ComboProfiles;
+    class EditorLink;
 
     AppPaths m_paths;
     Settings m_settings;
@@ -351,6 +370,9 @@ private:
     QTimer* m_timerTips = nullptr;
     QTimer* m_timerUpdate = nullptr;
     QTimer* m_timerOpenFileProcess = nullptr;
+    // The slide editor and the working picture it borrows; goes first when the window goes.
+    std::unique_ptr<EditorLink> m_editorLink;
+    bool m_closeAfterEditor = false; // a close asked while the editor was open
 };
 
 } // namespace project

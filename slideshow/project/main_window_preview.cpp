@@ -13,8 +13,6 @@
 
 namespace project {
 
-namespace {
-
 slide::SlideDecoration decorationOf(const storyboard::MyRec& rec) {
     slide::SlideDecoration d;
     d.id = rec.Id;
@@ -36,14 +34,13 @@ slide::SlideDecoration decorationOf(const storyboard::MyRec& rec) {
     return d;
 }
 
-} // namespace
-
-void MainWindow::showPreviewPic(int index) {
+void MainWindow::showPreviewPic(int index, const draw::Bitmap* source) {
     storyboard::StoryboardList& pictures = m_storyboard->pictures();
     if (index < 0 || index >= pictures.count())
         return;
     storyboard::MyRec& rec = pictures.at(index);
-    const slide::BakeOutcome out = slide::showPreviewPic(decorationOf(rec), m_paths.tempDir());
+    const slide::BakeOutcome out =
+        slide::showPreviewPic(decorationOf(rec), m_paths.tempDir(), source);
     rec.beEdited = out.baked;
     rec.ImageFileName = out.imageFileName;
     rec.ImageSizeW = out.imageSize.width();

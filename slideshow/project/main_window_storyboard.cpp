@@ -272,6 +272,7 @@ void MainWindow::showBoardMenu(const QPoint& globalPos) {
     add->setEnabled(idle && !m_storyboard->opening());
     if (QAction* a = menuEntry(Command::ClearAllPictures); a->isEnabled())
         m_popupMenu->addAction(a);
+    addDescriptionMenuEntry(m_popupMenu);
     m_popupMenu->addSeparator();
     QAction* location = m_popupMenu->addAction(uiText(u"Menu", u"OpenFileLocation"), this,
                                                &MainWindow::popupOpenFileLocationClick);

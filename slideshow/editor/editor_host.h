@@ -1,0 +1,52 @@
+#pragma once
+// What the slide editor needs of the window that opens it: texts, the storyboard's records
+// (found again by index or Id, never through a pointer kept across list changes), the working
+// picture it lends, and the write-back. The main window implements it; tests may too.
+//
+// Main thread only.
+
+#include "slideshow/editor/editor_mode.h"
+#include "slideshow/storyboard/my_rec.h"
+
+#include <QString>
+
+namespace draw {
+class Bitmap;
+}
+
+namespace editor {
+
+class EditorHost {
+public:
+    virtual ~EditorHost() = default;
+    // An interface text; english when the language file has none.
+    virtual QString text(const char* section, const char* key, const char* english) const = 0;
+    // Caption of message boxes.
+    virtual QString messageCaption() const = 0;
+
+    // The storyboard's picture items.
+    virtual int itemCount() const = 0;
+    // The record at index, null outside the list. Valid until the list changes.
+    virtual storyboard::MyRec* recordAt(int index) = 0;
+    // The index of the record with id, -1 when it is gone.
+    virtual int indexOfId(const QString& id) const = 0;
+    // Focuses the storyboard item at index.
+    virtual void focusItem(int index) = 0;
+
+    // The working picture the host lends (its SourceBitmap); the editor reads it and never
+    // frees it. Valid while the editor is open.
+    virtual const draw::Bitmap& workingPicture() const = 0;
+    // Loads the picture item at index into the working picture for kind (navigation); false
+    // when it could not be read (the working picture is then black at the item's size).
+    virtual bool loadWorkingPicture(int index, EditorKind kind) = 0;
+
+    // The user changed something in the editor: the document counts as modified.
+    virtual void setDocumentModified() = 0;
+    // The record at index was written by OK or apply: rebake it (slide mode), refresh its
+    // description mark (timed captions), mark the document modified.
+    virtual void recordWritten(int index, EditorKind kind) = 0;
+    // The window is closing (after OK or Cancel); the host re-enables itself.
+    virtual void editorClosed() = 0;
+};
+
+} // namespace editor

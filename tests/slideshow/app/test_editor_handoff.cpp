@@ -1,0 +1,430 @@
+// The main window's hand-off to the slide editor, offscreen, in a temporary program folder with
+// a 1280 x 1000 JPEG, a 400 x 300 PNG and a clip record: the transition button's page, a
+// caption added by a double click and OK (record and baked picture), reopening, OK without a
+// change, navigation to the next picture and to the clip.
+
+#include "message_answers.h"
+#include "slideshow/editor/edit_window.h"
+#include "slideshow/project/main_window.h"
+#include "slideshow/project/main_window_parts.h"
+#include "slideshow/project/ui_texts.h"
+#include "slideshow/render/slide/captions.h"
+#include "slideshow/render/slide/slide_picture.h"
+#include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
+#include "slideshow/storyboard/thumbnail_board.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace project;
+using storyboard::MyRec;
+
+namespace {
+
+struct Dialogs : StoryboardDialogs {
+    QStringList files;
+    QStringList openFiles(QWidget*, const QString&, const QString&, const QString&, bool) override {
+        return files;
+    }
+    std::optional<TemplateChoice> chooseTemplate(QWidget*, const std::vector<TemplateEntry>&, int,
+                                                 bool, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+constexpr QRgb kPlain = qRgb(60, 120, 180);
+
+struct Harness {
+    QTemporaryDir dir;
+    AppPaths paths;
+    Settings settings;
+    LauncherLink launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
+    // Documents that open (and record the opening).
+    struct Docs : NullDocumentService {
+        QStringList opened;
+        bool openDocument(const QString& path) override {
+            opened << path;
+            return true;
+        }
+    } documents;
+    NullEncoderService encoder;
+    // One profile: MP4 at 1280 x 720.
+    struct Profiles : ProfileTableService {
+        int rowCount() const override { return 1; }
+        QString caption(int) const override { return "HD"; }
+        QString profileString(int) const override {
+            return "HD||MP4&mp4@1280*720&h264&30&aac+1280*720&h264&30&aac";
+        }
+    } profiles;
+    Dialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    QString jpeg;
+    QString png;
+
+    Harness() {
+        paths.programDir = QStringLiteral(SUITE_DIST_DIR "/");
+        settings.profileIndex = 0;
+        paths.dataDir = dir.path() + "/data/";
+        paths.userTempFolder = dir.path() + "/private/";
+        QDir().mkpath(paths.tempDir());
+        window = std::make_unique<MainWindow>(
+            paths, settings, launcher,
+            MainWindow::Services{&documents, nullptr, &encoder, nullptr, &profiles, &dialogs});
+        QImage big(1280, 1000, QImage::Format_RGB32);
+        big.fill(kPlain);
+        jpeg = dir.path() + "/big.jpg";
+        big.save(jpeg, "JPEG", 95);
+        QImage small(400, 300, QImage::Format_RGB32);
+        small.fill(qRgb(200, 80, 40));
+        png = dir.path() + "/small.png";
+        small.save(png);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    storyboard::Storyboard& board() { return window->storyboard(); }
+    MyRec& rec(int i) { return board().pictures().at(i); }
+    bool addPictures() {
+        dialogs.files = {jpeg, png};
+        QSignalSpy added(&board(), &storyboard::Storyboard::batchAdded);
+        window->button(Command::AddPictures)->click();
+        if (!added.wait(20000) && added.isEmpty())
+            return false;
+        MyRec clip;
+        clip.Text = "clip.mp4";
+        clip.Id = "Pictrues";
+        clip.isVideo = true;
+        clip.OriginalImageFileName = dir.path() + "/clip.mp4";
+        clip.ImageFileName = clip.OriginalImageFileName;
+        clip.PictureDelay = 2000000;
+        clip.CutImageMode = 0;
+        board().addNodeToList(clip, 0);
+        return board().pictures().count() == 3;
+    }
+    // The board's own ways in: a double click on the cell (page 0), or the transition button
+    // of its hover bar (page 2).
+    editor::EditWindow* open(int index, int page) {
+        storyboard::ImageListBoard* view = window->imageBoard();
+        auto* canvas = reinterpret_cast<QWidget*>(view->canvas());
+        const QPoint origin = storyboard::cellOrigin(index, view->cellsPerRow());
+        if (page == 0) {
+            QTest::mouseDClick(canvas, Qt::LeftButton, {}, origin + QPoint(40, 50));
+        } else {
+            // Moves to where the pointer already is are dropped: come in from outside the cell.
+            QTest::mouseMove(canvas, QPoint(1, 1));
+            QTest::mouseMove(canvas, origin + QPoint(40, 50));
+            const QPoint button =
+                storyboard::hoverButtonRect(origin, storyboard::HoverButton::Transition).center();
+            QTest::mouseMove(canvas, button);
+            // A press alone: the board is disabled before any release could reach it.
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(button),
+                              canvas->mapToGlobal(QPointF(button)), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(canvas, &press);
+        }
+        return window->slideEditor();
+    }
+    QStringList tempFiles() const {
+        return QDir(paths.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
+};
+
+int maxChannelDifference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+} // namespace
+
+class EditorHandoffTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void transitionButton();
+    void captionThroughDoubleClick();
+    void navigation();
+    void timedCaptionsFromTheBoardMenu();
+    void handOverWaitsForTheEditor();
+    void closeWaitsForTheEditor();
+    void languageFileTexts();
+    void pageRequests();
+};
+
+void EditorHandoffTest::transitionButton() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const MyRec before = h.rec(0);
+    editor::EditWindow* e = h.open(0, 2);
+    QVERIFY(e);
+    QVERIFY(!h.window->isEnabled()); // main window and board wait for the editor
+    QCOMPARE(e->windowTitle(), QStringLiteral("Transition effects"));
+    QCOMPARE(e->pages()->count(), 1);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageTransition));
+    QVERIFY(e->transitionList()->itemText(4).startsWith("005 - "));
+    e->transitionList()->setCurrentIndex(4);
+    e->displayList()->setCurrentIndex(12);
+    e->pictureDelay()->setValue(3.0);
+    e->transitionDelay()->setValue(1.4);
+    e->okButton()->click();
+    QVERIFY(h.window->isEnabled());
+    QVERIFY(!h.window->slideEditor());
+
+    MyRec expected = before;
+    expected.TransitionID = 5;
+    expected.PushPullLen = 1;
+    expected.LenDirection = 2;
+    expected.PictureDelay = 3000000;
+    expected.TransitionDelay = 1400000;
+    QCOMPARE(h.rec(0), expected);
+    QCOMPARE(h.tempFiles(), QStringList());
+}
+
+void EditorHandoffTest::captionThroughDoubleClick() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(e->frameSize(), QSize(1280, 1000));
+    h.window->session().documentModified = false; // adding the pictures set it
+    e->captionEdit()->setText(QString::fromUtf8("テスト"));
+    e->addCaptionButton()->click();
+    QVERIFY(h.window->session().documentModified);
+    const QString family = e->fontList()->currentText();
+    e->okButton()->click();
+
+    const MyRec& rec = h.rec(0);
+    QCOMPARE(rec.AddTexts, QString::fromUtf8("|%|1&テスト|&|74&60&") + family +
+                               "&80&12&16777215&12810270&1&0&100&0&0&0&16777215&0&50");
+    const QString baked = QDir(h.paths.tempDir()).filePath(rec.Id + ".jpg");
+    QCOMPARE(QFileInfo(rec.ImageFileName).absoluteFilePath(), QFileInfo(baked).absoluteFilePath());
+    QVERIFY(rec.beEdited);
+
+    // The baked picture is what the bake makes of the written record...
+    QTemporaryDir other;
+    const slide::BakeOutcome again = slide::showPreviewPic(decorationOf(rec), other.path());
+    const QImage mine(baked);
+    const QImage theirs(again.imageFileName);
+    QCOMPARE(mine.size(), QSize(1280, 1000));
+    QCOMPARE(theirs.size(), mine.size());
+    // ...and differs from the plain picture only inside the caption's box.
+    draw::Bitmap probe(1280, 1000);
+    probe.fill(0);
+    const slide::CaptionReport where = slide::drawAddTexts(probe, rec.AddTexts, {});
+    QCOMPARE(where.drawn.size(), std::size_t(1));
+    const QRect box = where.drawn[0].boundsRect.adjusted(-12, -12, 12, 12);
+    int changedInside = 0;
+    for (int y = 0; y < mine.height(); y += 4) {
+        for (int x = 0; x < mine.width(); x += 4) {
+            QVERIFY(maxChannelDifference(mine.pixel(x, y), theirs.pixel(x, y)) <= 8);
+            const int fromPlain = maxChannelDifference(mine.pixel(x, y), kPlain);
+            if (box.contains(x, y))
+                changedInside += fromPlain > 40 ? 1 : 0;
+            else if (fromPlain > 12)
+                QFAIL(qPrintable(QString("changed outside the caption at %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(changedInside > 20);
+
+    // Reopening shows the same values; OK without a change leaves record and file alone.
+    const MyRec written = rec;
+    const QByteArray bytes = [&] {
+        QFile f(baked);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QDateTime time = QFileInfo(baked).lastModified();
+    e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(e->captions().text(), written.AddTexts);
+    QCOMPARE(e->captions().count(), 1);
+    e->okButton()->click();
+    QCOMPARE(h.rec(0), written);
+    QFile f(baked);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytes);
+    QCOMPARE(QFileInfo(baked).lastModified(), time);
+}
+
+void EditorHandoffTest::navigation() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const MyRec first = h.rec(0);
+    const MyRec clip = h.rec(2);
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    e->captionEdit()->setText("first");
+    e->addCaptionButton()->click();
+    {
+        testsupport::MessageAnswers no(skin::Button::No);
+        QCOMPARE(e->skipToImage(1), 0);
+        QCOMPARE(no.asked.size(), 1);
+        QCOMPARE(no.asked[0].text,
+                 QStringLiteral("Do you want to save the changes have been made ?"));
+    }
+    QCOMPARE(h.rec(0), first);
+    QCOMPARE(e->frameSize(), QSize(400, 300)); // item 1's picture is the working picture
+    e->captionEdit()->setText("second");
+    e->addCaptionButton()->click();
+    {
+        testsupport::MessageAnswers yes(skin::Button::Yes);
+        e->skipToImage(2);
+        QCOMPARE(yes.asked.size(), 2);
+        QCOMPARE(yes.asked[1].text, QString::fromUtf8("   ビデオの編集に対応しません！  "));
+    }
+    // Yes applied item 1: its own picture was baked, item 0 kept its file.
+    QCOMPARE(QImage(h.rec(1).ImageFileName).size(), QSize(400, 300));
+    QVERIFY(h.rec(1).AddTexts.contains("second"));
+    QCOMPARE(h.rec(0), first);
+    e->okButton()->click();
+    QCOMPARE(h.rec(2), clip);
+    QVERIFY(h.window->isEnabled());
+}
+
+// The board menu's entry opens the timed captions of the picture cell on the output frame; OK
+// shows the first caption's text in the cell's mark, and deleting it hides the mark.
+void EditorHandoffTest::timedCaptionsFromTheBoardMenu() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    storyboard::ImageListBoard* view = h.window->imageBoard();
+    auto* canvas = reinterpret_cast<QWidget*>(view->canvas());
+    const QPoint at = storyboard::cellOrigin(0, view->cellsPerRow()) + QPoint(40, 50);
+    auto menuEntry = [&]() -> QAction* {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        QTest::mouseClick(canvas, Qt::RightButton, {}, at);
+        QAction* entry = h.window->findChild<QAction*>("popupMenuDescription");
+        if (entry)
+            if (auto* menu = qobject_cast<QMenu*>(entry->parent()))
+                menu->hide();
+        return entry;
+    };
+    QAction* entry = menuEntry();
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QString::fromUtf8("画像に説明文を追加"));
+    entry->trigger();
+    editor::EditWindow* e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->pages()->count(), 1);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageCaptions));
+    QCOMPARE(e->frameSize(), QSize(1280, 720));
+    QCOMPARE(e->resolutionLabel()->text(), QString::fromUtf8("現在の出力解像度：1280 x 720"));
+    e->captionEdit()->setText(QString::fromUtf8("説明"));
+    e->addCaptionButton()->click();
+    e->okButton()->click();
+    QVERIFY(h.rec(0).VideoAddTexts.endsWith("@16@17"));
+    QCOMPARE(h.rec(0).AddTexts, QString());
+    QVERIFY(h.board().board().cell(0).markVisible);
+    QCOMPARE(h.board().board().cell(0).markText, QString::fromUtf8("説明"));
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    entry = menuEntry();
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), QString::fromUtf8("画像の説明文を編集"));
+    entry->trigger();
+    e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->captions().count(), 1);
+    e->captionRows()->setCurrentRow(0);
+    e->deleteCaptionButton()->click();
+    e->okButton()->click();
+    QCOMPARE(h.rec(0).VideoAddTexts, QString());
+    QVERIFY(!h.board().board().cell(0).markVisible);
+}
+
+// A document handed over by a second instance while the editor is open is opened after Cancel.
+void EditorHandoffTest::handOverWaitsForTheEditor() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const QString doc = h.dir.path() + "/album.padx";
+    QFile file(doc);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QCOMPARE(h.window->handleMessage({ipc::kMsgOpenDocument, 0, 0, doc}), qint64(1));
+    QTest::qWait(50);
+    QCOMPARE(h.documents.opened, QStringList());
+    e->cancelButton()->click();
+    QTRY_COMPARE(h.documents.opened, QStringList{doc});
+    QTRY_VERIFY(!h.window->slideEditor());
+}
+
+// Closing the main window while the editor is open waits for the editor, then closes.
+void EditorHandoffTest::closeWaitsForTheEditor() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QSignalSpy closing(h.window.get(), &MainWindow::closing);
+    QVERIFY(!h.window->close());
+    QVERIFY(closing.isEmpty());
+    QVERIFY(h.window->slideEditor());
+    testsupport::MessageAnswers answers(skin::Button::No); // the close sequence's questions
+    e->cancelButton()->click();
+    QTRY_COMPARE(closing.size(), 1);
+}
+
+// The editor takes the program's interface texts: a language file with only Editfrm/Display5
+// changes that item alone; every other item keeps its built-in English text.
+void EditorHandoffTest::languageFileTexts() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    QStringList english;
+    for (int i = 0; i < e->displayList()->count(); ++i)
+        english << e->displayList()->itemText(i);
+    QCOMPARE(english.size(), 27);
+    QCOMPARE(english.count(QString()), 0);
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    const QString file = h.dir.filePath("only-display5.lang");
+    QFile lang(file);
+    QVERIFY(lang.open(QIODevice::WriteOnly));
+    lang.write("[Editfrm]\nDisplay5=Five\n");
+    lang.close();
+    loadUiTexts(file);
+    e = h.open(0, 0);
+    QVERIFY(e);
+    for (int i = 0; i < 27; ++i)
+        QCOMPARE(e->displayList()->itemText(i), i == 5 ? QStringLiteral("Five") : english[i]);
+    QCOMPARE(e->applyButton()->text(), QStringLiteral("Apply(&A)"));
+    e->cancelButton()->click();
+    loadUiTexts(h.dir.filePath("none.lang")); // back to the built-in texts
+}
+
+void EditorHandoffTest::pageRequests() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    for (const auto& [request, expected] :
+         {std::pair{3, editor::kPageCaptions}, std::pair{4, editor::kPageBorder}}) {
+        h.window->editImages(0, request);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY(e);
+        QCOMPARE(e->pages()->currentWidget(), e->page(expected));
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+    }
+    // A clip opens nothing (its window is not part of this editor).
+    h.window->editImages(2, 0);
+    QVERIFY(!h.window->slideEditor());
+}
+
+QTEST_MAIN(EditorHandoffTest)
+#include "test_editor_handoff.moc"
