@@ -1,6 +1,9 @@
 #include "platform/media/decoder.h"
 
+#include "platform/media/encoder.h"
+
 #include "platform/media/av_common.h"
+#include "platform/media/byte_source_io.h"
 #include "platform/media/logger.h"
 
 #include <QFile>
@@ -36,6 +39,9 @@ int displayRotation(const AVStream* st) {
 } // namespace
 
 struct Decoder::Impl {
+    // A resolver's byte stream and its I/O context; released after the demuxer.
+    std::shared_ptr<ByteSource> bytes;
+    AVIOContext* io = nullptr;
     InputContextPtr ic;
     QString path;
     QString forced;
@@ -59,6 +65,13 @@ struct Decoder::Impl {
     int64_t audioSkipUntilUs = -1;
     bool videoEnded = false;
     bool audioEnded = false;
+
+    ~Impl() { closeInput(); }
+    void closeInput() {
+        ic.reset();
+        freeByteSourceIo(io);
+        bytes.reset();
+    }
 
     core::Status failWith(const QString& text) {
         error = text;
@@ -177,22 +190,50 @@ Decoder::Decoder() : d(std::make_unique<Impl>()) {
 }
 Decoder::~Decoder() = default;
 
-core::Status Decoder::open(const QString& path, const QString& forcedFormat) {
+core::Status Decoder::open(const QString& path, const QString& forcedFormat,
+                           InputResolver* resolver) {
     close();
     d->path = path;
     d->forced = forcedFormat;
+    QString url = path;
+    QString format = forcedFormat;
+    std::optional<ResolvedInput> choices;
+    if (resolver) {
+        if (auto resolved = resolver->resolve(path)) {
+            if (!resolved->ok())
+                return d->failWith(QStringLiteral("%1: %2").arg(path, resolved->errorText()));
+            if (!resolved->value().bytes)
+                return d->failWith(QStringLiteral("%1: not a demuxed input").arg(path));
+            choices = resolved->value();
+            d->bytes = choices->bytes;
+            if (!choices->format.isEmpty())
+                format = choices->format;
+        }
+    }
     const AVInputFormat* fmt = nullptr;
-    if (!forcedFormat.isEmpty()) {
-        fmt = av_find_input_format(forcedFormat.toUtf8().constData());
+    if (!format.isEmpty()) {
+        fmt = av_find_input_format(format.toUtf8().constData());
         if (!fmt)
-            return d->failWith(
-                QStringLiteral("%1: unknown input format \"%2\"").arg(path, forcedFormat));
+            return d->failWith(QStringLiteral("%1: unknown input format \"%2\"").arg(path, format));
     }
     AVFormatContext* ic = nullptr;
-    const QByteArray name = QFile::encodeName(path);
+    if (d->bytes) {
+        d->io = byteSourceIo(d->bytes.get());
+        ic = d->io ? avformat_alloc_context() : nullptr;
+        if (!ic) {
+            d->closeInput();
+            return d->failWith(QStringLiteral("out of memory"));
+        }
+        ic->pb = d->io;
+        ic->flags |= AVFMT_FLAG_CUSTOM_IO;
+        url.clear();
+    }
+    const QByteArray name = QFile::encodeName(url);
     int ret = avformat_open_input(&ic, name.constData(), fmt, nullptr);
-    if (ret < 0)
+    if (ret < 0) {
+        d->closeInput();
         return d->failWith(QStringLiteral("%1: cannot open: %2").arg(path, avErrorText(ret)));
+    }
     d->ic.reset(ic);
     ret = avformat_find_stream_info(ic, nullptr);
     if (ret < 0) {
@@ -215,6 +256,20 @@ core::Status Decoder::open(const QString& path, const QString& forcedFormat) {
         }
     if (d->video < 0)
         d->video = -1;
+    if (choices) {
+        if (choices->noVideo)
+            d->video = -1;
+        if (choices->audioStreamId >= 0) {
+            d->audio = -1;
+            for (unsigned i = 0; i < ic->nb_streams; ++i)
+                if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+                    ic->streams[i]->id == choices->audioStreamId)
+                    d->audio = int(i);
+        }
+        d->deinterlace = choices->deinterlace;
+        if (choices->durationUs > 0)
+            ic->duration = choices->durationUs;
+    }
     d->error.clear();
     return {};
 }
@@ -227,7 +282,7 @@ void Decoder::close() {
     d->sws.reset();
     d->swr.reset();
     d->swrKey.clear();
-    d->ic.reset();
+    d->closeInput();
     d->video = d->audio = -1;
     d->skipUntilUs = d->audioSkipUntilUs = -1;
     d->videoEnded = d->audioEnded = false;
@@ -247,6 +302,24 @@ QString Decoder::forcedFormat() const {
 }
 int64_t Decoder::durationUs() const {
     return d->ic && d->ic->duration != AV_NOPTS_VALUE ? d->ic->duration : 0;
+}
+QString Decoder::longFormatName() const {
+    return d->ic && d->ic->iformat->long_name ? QString::fromUtf8(d->ic->iformat->long_name)
+                                              : QString();
+}
+int64_t Decoder::bitRate() const {
+    if (!d->ic)
+        return 0;
+    if (d->ic->bit_rate > 0)
+        return d->ic->bit_rate;
+    const int64_t size = fileSize();
+    const int64_t us = durationUs();
+    return size > 0 && us > 0 ? size * 8 * 1000000 / us : 0;
+}
+int64_t Decoder::fileSize() const {
+    if (d->bytes)
+        return d->bytes->size();
+    return d->ic && d->ic->pb ? avio_size(d->ic->pb) : -1;
 }
 
 QList<StreamFacts> Decoder::streams() const {
@@ -273,6 +346,7 @@ QList<StreamFacts> Decoder::streams() const {
         s.sampleRate = p->sample_rate;
         s.channels = p->ch_layout.nb_channels;
         s.durationUs = st->duration != AV_NOPTS_VALUE ? toUs(st->duration, st->time_base) : 0;
+        s.bitRate = p->bit_rate;
         if (const AVDictionaryEntry* e = av_dict_get(st->metadata, "language", nullptr, 0))
             s.language = QString::fromUtf8(e->value);
         if (s.kind == StreamKind::Video)

@@ -14,6 +14,7 @@
 // encoded.
 
 #include "platform/media/av_common.h"
+#include "platform/media/byte_source_io.h"
 #include "platform/media/encoder.h"
 #include "platform/media/logger.h"
 
@@ -295,14 +296,16 @@ struct InputState {
     // A byte stream given by a resolver, read through a custom I/O context.
     std::shared_ptr<ByteSource> bytes;
     AVIOContext* avio = nullptr;
+    // The resolver's stream choices (see ResolvedInput).
+    int audioStreamId = -1;
+    bool deinterlace = false;
+    bool noVideo = false;
+    int audioChannels = 0;
 
     bool programFed() const { return desc.frameSource || desc.pcmSource; }
     ~InputState() {
         ic.reset();
-        if (avio) {
-            av_freep(&avio->buffer);
-            avio_context_free(&avio);
-        }
+        freeByteSourceIo(avio);
     }
 };
 

@@ -1,41 +1,13 @@
 // Preparation of an encoder job: inputs opened, streams chosen, encoders and the output set up,
 // all before anything runs, so that every error is known when the job is built.
 
+#include "platform/media/byte_source_io.h"
 #include "platform/media/encoder_job.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 namespace media::detail {
-
-namespace {
-
-int readBytes(void* opaque, uint8_t* data, int size) {
-    const int n = static_cast<ByteSource*>(opaque)->read(data, size);
-    return n > 0 ? n : n == 0 ? AVERROR_EOF : AVERROR(EIO);
-}
-
-int64_t seekBytes(void* opaque, int64_t offset, int whence) {
-    auto* source = static_cast<ByteSource*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        const int64_t size = source->size();
-        return size >= 0 ? size : AVERROR(ENOSYS);
-    }
-    whence &= ~AVSEEK_FORCE;
-    int64_t target = offset;
-    if (whence == SEEK_END) {
-        const int64_t size = source->size();
-        if (size < 0)
-            return AVERROR(ENOSYS);
-        target = size + offset;
-    } else if (whence != SEEK_SET) {
-        return AVERROR(EINVAL);
-    }
-    const int64_t at = source->seek(target);
-    return at >= 0 ? at : AVERROR(EIO);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Preparation
@@ -94,6 +66,10 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
                     return openProgramInput(index, in, r);
                 url = r.url;
                 in.bytes = r.bytes;
+                in.audioStreamId = r.audioStreamId;
+                in.deinterlace = r.deinterlace;
+                in.noVideo = r.noVideo;
+                in.audioChannels = r.audioChannels;
                 if (!r.format.isEmpty())
                     format = r.format;
             }
@@ -108,14 +84,9 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
         AVFormatContext* ic = nullptr;
         AVDictionary* options = nullptr;
         if (in.bytes) {
-            const int bufferSize = 64 * 1024;
-            auto* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
-            in.avio = avio_alloc_context(buffer, bufferSize, 0, in.bytes.get(), readBytes, nullptr,
-                                         seekBytes);
-            if (!in.avio) {
-                av_free(buffer);
+            in.avio = byteSourceIo(in.bytes.get());
+            if (!in.avio)
                 return core::fail(QStringLiteral("out of memory"));
-            }
             ic = avformat_alloc_context();
             ic->pb = in.avio;
             ic->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -236,7 +207,7 @@ core::Status FfmpegEncoder::selectStreams() {
         const InputState& in = *m_inputs[size_t(i)];
         if (in.programFed())
             return k == 0 && in.desc.frameSource != nullptr;
-        return in.ic && nthStream(in.ic.get(), AVMEDIA_TYPE_VIDEO, k) >= 0;
+        return !in.noVideo && in.ic && nthStream(in.ic.get(), AVMEDIA_TYPE_VIDEO, k) >= 0;
     };
     auto inputAudioCount = [&](int i) {
         const InputState& in = *m_inputs[size_t(i)];
@@ -254,7 +225,15 @@ core::Status FfmpegEncoder::selectStreams() {
             if (inputAudioCount(i) == 0)
                 continue;
             int k = 0;
-            if (in.ic) {
+            if (in.ic && in.audioStreamId >= 0) {
+                k = -1;
+                for (int n = 0, s = 0; (s = nthStream(in.ic.get(), AVMEDIA_TYPE_AUDIO, n)) >= 0;
+                     ++n)
+                    if (in.ic->streams[s]->id == in.audioStreamId)
+                        k = n;
+                if (k < 0)
+                    continue;
+            } else if (in.ic) {
                 const int best =
                     av_find_best_stream(in.ic.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
                 k = best >= 0 ? std::max(0, typeIndexOf(in.ic.get(), best)) : 0;
@@ -362,6 +341,9 @@ core::Status FfmpegEncoder::probeVideoGraph(int& w, int& h, AVRational& rate, AV
     sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational{1, 1};
     if (m_video->chain.isEmpty())
         return {};
+    // The graph's source states the source's rate, so that the rate the chain gives is the
+    // rate it makes of this input's, not of a default.
+    m_outRate = rate;
     if (auto st = configureVideoGraph(*m_video, f.get()); !st)
         return st;
     w = av_buffersink_get_w(m_video->sink);
@@ -516,6 +498,8 @@ core::Status FfmpegEncoder::openVideoEncoder() {
         m_scaleTargetH = m.captured(3).toInt();
         chain = chain.left(m.capturedStart(0));
     }
+    if (in.deinterlace)
+        chain = chain.isEmpty() ? QStringLiteral("yadif") : QStringLiteral("yadif,") + chain;
     m_video->chain = chain;
 
     int w = 0, h = 0;
@@ -819,6 +803,8 @@ core::Status FfmpegEncoder::prepare(const JobDescription& job) {
             const AVCodecParameters* par = in.ic->streams[s]->codecpar;
             rate = par->sample_rate > 0 ? par->sample_rate : 44100;
             channels = par->ch_layout.nb_channels > 0 ? par->ch_layout.nb_channels : 2;
+            if (in.audioChannels > 0)
+                channels = in.audioChannels;
         }
         if (auto st = openAudioEncoder(*a, rate, channels); !st)
             return st;
