@@ -174,8 +174,8 @@ DvdAddOutcome addDvdTitlesToList(TaskQueue& queue, const QString& path, AddConte
 
         const QString caption = titleText + QString::number(t + 1);
         const QString name = dvd::buildInputName(path, p);
-        MyRec rec = makeDvdNode(caption, kNodeDvdTitle, t + 1, title.Length, name, item, queue,
-                                context);
+        MyRec rec =
+            makeDvdNode(caption, kNodeDvdTitle, t + 1, title.Length, name, item, queue, context);
         if (!facts.probed && title.Length > 0)
             probeTitle(name, facts);
         copyFacts(*rec.OutFileSet, facts);
@@ -186,11 +186,10 @@ DvdAddOutcome addDvdTitlesToList(TaskQueue& queue, const QString& path, AddConte
             // Each chapter owns a copy: its choices (deinterlacing) are its own.
             auto copy = std::make_shared<DvdItem>(*item);
             copy->Param.FromChapter = copy->Param.ToChapter = uint32_t(c);
-            const QString chapterCaption =
-                caption + u'_' + chapterText + QString::number(c + 1);
-            MyRec chapter = makeDvdNode(chapterCaption, kNodeDvdChapter, c + 1, title.Chapters[c],
-                                        dvd::buildInputName(path, copy->Param), copy, queue,
-                                        context);
+            const QString chapterCaption = caption + u'_' + chapterText + QString::number(c + 1);
+            MyRec chapter =
+                makeDvdNode(chapterCaption, kNodeDvdChapter, c + 1, title.Chapters[c],
+                            dvd::buildInputName(path, copy->Param), copy, queue, context);
             copyFacts(*chapter.OutFileSet, facts);
             queue.append(std::move(chapter), titleNode);
         }

@@ -55,10 +55,10 @@ struct DvdSourceItem {
     enum Kind { Drive, Folder, Image };
     Kind kind = Drive;
     QString caption;
-    QString source;       // a drive entry's device or mount point; empty otherwise
-    bool enabled = true;  // false for "No DVD Device found"
-    int picture = -1;     // in the menus' picture list
-    int tag = 0;          // -1 folder, -2 image
+    QString source;              // a drive entry's device or mount point; empty otherwise
+    bool enabled = true;         // false for "No DVD Device found"
+    int picture = -1;            // in the menus' picture list
+    int tag = 0;                 // -1 folder, -2 image
     QList<DvdSourceItem> drives; // a drive entry with several drives: one sub-entry each
 };
 // The three entries for the drives found: the drive entry (disabled without a drive, a

@@ -5,6 +5,7 @@
 #include "converter/queue/temp_folder.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
+#include "platform/dvd/dvd_plugin.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"
@@ -48,6 +49,9 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     // The program's title is the window's caption: the desktop adds the program's name to a
     // title that does not end with it, and this caption already carries it.
     QGuiApplication::setApplicationDisplayName(windowTitle());
+    // The DVD layer is made ready once; a refused text leaves the DVD commands failing.
+    if (!dvd::isReady())
+        dvd::initialize(m_state.dvdInitText);
     buildMenus();
     buildPanels();
     loadPictures();
@@ -80,6 +84,10 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_addFileActions[0], &QAction::triggered, this, &MainWindow::addFilesCommand);
     connect(m_addFileActions[1], &QAction::triggered, this, [this] { addFolderCommand(false); });
     connect(m_addFileActions[2], &QAction::triggered, this, [this] { addFolderCommand(true); });
+    connect(m_dvdActions[0], &QAction::triggered, this,
+            [this] { addDvdSource(m_dvdActions[0]->data().toString()); });
+    connect(m_dvdActions[1], &QAction::triggered, this, &MainWindow::dvdFolderCommand);
+    connect(m_dvdActions[2], &QAction::triggered, this, &MainWindow::dvdImageCommand);
     wirePictureButtons();
     updateEnables(true);
 }
@@ -103,12 +111,9 @@ void MainWindow::buildMenus() {
     m_fileMenu = bar->addMenu(QString());
     m_addFileActions << m_fileMenu->addAction(QString()) << m_fileMenu->addAction(QString())
                      << m_fileMenu->addAction(QString());
-    // DVD drive, folder and disc image entries; they come alive with DVD input.
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = m_fileMenu->addAction(QString());
-        a->setEnabled(false);
-        m_dvdActions << a;
-    }
+    // DVD drive, folder and disc image entries (their texts and drives: setDvdDrives).
+    for (int i = 0; i < 3; ++i)
+        m_dvdActions << m_fileMenu->addAction(QString());
     m_fileMenu->addSeparator();
     m_openOutputAction = m_fileMenu->addAction(QString(), this, &MainWindow::openOutputFolder);
     m_fileInfoAction = m_fileMenu->addAction(QString());
@@ -313,9 +318,7 @@ void MainWindow::updateLanguage() {
     // AddFolder2 is the folder alone, AddFolder1 the folder with its sub-folders.
     m_addFileActions[1]->setText(tx("Main", "Menu_File_AddFolder2"));
     m_addFileActions[2]->setText(tx("Main", "Menu_File_AddFolder1"));
-    m_dvdActions[0]->setText(tx("Main", "NoDVD"));
-    m_dvdActions[1]->setText(tx("Main", "SelectDVDF"));
-    m_dvdActions[2]->setText(tx("Main", "SelectDVDI"));
+    setDvdDrives(sys::dvdSources());
     m_openOutputAction->setText(tx("Main", "Open_output_folder"));
     m_fileInfoAction->setText(tx("FileInfo", "Caption"));
     m_exitAction->setText(tx("Main", "Menu_File_Exit"));
@@ -428,6 +431,8 @@ void MainWindow::updateEnables(bool e) {
     m_btnAddDown->setEnabled(addEnabled(e, q));
     for (QAction* a : m_addFileActions)
         a->setEnabled(addEnabled(e, q));
+    for (QAction* a : m_dvdActions)
+        a->setEnabled(addEnabled(e, q) && (a != m_dvdActions[0] || m_dvdDriveFound));
     const bool edit = editEnabled(e, q);
     m_btnEdit->setEnabled(edit);
     m_editAction->setEnabled(edit);

@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include "converter/queue/add_files.h"
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/enable_rules.h"
 #include "converter/queue/program_state.h"
@@ -94,6 +95,14 @@ public:
     // ended and stores where it ended.
     void addFilesCommand();
     void addFolderCommand(bool subFolders);
+    // The DVD source entries: the drive entry opens its drive, the folder and image entries
+    // ask for a DVD folder or an ".iso" file; each adds the source's titles as one disc node
+    // (addDvdSource), with an error box when it holds none or cannot be read.
+    void addDvdSource(const QString& path);
+    void dvdFolderCommand();
+    void dvdImageCommand();
+    // Rebuilds the drive entry from the drives found (tests give their own).
+    void setDvdDrives(const QStringList& drives);
     void removeSelected();
     void clearQueue();
     // The check-all box as a user click sets it.
@@ -202,7 +211,11 @@ private:
     QMenu* m_contextMenu = nullptr;
     QMenu* m_stopMenu = nullptr;      // the stop button's menu
     QList<QAction*> m_addFileActions; // add files, add folder, add folder with sub-folders
-    QList<QAction*> m_dvdActions;
+    QList<QAction*> m_dvdActions;     // drive, folder and image entries, shared by the menus
+    QMenu* m_dvdDriveMenu = nullptr;  // the drive entry's sub-menu when there are several
+    bool m_dvdDriveFound = false;
+    // What a new task starts from: the window's profile, output folder and defaults.
+    AddContext addContext();
     QAction* m_openOutputAction = nullptr;
     QAction* m_fileInfoAction = nullptr;
     QAction* m_exitAction = nullptr;

@@ -463,17 +463,7 @@ void MainWindow::addPaths(const QStringList& paths, bool subFolders) {
     progress.show();
     progress.raise();
 
-    AddContext context;
-    context.defaults = m_state.defaults;
-    context.profile = currentProfile();
-    context.profile1 = profileGroupIndex();
-    context.profile2 = profileIndex();
-    context.outputFolder = outputFolder();
-    context.autoLoadSubtitle = m_state.settings.AutoLoadSubtitle;
-    context.options.outputFolder = outputFolder();
-    context.options.cpuThreadsCount = m_state.CPUThreadsCount;
-    context.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
-    context.counters = &m_state.counters;
+    AddContext context = addContext();
     const BatchOutcome batch = addPathsToList(
         m_tasks, paths, context, subFolders, [&](const QString& name, int done, int total) {
             progress.setMaximum(total);

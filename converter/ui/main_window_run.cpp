@@ -9,6 +9,7 @@
 #include "converter/ui/optimize_question.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
+#include "platform/dvd/title_source.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "platform/sys/disk_space.h"
@@ -53,7 +54,7 @@ struct FactoryHolder {
 
 void MainWindow::buildRun() {
     auto holder = std::make_shared<FactoryHolder>();
-    holder->factory = [] { return media::createEncoder(); };
+    holder->factory = [] { return media::createEncoder(std::make_shared<dvd::InputResolver>()); };
     m_factory = [holder](ConversionRunner::EncoderFactory f) {
         std::lock_guard g(holder->lock);
         holder->factory = std::move(f);

@@ -47,7 +47,8 @@ void logLine(void*, dvd_logger_level_t level, const char* format, va_list args) 
     const media::LogLevel ours = level == DVD_LOGGER_LEVEL_ERROR  ? media::LogLevel::Error
                                  : level == DVD_LOGGER_LEVEL_WARN ? media::LogLevel::Warning
                                                                   : media::LogLevel::Debug;
-    media::Logger::instance().write(ours, QStringLiteral("dvdread: ") + QString::fromLocal8Bit(text));
+    media::Logger::instance().write(ours,
+                                    QStringLiteral("dvdread: ") + QString::fromLocal8Bit(text));
 }
 
 const dvd_logger_cb kLogger{logLine};
@@ -120,6 +121,22 @@ struct FileDeleter {
     }
 };
 using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
+
+// Cells of other angles than the first are skipped everywhere.
+bool firstAngle(const cell_playback_t& cell) {
+    return cell.block_type != BLOCK_TYPE_ANGLE_BLOCK || cell.block_mode == BLOCK_MODE_FIRST_CELL;
+}
+
+// The playback time of cells first..end-1 (1-based), first angle only.
+int64_t cellTicks(const pgc_t* pgc, int first, int end) {
+    int64_t sum = 0;
+    for (int cell = first; cell < end && cell <= pgc->nr_of_cells; ++cell) {
+        const cell_playback_t& c = pgc->cell_playback[cell - 1];
+        if (firstAngle(c))
+            sum += ticks(c.playback_time);
+    }
+    return sum;
+}
 
 } // namespace
 
@@ -204,10 +221,6 @@ struct Disc::Impl {
                             : pgc->nr_of_cells + 1;
         return {first, std::max(first, end)};
     }
-    static bool firstAngle(const cell_playback_t& cell) {
-        return cell.block_type != BLOCK_TYPE_ANGLE_BLOCK ||
-               cell.block_mode == BLOCK_MODE_FIRST_CELL;
-    }
 };
 
 Disc::Disc() : d(std::make_unique<Impl>()) {}
@@ -288,13 +301,12 @@ bool Disc::readTitle(int index, DvdTitle& title) {
     title.ChapterCount = std::min<int>(ttu.nr_of_ptts, kMaxChapters);
     for (int c = 0; c < title.ChapterCount; ++c) {
         const auto [first, end] = Impl::chapterCells(ttu, pgc, c);
-        int64_t sum = 0;
-        for (int cell = first; cell < end && cell <= pgc->nr_of_cells; ++cell)
-            if (Impl::firstAngle(pgc->cell_playback[cell - 1]))
-                sum += ticks(pgc->cell_playback[cell - 1].playback_time);
-        title.Chapters[c] = double(sum) / 90000.0;
+        title.Chapters[c] = double(cellTicks(pgc, first, end)) / 90000.0;
     }
-    title.Length = double(ticks(pgc->playback_time)) / 90000.0;
+    // The cells' own times: the PGC's total is rounded by some authoring tools, and the cells
+    // are what a conversion reads, so title and chapters agree.
+    const int64_t total = cellTicks(pgc, 1, pgc->nr_of_cells + 1);
+    title.Length = double(total > 0 ? total : ticks(pgc->playback_time)) / 90000.0;
     title.IsValid = 1;
     return true;
 }
@@ -308,9 +320,8 @@ core::Result<TitlePlan> Disc::plan(int index, int fromChapter, int toChapter) {
     const ttu_t& ttu = set->vts_ptt_srpt->title[info->vts_ttn - 1];
     const int last = ttu.nr_of_ptts - 1;
     if (fromChapter < 0 || fromChapter > last)
-        return core::fail(QStringLiteral("DVD title %1 has no chapter %2")
-                              .arg(index + 1)
-                              .arg(fromChapter + 1));
+        return core::fail(
+            QStringLiteral("DVD title %1 has no chapter %2").arg(index + 1).arg(fromChapter + 1));
     toChapter = std::clamp(toChapter, fromChapter, last);
     TitlePlan plan;
     plan.titleSet = info->title_set_nr;
@@ -323,7 +334,7 @@ core::Result<TitlePlan> Disc::plan(int index, int fromChapter, int toChapter) {
     int64_t total = 0;
     for (int cell = firstCell; cell < endCell && cell <= pgc->nr_of_cells; ++cell) {
         const cell_playback_t& c = pgc->cell_playback[cell - 1];
-        if (!Impl::firstAngle(c))
+        if (!firstAngle(c))
             continue;
         plan.cells << CellRange{c.first_sector, c.last_sector, c.last_vobu_start_sector,
                                 ticks(c.playback_time)};

@@ -34,8 +34,7 @@ void shiftTimestamp(uint8_t* p, int64_t offset) {
 } // namespace
 
 void shiftPackTimes(uint8_t* p, int64_t offset) {
-    if (offset == 0 || p[0] != 0 || p[1] != 0 || p[2] != 1 || p[3] != 0xBA ||
-        (p[4] & 0xC0) != 0x40)
+    if (offset == 0 || p[0] != 0 || p[1] != 0 || p[2] != 1 || p[3] != 0xBA || (p[4] & 0xC0) != 0x40)
         return;
     int64_t scr = int64_t(p[4] >> 3 & 7) << 30 | int64_t(p[4] & 3) << 28 | int64_t(p[5]) << 20 |
                   int64_t(p[6] >> 3) << 15 | int64_t(p[6] & 3) << 13 | int64_t(p[7]) << 5 |
@@ -82,7 +81,8 @@ void trimPack(uint8_t* p, int64_t startPts, int64_t endPts, uint64_t& dropping) 
                 const int64_t pts = int64_t(t[0] >> 1 & 7) << 30 | int64_t(t[1]) << 22 |
                                     int64_t(t[2] >> 1) << 15 | int64_t(t[3]) << 7 |
                                     int64_t(t[4] >> 1);
-                const bool out = (startPts >= 0 && pts < startPts) || (endPts >= 0 && pts >= endPts);
+                const bool out =
+                    (startPts >= 0 && pts < startPts) || (endPts >= 0 && pts >= endPts);
                 dropping = out ? dropping | bit : dropping & ~bit;
             }
             if (dropping & bit)
@@ -121,7 +121,8 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
             return core::fail(QStringLiteral("cannot read the DVD title's sectors"));
         const bool nav = navPackTimes(sector, start, end);
         if (k > 0)
-            s->m_offsets[size_t(k)] = nav && endOut >= 0 ? endOut - start : s->m_offsets[size_t(k - 1)];
+            s->m_offsets[size_t(k)] =
+                nav && endOut >= 0 ? endOut - start : s->m_offsets[size_t(k - 1)];
         else if (nav)
             s->m_startPts = start;
         int64_t lastStart = 0, lastEnd = 0;
@@ -158,8 +159,8 @@ bool TitleSource::fill() {
     const int64_t inCell = sector - m_cellStart[size_t(k)];
     const int64_t left = int64_t(c.lastSector) - c.firstSector + 1 - inCell;
     const int count = int(std::min<int64_t>(left, kReadSectors));
-    const int n =
-        m_disc->readSectors(m_plan.titleSet, uint32_t(c.firstSector + inCell), count, m_buffer.data());
+    const int n = m_disc->readSectors(m_plan.titleSet, uint32_t(c.firstSector + inCell), count,
+                                      m_buffer.data());
     if (n <= 0)
         return false;
     const bool edge = k == 0 || k + 1 == int(m_plan.cells.size());

@@ -37,11 +37,11 @@ private:
 
     std::unique_ptr<Disc> m_disc;
     TitlePlan m_plan;
-    std::vector<int64_t> m_offsets;      // per cell
-    std::vector<int64_t> m_cellStart;    // first sector of each cell in the joined stream
+    std::vector<int64_t> m_offsets;   // per cell
+    std::vector<int64_t> m_cellStart; // first sector of each cell in the joined stream
     int64_t m_totalSectors = 0;
-    int64_t m_position = 0;              // bytes
-    std::vector<uint8_t> m_buffer;       // sectors from m_bufferSector on
+    int64_t m_position = 0;        // bytes
+    std::vector<uint8_t> m_buffer; // sectors from m_bufferSector on
     int64_t m_bufferSector = -1;
     int m_bufferCount = 0;
     int64_t m_startPts = -1; // the first cell's first VOBU start, after its offset

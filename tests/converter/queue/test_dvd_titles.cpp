@@ -28,8 +28,8 @@ class TestDvdTitles : public QObject {
         ctx.outputFolder = m_dir.filePath(QStringLiteral("out")) + u'/';
         ctx.options.outputFolder = ctx.outputFolder;
         ctx.options.cpuThreadsCount = 2;
-        ctx.profile = optioncases::profile("mp4", "MP4", "320*240", "H264", "29.97", "800",
-                                           "44100", "aac", "2", "128");
+        ctx.profile = optioncases::profile("mp4", "MP4", "320*240", "H264", "29.97", "800", "44100",
+                                           "aac", "2", "128");
         return ctx;
     }
     static QStringList childCaptions(const QueueNode* node) {
@@ -92,8 +92,7 @@ private Q_SLOTS:
         QVERIFY(chapter2->rec.LItem != title1->rec.LItem);
         QCOMPARE(title1->children[0]->rec.Length + chapter2->rec.Length, title1->rec.Length);
         QVERIFY(disc->children[1]->rec.InputFileName.contains("SubtitleID=0,"));
-        QCOMPARE(disc->rec.Length, disc->children[0]->rec.Length +
-                                       disc->children[1]->rec.Length +
+        QCOMPARE(disc->rec.Length, disc->children[0]->rec.Length + disc->children[1]->rec.Length +
                                        disc->children[2]->rec.Length);
 
         int selected = -1;
@@ -102,8 +101,7 @@ private Q_SLOTS:
         QCOMPARE(selected, 0);
         QCOMPARE(dvdSubtitleItems(*title1->rec.LItem, &selected),
                  (QStringList{"en[x20]", "Disable subtitle"}));
-        QCOMPARE(dvdSubtitleItems(*disc->children[1]->rec.LItem),
-                 (QStringList{"No Subtitle"}));
+        QCOMPARE(dvdSubtitleItems(*disc->children[1]->rec.LItem), (QStringList{"No Subtitle"}));
     }
 
     // The choosers change the record, the input name's pair and the task's name together;
@@ -153,7 +151,8 @@ private Q_SLOTS:
         QDir().mkpath(m_dir.filePath(QStringLiteral("plain")));
         TaskQueue queue;
         AddContext ctx = context();
-        DvdAddOutcome added = addDvdTitlesToList(queue, m_dir.filePath(QStringLiteral("plain/")), ctx);
+        DvdAddOutcome added =
+            addDvdTitlesToList(queue, m_dir.filePath(QStringLiteral("plain/")), ctx);
         QVERIFY(!added.disc);
         QCOMPARE(added.message, QStringLiteral("No DVD title(s) found. Maybe not a valid DVD."));
         QVERIFY(queue.isEmpty());

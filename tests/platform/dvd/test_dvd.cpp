@@ -129,7 +129,8 @@ private Q_SLOTS:
             QFile vob(vts.filePath(f));
             QVERIFY(vob.open(QIODevice::ReadWrite));
             QByteArray bytes = vob.readAll();
-            for (qsizetype at = 0; at + dvd::kSectorBytes <= bytes.size(); at += dvd::kSectorBytes) {
+            for (qsizetype at = 0; at + dvd::kSectorBytes <= bytes.size();
+                 at += dvd::kSectorBytes) {
                 auto* p = reinterpret_cast<uint8_t*>(bytes.data() + at);
                 const int pes = 14 + (p[13] & 7);
                 if (p[pes + 3] >= 0xE0 && p[pes + 3] <= 0xEF) {

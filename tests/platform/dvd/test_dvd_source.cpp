@@ -19,8 +19,8 @@ double toneFrequency(const QString& path) {
     auto run = testsupport::runTool(
         QStringLiteral("ffmpeg"),
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-         QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ac"), QStringLiteral("1"),
-         QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-f"),
+         QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ac"),
+         QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-f"),
          QStringLiteral("s16le"), QStringLiteral("-")});
     const auto* s = reinterpret_cast<const int16_t*>(run.out.constData());
     const qsizetype n = run.out.size() / 2;
@@ -118,8 +118,10 @@ private Q_SLOTS:
         const double length = testsupport::number(video, "duration");
         QVERIFY2(std::abs(length - m_title1.Chapters[1]) <= 1.0 / 29.97 + 1e-3,
                  qPrintable(QStringLiteral("%1 vs %2").arg(length).arg(m_title1.Chapters[1])));
-        const QStringList rate = video.value(QStringLiteral("avg_frame_rate")).toString().split('/');
-        QVERIFY2(rate.size() == 2 && std::abs(rate[0].toDouble() / rate[1].toDouble() - 29.97) < 0.01,
+        const QStringList rate =
+            video.value(QStringLiteral("avg_frame_rate")).toString().split('/');
+        QVERIFY2(rate.size() == 2 &&
+                     std::abs(rate[0].toDouble() / rate[1].toDouble() - 29.97) < 0.01,
                  qPrintable(rate.join(u'/')));
         const auto audio = testsupport::streamOf(facts, QStringLiteral("audio"));
         QCOMPARE(testsupport::number(audio, "channels"), 2.0);
@@ -139,19 +141,24 @@ private Q_SLOTS:
             testsupport::number(testsupport::streamOf(facts, QStringLiteral("video")), "duration");
         const double audio =
             testsupport::number(testsupport::streamOf(facts, QStringLiteral("audio")), "duration");
-        QVERIFY2(std::abs(video - t.Length) <= 1.0 / 29.97 + 1e-3,
+        // Each file's last picture group ends a little after its cell's stated time: allow
+        // a frame for each of the two cells. Without the clock rewrite it is half as long.
+        QVERIFY2(std::abs(video - t.Length) <= 2.0 / 29.97 + 1e-3,
                  qPrintable(QStringLiteral("%1 vs %2").arg(video).arg(t.Length)));
-        QVERIFY2(std::abs(audio - video) < 0.1, qPrintable(QStringLiteral("%1 vs %2").arg(audio).arg(video)));
+        QVERIFY2(std::abs(audio - video) < 0.1,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(audio).arg(video)));
     }
 
     // A folder whose path holds "|", "," and "=" opens the title its name asks for.
     void oddSourcePath() {
         const QString odd = m_dir.filePath(QStringLiteral("x|Title=2,AudioID=5"));
         QVERIFY(QDir().mkpath(odd));
-        QVERIFY(QDir().rename(m_dir.filePath(QStringLiteral("disc")), odd + QStringLiteral("/disc")));
+        QVERIFY(
+            QDir().rename(m_dir.filePath(QStringLiteral("disc")), odd + QStringLiteral("/disc")));
         const QString file = out("odd.mp4");
         auto facts = convert(name(odd + QStringLiteral("/disc/"), 1, 1, 3, 0x80), file);
-        QVERIFY(QDir().rename(odd + QStringLiteral("/disc"), m_dir.filePath(QStringLiteral("disc"))));
+        QVERIFY(
+            QDir().rename(odd + QStringLiteral("/disc"), m_dir.filePath(QStringLiteral("disc"))));
         QVERIFY(!facts.isEmpty());
         const double length =
             testsupport::number(testsupport::streamOf(facts, QStringLiteral("video")), "duration");
@@ -179,7 +186,8 @@ private Q_SLOTS:
     void refusedNames() {
         dvd::InputResolver resolver;
         QVERIFY(!resolver.resolve(QStringLiteral("/tmp/a.mp4")));
-        auto missing = resolver.resolve(name(m_dir.filePath(QStringLiteral("none/")), 1, 1, 2, 0x80));
+        auto missing =
+            resolver.resolve(name(m_dir.filePath(QStringLiteral("none/")), 1, 1, 2, 0x80));
         QVERIFY(missing && !missing->ok());
         auto noTitle = resolver.resolve(name(m_disc, 7, 1, 2, 0x80));
         QVERIFY(noTitle && !noTitle->ok());

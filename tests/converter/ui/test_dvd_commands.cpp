@@ -1,0 +1,185 @@
+// The main window's DVD entries on a disc made at test time: the folder, image and drive
+// entries add the source's titles; sources without titles, a refused DVD layer and a
+// scrambled copy answer with their boxes and add nothing.
+
+#include "converter/queue/dvd_titles.h"
+#include "converter/queue/profile_list.h"
+#include "converter/ui/add_dialogs.h"
+#include "converter/ui/main_window.h"
+#include "platform/dvd/dvd_plugin.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ini/suite_options.h"
+#include "platform/skin/message_box.h"
+#include "test_support.h"
+#include "window_state.h"
+#include "texts/texts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace queue;
+
+namespace {
+
+using windowtest::stateIn;
+
+// The File menu's drive, folder and image entries (after the three hidden add entries).
+QList<QAction*> dvdEntries(MainWindow& w) {
+    return w.menuBar()->actions().value(0)->menu()->actions().mid(3, 3);
+}
+
+} // namespace
+
+class TestDvdCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QList<skin::MessageRequest> m_boxes;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(testsupport::makeDvdFixture(m_dir.path()));
+        skin::setMessageResponder([this](const skin::MessageRequest& r) {
+            m_boxes << r;
+            return skin::Button::Ok;
+        });
+    }
+    void init() {
+        m_boxes.clear();
+        QVERIFY(dvd::initialize(dvd::buildInitText()));
+    }
+    void cleanup() { setAddDialogsForTesting({}, {}); }
+
+    void folderEntry() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        const QList<QAction*> entries = dvdEntries(w);
+        QCOMPARE(entries[1]->text(), texts::tx("Main", "SelectDVDF"));
+        QVERIFY(entries[1]->isEnabled());
+        QList<FolderRequest> asked;
+        setAddDialogsForTesting({}, [&](const FolderRequest& r) {
+            asked << r;
+            return m_dir.filePath("disc");
+        });
+        entries[1]->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, texts::tx("Main", "SelectDVDF"));
+        QVERIFY(m_boxes.isEmpty());
+        QCOMPARE(w.tasks().topLevelCount(), 1);
+        QueueNode* disc = w.tasks().topLevel(0);
+        QCOMPARE(disc->rec.Caption, QStringLiteral("DVD  ( %1 )").arg(m_dir.filePath("disc")));
+        QCOMPARE(int(disc->children.size()), 3);
+        QVERIFY(disc->children[0]->rec.InputFileName.startsWith(
+            "opendvd:" + m_dir.filePath("disc") + "/|Title=1,"));
+    }
+
+    void imageEntry() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QList<OpenFilesRequest> asked;
+        setAddDialogsForTesting(
+            [&](const OpenFilesRequest& r) {
+                asked << r;
+                OpenFilesAnswer a;
+                a.files = {m_dir.filePath("disc.iso")};
+                return a;
+            },
+            {});
+        dvdEntries(w)[2]->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, texts::tx("Main", "SelectDVDI"));
+        QCOMPARE(asked[0].filters.value(0).patterns, QStringList{"*.iso"});
+        QCOMPARE(w.tasks().topLevelCount(), 1);
+        QCOMPARE(w.tasks().topLevel(0)->children[0]->rec.Caption, QStringLiteral("Title1"));
+    }
+
+    // The drive entry opens the source it was made for; several drives make a sub-menu.
+    void driveEntry() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        const QList<QAction*> entries = dvdEntries(w);
+        w.setDvdDrives({});
+        QCOMPARE(entries[0]->text(), QStringLiteral("No DVD Device found"));
+        QVERIFY(!entries[0]->isEnabled());
+        w.setDvdDrives({m_dir.filePath("disc/")});
+        QVERIFY(entries[0]->isEnabled());
+        QCOMPARE(entries[0]->text(),
+                 QStringLiteral("&Select DVD Device (%1)").arg(m_dir.filePath("disc/")));
+        entries[0]->trigger();
+        QCOMPARE(w.tasks().topLevelCount(), 1);
+        w.setDvdDrives({"/dev/sr0", m_dir.filePath("disc.iso")});
+        QVERIFY(entries[0]->menu());
+        const QList<QAction*> drives = entries[0]->menu()->actions();
+        QCOMPARE(drives.size(), 2);
+        QCOMPARE(drives[0]->text(), QStringLiteral("/dev/sr0"));
+        drives[1]->trigger();
+        QCOMPARE(w.tasks().topLevelCount(), 2);
+    }
+
+    void refusals() {
+        QDir().mkpath(m_dir.filePath("plain"));
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        w.addDvdSource(m_dir.filePath("plain/"));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("No DVD title(s) found. Maybe not a valid DVD."));
+        QCOMPARE(m_boxes[0].caption, texts::tx("Dialog", "CaptionError"));
+        QVERIFY(w.tasks().isEmpty());
+    }
+
+    void layerRefused() {
+        QVERIFY(!dvd::initialize("wrong"));
+        QTemporaryDir dir;
+        ProgramState st = stateIn(dir);
+        st.dvdInitText = QStringLiteral("wrong");
+        MainWindow w(std::move(st));
+        setAddDialogsForTesting({}, [&](const FolderRequest&) { return m_dir.filePath("disc"); });
+        dvdEntries(w)[1]->trigger();
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, QStringLiteral("DVD plug-in library is not loaded.(001)"));
+        QVERIFY(w.tasks().isEmpty());
+    }
+
+    // A copy whose video packs carry the scrambling bits: every title is an invalid line and
+    // the copy-protection box comes once.
+    void scrambledCopy() {
+        const QString copy = m_dir.filePath("scrambled/");
+        QDir().mkpath(copy + "VIDEO_TS");
+        const QDir from(m_dir.filePath("disc/VIDEO_TS"));
+        for (const QString& f : from.entryList(QDir::Files)) {
+            QFile in(from.filePath(f));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray bytes = in.readAll();
+            if (f.endsWith(".VOB")) {
+                for (qsizetype at = 0; at + 2048 <= bytes.size(); at += 2048) {
+                    auto* p = reinterpret_cast<uint8_t*>(bytes.data() + at);
+                    const int pes = 14 + (p[13] & 7);
+                    if (p[pes + 3] >= 0xE0 && p[pes + 3] <= 0xEF)
+                        p[pes + 6] |= 0x10;
+                }
+            }
+            QFile out(copy + "VIDEO_TS/" + f);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        w.addDvdSource(copy);
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].text, dvdCopyProtectedText());
+        QCOMPARE(w.tasks().topLevelCount(), 1);
+        QStringList lines;
+        for (const auto& c : w.tasks().topLevel(0)->children)
+            lines << c->rec.Caption;
+        QCOMPARE(lines, (QStringList{"Title #1 is invalid", "Title #2 is invalid",
+                                     "Title #3 is invalid"}));
+    }
+};
+
+QTEST_MAIN(TestDvdCommands)
+#include "test_dvd_commands.moc"
