@@ -237,6 +237,7 @@ void MainWindow::buildPanels() {
     m_cbxSubtitle = new QComboBox(central);
     m_cbxSubtitle->setGeometry(340, 362, 176, 26);
     m_chkDeinterlace = new QCheckBox(central);
+    m_chkDeinterlace->setObjectName(QStringLiteral("chkDeinterlace"));
     m_chkDeinterlace->setGeometry(522, 362, 140, 24);
     m_outputLabel = new QLabel(central);
     m_outputLabel->setGeometry(8, 396, 70, 24);
@@ -263,6 +264,10 @@ void MainWindow::buildPanels() {
         Q_EMIT profileChosen(group, profileIndex());
     });
     connect(m_cbxAudio, &QComboBox::activated, this, &MainWindow::chooseAudio);
+    connect(m_cbxSubtitle, &QComboBox::activated, this,
+            [this](int item) { chooseDvdStreams(-1, item, -1); });
+    connect(m_chkDeinterlace, &QCheckBox::clicked, this,
+            [this](bool on) { chooseDvdStreams(-1, -1, on ? 1 : 0); });
     connect(m_cbxProfile2, &QComboBox::activated, this, [this](int profile) {
         applyChosenProfile();
         Q_EMIT profileChosen(profileGroupIndex(), profile);

@@ -107,8 +107,11 @@ public:
     void clearQueue();
     // The check-all box as a user click sets it.
     void setAllChecked(bool checked);
-    // The audio chooser's item for the selected file tasks.
+    // The audio chooser's item for the selected file tasks and DVD titles and chapters.
     void chooseAudio(int item);
+    // The DVD choosers and the deinterlace box for the selected DVD titles and chapters
+    // (-1 leaves that choice alone).
+    void chooseDvdStreams(int audioItem, int subtitleItem, int deinterlace);
     // Renames the output of the node (the in-place editor of the output column).
     bool renameOutput(QueueNode* node, const QString& newText);
     // The edit command on the selection, and the subtitle menu of the focused file task. The
@@ -216,6 +219,8 @@ private:
     bool m_dvdDriveFound = false;
     // What a new task starts from: the window's profile, output folder and defaults.
     AddContext addContext();
+    // Fills the choosers and the deinterlace box from a DVD title's or chapter's record.
+    void showDvdStreams(QueueNode* node);
     QAction* m_openOutputAction = nullptr;
     QAction* m_fileInfoAction = nullptr;
     QAction* m_exitAction = nullptr;

@@ -76,8 +76,8 @@ void MainWindow::addDvdSource(const QString& path) {
         return;
     }
     if (!added.message.isEmpty()) {
-        skin::messageBox(this, skin::MessageKind::Error, added.message, tx("Dialog", "CaptionError"),
-                         skin::Button::Ok);
+        skin::messageBox(this, skin::MessageKind::Error, added.message,
+                         tx("Dialog", "CaptionError"), skin::Button::Ok);
         return;
     }
     if (added.copyProtected)

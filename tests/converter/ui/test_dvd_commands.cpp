@@ -11,10 +11,12 @@
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"
 #include "test_support.h"
-#include "window_state.h"
 #include "texts/texts.h"
+#include "window_state.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -76,6 +78,42 @@ private Q_SLOTS:
         QCOMPARE(int(disc->children.size()), 3);
         QVERIFY(disc->children[0]->rec.InputFileName.startsWith(
             "opendvd:" + m_dir.filePath("disc") + "/|Title=1,"));
+    }
+
+    // A title's choosers show its streams; choosing changes its input name, and the
+    // deinterlace box changes the focused chapter alone.
+    void choosers() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        w.addDvdSource(m_dir.filePath("disc/"));
+        QueueNode* title1 = w.tasks().topLevel(0)->children[0].get();
+        w.selectNode(title1);
+        const QList<QComboBox*> boxes = w.findChildren<QComboBox*>();
+        QComboBox* audio = boxes.value(2);
+        QComboBox* subtitle = boxes.value(3);
+        QVERIFY(audio && subtitle);
+        QStringList items;
+        for (int i = 0; i < audio->count(); ++i)
+            items << audio->itemText(i);
+        QCOMPARE(items, (QStringList{"en AC3 2ch[x80]", "ja AC3 6ch[x81]", "Disable audio"}));
+        QCOMPARE(subtitle->itemText(0), QStringLiteral("en[x20]"));
+        QVERIFY(audio->isEnabled());
+        audio->setCurrentIndex(1);
+        Q_EMIT audio->activated(1);
+        QVERIFY(title1->rec.InputFileName.contains(",AudioID=129,"));
+        subtitle->setCurrentIndex(1);
+        Q_EMIT subtitle->activated(1);
+        QVERIFY(title1->rec.InputFileName.contains(",SubtitleID=0,"));
+
+        QueueNode* chapter = title1->children[1].get();
+        w.selectNode(chapter);
+        QCOMPARE(audio->currentIndex(), 0);
+        auto* deinterlace = w.findChild<QCheckBox*>(QStringLiteral("chkDeinterlace"));
+        QVERIFY(deinterlace && deinterlace->isEnabled() && deinterlace->isChecked());
+        deinterlace->click();
+        QVERIFY(chapter->rec.InputFileName.contains(",Deinterlace=0,"));
+        QVERIFY(!chapter->rec.LItem->Param.Deinterlace);
+        QVERIFY(title1->rec.LItem->Param.Deinterlace);
     }
 
     void imageEntry() {
