@@ -3,6 +3,7 @@
 #include "platform/dvd/dvd_input_name.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace dvd {
@@ -32,6 +33,15 @@ void shiftTimestamp(uint8_t* p, int64_t offset) {
 }
 
 } // namespace
+
+quint32 paletteRgb(uint32_t ycrcb) {
+    const double y = double(ycrcb >> 16 & 0xff);
+    const double cr = double(ycrcb >> 8 & 0xff) - 128.0;
+    const double cb = double(ycrcb & 0xff) - 128.0;
+    auto clamp = [](double v) { return quint32(std::clamp(int(std::lround(v)), 0, 255)); };
+    return clamp(y + 1.402 * cr) << 16 | clamp(y - 0.344136 * cb - 0.714136 * cr) << 8 |
+           clamp(y + 1.772 * cb);
+}
 
 void shiftPackTimes(uint8_t* p, int64_t offset) {
     if (offset == 0 || p[0] != 0 || p[1] != 0 || p[2] != 1 || p[3] != 0xBA || (p[4] & 0xC0) != 0x40)
@@ -216,6 +226,11 @@ std::optional<core::Result<media::ResolvedInput>> InputResolver::resolve(const Q
     r.deinterlace = parts->deinterlace;
     r.noVideo = parts->disableVideo;
     r.audioChannels = parts->audioChannels;
+    if (parts->subtitleId > 0) {
+        r.subtitleStreamId = parts->subtitleId;
+        for (uint32_t c : source.value()->plan().palette)
+            r.subtitlePalette << paletteRgb(c);
+    }
     return core::Result<media::ResolvedInput>(std::move(r));
 }
 

@@ -49,6 +49,9 @@ private:
     uint64_t m_dropping = 0;
 };
 
+// A palette entry of a title (0x00YYCrCb, studio range) as 0xRRGGBB.
+quint32 paletteRgb(uint32_t ycrcb);
+
 // Adds offset (90 kHz ticks, modulo 2^33) to the SCR and to every PES PTS and DTS of a pack.
 void shiftPackTimes(uint8_t* pack, int64_t offset);
 

@@ -129,6 +129,10 @@ struct ResolvedInput {
     bool deinterlace = false;
     bool noVideo = false;
     int audioChannels = 0;
+    // A subpicture stream (by its container id, -1 none) burnt into the picture, drawn in
+    // these 16 colours (0xRRGGBB; empty: the stream's own).
+    int subtitleStreamId = -1;
+    QVector<quint32> subtitlePalette;
 };
 class InputResolver {
 public:

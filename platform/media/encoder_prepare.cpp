@@ -70,6 +70,8 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
                 in.deinterlace = r.deinterlace;
                 in.noVideo = r.noVideo;
                 in.audioChannels = r.audioChannels;
+                in.subtitleStreamId = r.subtitleStreamId;
+                in.subtitlePalette = r.subtitlePalette;
                 if (!r.format.isEmpty())
                     format = r.format;
             }
@@ -712,6 +714,17 @@ core::Status FfmpegEncoder::openDecoders(InputState& in) {
             if (auto st = open(s); !st)
                 return st;
             in.videoStream = s;
+            if (in.subtitleStreamId >= 0)
+                for (unsigned i = 0; i < in.ic->nb_streams; ++i) {
+                    const AVStream* sub = in.ic->streams[i];
+                    if (sub->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE ||
+                        sub->id != in.subtitleStreamId)
+                        continue;
+                    in.subpicture = std::make_unique<SubpictureOverlay>();
+                    if (auto st = in.subpicture->open(sub, in.subtitlePalette); !st)
+                        return core::fail(QStringLiteral("%1: %2").arg(in.label, st.errorText()));
+                    in.subtitleStream = int(i);
+                }
         } else if (m_job.join) {
             log(LogLevel::Warning,
                 QStringLiteral("%1: no video stream; its part has no picture").arg(in.label));

@@ -19,11 +19,11 @@ for n in 2 3a 3b; do
         -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=2" \
         -target ntsc-dvd -aspect 4:3 "t$n.mpg"
 done
-ffmpeg $q -f lavfi -i "color=c=black@0.0:size=720x478,format=rgba" \
-    -vf "drawbox=x=200:y=300:w=320:h=80:color=red:t=fill" -frames:v 1 sub.png
+ffmpeg $q -f lavfi -i "color=c=red:size=320x80" -frames:v 1 -pix_fmt rgb24 sub.png
 cat > sub.xml <<XML
 <subpictures><stream>
-<spu start="00:00:01.00" end="00:00:03.00" image="sub.png" force="yes" transparent="000000"/>
+<spu start="00:00:01.00" end="00:00:03.00" image="sub.png" xoffset="200" yoffset="300"
+ force="yes"/>
 </stream></subpictures>
 XML
 spumux -m dvd -s 0 sub.xml < t1.mpg > t1s.mpg 2> spumux.log

@@ -7,6 +7,7 @@
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
 
+#include <QColor>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -181,6 +182,34 @@ private Q_SLOTS:
         QVERIFY(!facts.isEmpty());
         QCOMPARE(testsupport::streamCount(facts, QStringLiteral("video")), 0);
         QCOMPARE(testsupport::streamCount(facts, QStringLiteral("audio")), 1);
+    }
+
+    // The subpicture (red, shown from 1 s to 3 s) is burnt in when the name asks for it, in
+    // the title's colours, and only while it is shown.
+    void subpictureBurntIn() {
+        const QString with = out("with_sub.mp4");
+        const QString without = out("without_sub.mp4");
+        QVERIFY(!convert(name(m_disc, 1, 1, 3, 0x80, 0x20), with).isEmpty());
+        QVERIFY(!convert(name(m_disc, 1, 1, 3, 0x80, 0), without).isEmpty());
+        // The subpicture's box (200..520 x 300..380 of 720x480) at 320x240.
+        const int x = 160, y = 170;
+        auto pixel = [&](const QString& file, double at) {
+            const QByteArray rgb = mediatest::rgbFrameAt(file, at, 320, 240);
+            const auto* p = reinterpret_cast<const uint8_t*>(rgb.constData()) + (y * 320 + x) * 3;
+            return rgb.size() == 320 * 240 * 3 ? QColor(p[0], p[1], p[2]) : QColor();
+        };
+        auto isRed = [](const QColor& c) {
+            return c.isValid() && c.red() > 170 && c.green() < 90 && c.blue() < 90;
+        };
+        for (double at : {1.1, 2.0, 2.9})
+            QVERIFY2(isRed(pixel(with, at)), qPrintable(pixel(with, at).name()));
+        for (double at : {0.5, 0.9, 3.1, 6.0}) {
+            QVERIFY2(!isRed(pixel(with, at)), qPrintable(QString::number(at)));
+            QCOMPARE(pixel(with, at).name().isEmpty(), false);
+        }
+        for (double at : {1.5, 2.5})
+            QVERIFY(!isRed(pixel(without, at)));
+        QCOMPARE(dvd::paletteRgb(0x00eb8080), 0xebebebu); // white stays white
     }
 
     void refusedNames() {
