@@ -110,9 +110,10 @@ std::optional<InfoTree> fileInfoTree(const QString& path) {
     InfoTree tree;
     InfoLine g{tx("FileInfo", "General"), {}};
     g.children.push_back({line("FileInfo", "FileName", path), {}});
-    g.children.push_back({line("FileInfo", "Type", v >= 1   ? tx("FileInfo", "Video")
-                                                   : a >= 1 ? tx("FileInfo", "Audio")
-                                                            : tx("FileInfo", "Image")),
+    g.children.push_back({line("FileInfo", "Type",
+                               v >= 1   ? tx("FileInfo", "Video")
+                               : a >= 1 ? tx("FileInfo", "Audio")
+                                        : tx("FileInfo", "Image")),
                           {}});
     g.children.push_back({line("FileInfo", "FileSize", general("FileSize/String4")), {}});
     if (v > 0 || a > 0)
@@ -186,9 +187,10 @@ std::optional<InfoTree> dvdInfoTree(const MyRec& rec) {
     InfoTree tree;
     InfoLine g{tx("FileInfo", "General"), {}};
     g.children.push_back({line("FileInfo", "FileName", rec.Caption), {}});
-    g.children.push_back({line("FileInfo", "Type", image          ? tx("FileInfo", "Image")
-                                                   : videos == 0 ? tx("FileInfo", "Audio")
-                                                                 : tx("FileInfo", "Video")),
+    g.children.push_back({line("FileInfo", "Type",
+                               image         ? tx("FileInfo", "Image")
+                               : videos == 0 ? tx("FileInfo", "Audio")
+                                             : tx("FileInfo", "Video")),
                           {}});
     if (decoder.fileSize() > 0)
         g.children.push_back({QStringLiteral("%1 %2 MB")
@@ -196,7 +198,8 @@ std::optional<InfoTree> dvdInfoTree(const MyRec& rec) {
                                   .arg(double(decoder.fileSize()) / 1048576.0, 0, 'f', 2),
                               {}});
     if (decoder.durationUs() > 0)
-        g.children.push_back({line("FileInfo", "Duration", durationText(decoder.durationUs())), {}});
+        g.children.push_back(
+            {line("FileInfo", "Duration", durationText(decoder.durationUs())), {}});
     g.children.push_back({line("FileInfo", "Format", spaced(decoder.longFormatName())), {}});
     if (fileRate / 1000 > 0)
         g.children.push_back(
@@ -210,9 +213,9 @@ std::optional<InfoTree> dvdInfoTree(const MyRec& rec) {
             InfoLine section{sectionTitle("Video", videos, vi++), {}};
             const int gcd = greatestCommonDivisor(s.width, s.height);
             const bool wide = rec.LItem && rec.LItem->Title.Video.Aspect == dvd::kAspectHdtv;
-            const double dar = wide ? 16.0 / 9.0
-                                    : (rec.LItem ? 4.0 / 3.0
-                                                 : (s.height > 0 ? double(s.width) / s.height : 0));
+            const double dar =
+                wide ? 16.0 / 9.0
+                     : (rec.LItem ? 4.0 / 3.0 : (s.height > 0 ? double(s.width) / s.height : 0));
             section.children.push_back({QStringLiteral("%1 %2 x %3 ( SAR %4 : %5 , DAR %6 )")
                                             .arg(tx("Settings", "Resolution"))
                                             .arg(s.width)
@@ -222,15 +225,15 @@ std::optional<InfoTree> dvdInfoTree(const MyRec& rec) {
                                             .arg(ratioText(dar)),
                                         {}});
             const double rate = rec.OutFileSet ? rec.OutFileSet->IFP_VideoFrameRate : 0.0;
-            section.children.push_back({QStringLiteral("%1 %2 fps")
-                                            .arg(tx("Settings", "FrameRate"))
-                                            .arg(rate, 0, 'f', 3),
-                                        {}});
+            section.children.push_back(
+                {QStringLiteral("%1 %2 fps").arg(tx("Settings", "FrameRate")).arg(rate, 0, 'f', 3),
+                 {}});
             section.children.push_back(
                 {line("Settings", "Encoder", spaced(s.codecText + u' ')), {}});
             const int64_t bitRate =
-                s.bitRate > 0 ? s.bitRate
-                              : (fileRate > 0 ? fileRate - (firstAudio ? firstAudio->bitRate : 0) : 0);
+                s.bitRate > 0
+                    ? s.bitRate
+                    : (fileRate > 0 ? fileRate - (firstAudio ? firstAudio->bitRate : 0) : 0);
             section.children.push_back(
                 {QStringLiteral("%1 %2 kpbs").arg(tx("Settings", "BitRate")).arg(bitRate / 1000),
                  {}});
@@ -243,10 +246,9 @@ std::optional<InfoTree> dvdInfoTree(const MyRec& rec) {
             section.children.push_back(
                 {QStringLiteral("%1 %2 Hz").arg(tx("Settings", "SampleRate")).arg(s.sampleRate),
                  {}});
-            section.children.push_back({QStringLiteral("%1 %2 Channel(s)")
-                                            .arg(tx("Settings", "Channel"))
-                                            .arg(s.channels),
-                                        {}});
+            section.children.push_back(
+                {QStringLiteral("%1 %2 Channel(s)").arg(tx("Settings", "Channel")).arg(s.channels),
+                 {}});
             section.children.push_back({line("Settings", "Encoder", spaced(s.codecText)), {}});
             if (s.bitRate > 0)
                 section.children.push_back({QStringLiteral("%1 %2 kpbs")

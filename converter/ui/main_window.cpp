@@ -87,6 +87,7 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_dvdActions[0], &QAction::triggered, this,
             [this] { addDvdSource(m_dvdActions[0]->data().toString()); });
     connect(m_dvdActions[1], &QAction::triggered, this, &MainWindow::dvdFolderCommand);
+    connect(m_fileInfoAction, &QAction::triggered, this, &MainWindow::showFileInformation);
     connect(m_dvdActions[2], &QAction::triggered, this, &MainWindow::dvdImageCommand);
     wirePictureButtons();
     updateEnables(true);

@@ -14,6 +14,7 @@
 #include "converter/queue/task_queue.h"
 #include "platform/sys/taskbar_progress.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -103,6 +104,11 @@ public:
     void dvdImageCommand();
     // Rebuilds the drive entry from the drives found (tests give their own).
     void setDvdDrives(const QStringList& drives);
+    // The File information command on the first selected entry: a file's window (not modal,
+    // returned while open), a DVD title's or chapter's window (modal, through showModal), or
+    // nothing. Its menu entries stand as the enable rules set them afterwards.
+    void showFileInformation();
+    QDialog* fileInformationWindow() const { return m_fileInfoWindow; }
     void removeSelected();
     void clearQueue();
     // The check-all box as a user click sets it.
@@ -212,10 +218,11 @@ private:
     QMenu* m_helpMenu = nullptr;
     QMenu* m_addMenu = nullptr;
     QMenu* m_contextMenu = nullptr;
-    QMenu* m_stopMenu = nullptr;      // the stop button's menu
-    QList<QAction*> m_addFileActions; // add files, add folder, add folder with sub-folders
-    QList<QAction*> m_dvdActions;     // drive, folder and image entries, shared by the menus
-    QMenu* m_dvdDriveMenu = nullptr;  // the drive entry's sub-menu when there are several
+    QMenu* m_stopMenu = nullptr;        // the stop button's menu
+    QList<QAction*> m_addFileActions;   // add files, add folder, add folder with sub-folders
+    QList<QAction*> m_dvdActions;       // drive, folder and image entries, shared by the menus
+    QMenu* m_dvdDriveMenu = nullptr;    // the drive entry's sub-menu when there are several
+    QPointer<QDialog> m_fileInfoWindow; // the open window of a file's information
     bool m_dvdDriveFound = false;
     // What a new task starts from: the window's profile, output folder and defaults.
     AddContext addContext();

@@ -1,10 +1,13 @@
 // The main window's DVD commands: the drive, folder and image entries of the three menus, and
-// adding a source's titles with the boxes that say why nothing was added.
+// adding a source's titles with the boxes that say why nothing was added; and the File
+// information command, for files and DVD titles alike.
 
 #include "converter/queue/dvd_titles.h"
 #include "converter/queue/program_state.h"
 #include "converter/ui/add_dialogs.h"
+#include "converter/ui/file_info_window.h"
 #include "converter/ui/main_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/ini/suite_options.h"
 #include "platform/skin/message_box.h"
 #include "texts/texts.h"
@@ -88,6 +91,31 @@ void MainWindow::addDvdSource(const QString& path) {
         m_queue->expandAll();
     }
     m_chkAll->setChecked(m_tasks.isCheckedAllRootNode());
+    updateEnables(true);
+}
+
+void MainWindow::showFileInformation() {
+    m_fileInfoAction->setEnabled(false);
+    const std::vector<QueueNode*> selected = selectedNodes();
+    QueueNode* node = selected.empty() ? nullptr : selected.front();
+    switch (fileInfoKindFor(node)) {
+    case FileInfoKind::None:
+        break;
+    case FileInfoKind::File:
+        if (const auto tree = fileInfoTree(node->rec.InputFileName)) {
+            auto* window = new FileInfoWindow(*tree, this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            m_fileInfoWindow = window;
+            window->show();
+        }
+        break;
+    case FileInfoKind::Dvd:
+        if (const auto tree = dvdInfoTree(node->rec)) {
+            FileInfoWindow window(*tree, this);
+            showModal(window);
+        }
+        break;
+    }
     updateEnables(true);
 }
 

@@ -50,10 +50,10 @@ void SubpictureOverlay::decode(const AVPacket* packet, int64_t packetTimeUs) {
     // A new subpicture ends the ones before it.
     for (Shown& s : m_shown)
         s.endUs = std::min(s.endUs, start);
-    const int64_t end = sub.end_display_time > sub.start_display_time &&
-                                sub.end_display_time != UINT32_MAX
-                            ? packetTimeUs + int64_t(sub.end_display_time) * 1000
-                            : start + kOpenEndedUs;
+    const int64_t end =
+        sub.end_display_time > sub.start_display_time && sub.end_display_time != UINT32_MAX
+            ? packetTimeUs + int64_t(sub.end_display_time) * 1000
+            : start + kOpenEndedUs;
     for (unsigned i = 0; i < sub.num_rects; ++i) {
         const AVSubtitleRect* r = sub.rects[i];
         if (r->type != SUBTITLE_BITMAP || r->w <= 0 || r->h <= 0 || !r->data[0] || !r->data[1])

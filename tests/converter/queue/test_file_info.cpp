@@ -53,10 +53,11 @@ private Q_SLOTS:
     void kinds() {
         QCOMPARE(fileInfoKindFor(nullptr), FileInfoKind::None);
         QueueNode node;
-        const std::pair<int, FileInfoKind> cases[] = {
-            {kNodeDvdDisc, FileInfoKind::None}, {kNodeMergeGroup, FileInfoKind::None},
-            {kNodeFile, FileInfoKind::File},    {kNodeDvdTitle, FileInfoKind::Dvd},
-            {kNodeDvdChapter, FileInfoKind::Dvd}};
+        const std::pair<int, FileInfoKind> cases[] = {{kNodeDvdDisc, FileInfoKind::None},
+                                                      {kNodeMergeGroup, FileInfoKind::None},
+                                                      {kNodeFile, FileInfoKind::File},
+                                                      {kNodeDvdTitle, FileInfoKind::Dvd},
+                                                      {kNodeDvdChapter, FileInfoKind::Dvd}};
         for (const auto& [kind, expected] : cases) {
             node.rec.ImageIndex = kind;
             QCOMPARE(fileInfoKindFor(&node), expected);
@@ -94,9 +95,9 @@ private Q_SLOTS:
     }
 
     void twoAudioStreams() {
-        const QString mka = make("two.mka", {"-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi",
-                                             "-i", "sine=frequency=880:duration=1", "-map", "0",
-                                             "-map", "1"});
+        const QString mka =
+            make("two.mka", {"-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+                             "sine=frequency=880:duration=1", "-map", "0", "-map", "1"});
         const auto tree = fileInfoTree(mka);
         QVERIFY(tree);
         QVERIFY(section(*tree, "Audio 1") && section(*tree, "Audio 2"));
@@ -110,8 +111,8 @@ private Q_SLOTS:
         AddContext ctx;
         ctx.outputFolder = m_dir.path() + u'/';
         ctx.options.outputFolder = ctx.outputFolder;
-        ctx.profile = optioncases::profile("mp4", "MP4", "320*240", "H264", "29.97", "800",
-                                           "44100", "aac", "2", "128");
+        ctx.profile = optioncases::profile("mp4", "MP4", "320*240", "H264", "29.97", "800", "44100",
+                                           "aac", "2", "128");
         QVERIFY(addDvdTitlesToList(queue, m_dir.filePath("disc/"), ctx).disc);
         const MyRec& title1 = queue.topLevel(0)->children[0]->rec;
         const auto tree = dvdInfoTree(title1);

@@ -6,6 +6,7 @@
 #include "converter/queue/profile_list.h"
 #include "converter/ui/add_dialogs.h"
 #include "converter/ui/main_window.h"
+#include "converter/ui/small_windows.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace queue;
 
@@ -114,6 +116,67 @@ private Q_SLOTS:
         QVERIFY(chapter->rec.InputFileName.contains(",Deinterlace=0,"));
         QVERIFY(!chapter->rec.LItem->Param.Deinterlace);
         QVERIFY(title1->rec.LItem->Param.Deinterlace);
+    }
+
+    // File information: nothing for no selection or a disc, a window for a file and for a
+    // DVD title; afterwards the entry stands as the enable rules set it.
+    void fileInformation() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QAction* info = nullptr;
+        QAction* edit = nullptr;
+        for (QAction* a : w.menuBar()->actions().value(0)->menu()->actions())
+            if (a->text() == texts::tx("FileInfo", "Caption"))
+                info = a;
+        for (QAction* a : w.menuBar()->actions().value(1)->menu()->actions())
+            if (a->text() == texts::tx("Main", "Menu_Edit_Edit"))
+                edit = a;
+        QVERIFY(info && edit);
+        QList<QStringList> shown;
+        setModalObserver([&](QDialog& d) {
+            QStringList lines;
+            for (QTreeWidgetItem* item : d.findChild<QTreeWidget*>()->findItems(
+                     "*", Qt::MatchWildcard | Qt::MatchRecursive))
+                lines << item->text(0);
+            shown << lines;
+        });
+        info->trigger();
+        QVERIFY(shown.isEmpty() && !w.fileInformationWindow());
+
+        w.addDvdSource(m_dir.filePath("disc/"));
+        w.selectNode(w.tasks().topLevel(0));
+        info->trigger();
+        QVERIFY(shown.isEmpty() && !w.fileInformationWindow());
+        QCOMPARE(info->isEnabled(), edit->isEnabled());
+
+        w.selectNode(w.tasks().topLevel(0)->children[0].get());
+        info->trigger();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("FrameRate: 29.970 fps"), qPrintable(shown[0].join('|')));
+        QVERIFY(shown[0].contains("Resolution: 720 x 480 ( SAR 3 : 2 , DAR 16 : 9 )"));
+        QVERIFY(info->isEnabled());
+        QCOMPARE(info->isEnabled(), edit->isEnabled());
+        setModalObserver({});
+
+        const QString mp3 = dir.filePath("a.mp3");
+        QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", mp3}));
+        w.addPaths({mp3});
+        QueueNode* file = nullptr;
+        for (int i = 0; i < w.tasks().topLevelCount(); ++i)
+            if (w.tasks().topLevel(i)->rec.ImageIndex == kNodeFile)
+                file = w.tasks().topLevel(i);
+        QVERIFY(file);
+        w.selectNode(file);
+        info->trigger();
+        QVERIFY(w.fileInformationWindow());
+        QVERIFY(w.fileInformationWindow()->isVisible());
+        QCOMPARE(w.fileInformationWindow()->size(), QSize(490, 411));
+        QVERIFY(!w.fileInformationWindow()
+                     ->findChild<QTreeWidget*>()
+                     ->findItems("Encoder: MP3", Qt::MatchRecursive)
+                     .isEmpty());
+        QCOMPARE(info->isEnabled(), edit->isEnabled());
+        w.fileInformationWindow()->close();
     }
 
     void imageEntry() {
