@@ -174,6 +174,24 @@ private Q_SLOTS:
         const double length =
             testsupport::number(testsupport::streamOf(facts, QStringLiteral("video")), "duration");
         QVERIFY2(std::abs(length - 2.0) <= 1.0 / 29.97 + 1e-3, qPrintable(QString::number(length)));
+        // Its first picture is the title's picture at 6 s, not one a second off.
+        const QString whole = out("whole_for_trim.mp4");
+        QVERIFY(!convert(name(m_disc, 1, 1, 3, 0x80), whole).isEmpty());
+        auto difference = [&](double at) {
+            const QByteArray a = mediatest::rgbFrameAt(file, 0.0, 160, 120);
+            const QByteArray b = mediatest::rgbFrameAt(whole, at, 160, 120);
+            if (a.size() != b.size() || a.isEmpty())
+                return 1e9;
+            double sum = 0;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
+            return sum / double(a.size());
+        };
+        const double atSix = difference(6.0);
+        QVERIFY2(
+            atSix < difference(5.0) && atSix < difference(7.0),
+            qPrintable(
+                QStringLiteral("%1 %2 %3").arg(atSix).arg(difference(5.0)).arg(difference(7.0))));
     }
 
     void noVideo() {
