@@ -3,6 +3,7 @@
 // The node owns its task settings and its lists.
 
 #include "converter/queue/out_file_set.h"
+#include "platform/dvd/dvd_records.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,7 @@ enum class CheckType { None, CheckBox };
 enum class CheckState { Unchecked, Checked };
 
 // The DVD title record of a DVD node; filled by the DVD input code.
-struct DvdItem;
+using DvdItem = dvd::DvdItem;
 
 struct MyRec {
     QString Caption; // text after the entry number (a file: output name without extension)

@@ -9,6 +9,7 @@
 #include "converter/queue/out_file_set.h"
 #include "converter/queue/profile_list.h"
 #include "platform/core/result.h"
+#include "platform/dvd/dvd_plugin.h"
 #include "platform/ipc/message_client.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ struct ProgramState {
     QString AdClickUrlFormat;
     QString AdCaption;
     int CPUThreadsCount = 1;
+    // The initialisation text the window hands the DVD layer at start.
+    QString dvdInitText = dvd::buildInitText();
     bool Converting = false;
     bool PreviewOpenning = false;
     bool CanMerge = false;

@@ -7,10 +7,12 @@
 #include "converter/ui/profile_boxes.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
+#include "platform/dvd/dvd_plugin.h"
 #include "platform/ini/suite_options.h"
 #include "platform/ipc/messages.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
+#include "platform/sys/disk_space.h"
 #include "platform/sys/shell.h"
 #include "texts/texts.h"
 
@@ -48,6 +50,9 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     // The program's title is the window's caption: the desktop adds the program's name to a
     // title that does not end with it, and this caption already carries it.
     QGuiApplication::setApplicationDisplayName(windowTitle());
+    // The DVD layer is made ready once; a refused text leaves the DVD commands failing.
+    if (!dvd::isReady())
+        dvd::initialize(m_state.dvdInitText);
     buildMenus();
     buildPanels();
     loadPictures();
@@ -80,6 +85,11 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_addFileActions[0], &QAction::triggered, this, &MainWindow::addFilesCommand);
     connect(m_addFileActions[1], &QAction::triggered, this, [this] { addFolderCommand(false); });
     connect(m_addFileActions[2], &QAction::triggered, this, [this] { addFolderCommand(true); });
+    connect(m_dvdActions[0], &QAction::triggered, this,
+            [this] { addDvdSource(m_dvdActions[0]->data().toString()); });
+    connect(m_dvdActions[1], &QAction::triggered, this, &MainWindow::dvdFolderCommand);
+    connect(m_fileInfoAction, &QAction::triggered, this, &MainWindow::showFileInformation);
+    connect(m_dvdActions[2], &QAction::triggered, this, &MainWindow::dvdImageCommand);
     wirePictureButtons();
     updateEnables(true);
 }
@@ -103,12 +113,9 @@ void MainWindow::buildMenus() {
     m_fileMenu = bar->addMenu(QString());
     m_addFileActions << m_fileMenu->addAction(QString()) << m_fileMenu->addAction(QString())
                      << m_fileMenu->addAction(QString());
-    // DVD drive, folder and disc image entries; they come alive with DVD input.
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = m_fileMenu->addAction(QString());
-        a->setEnabled(false);
-        m_dvdActions << a;
-    }
+    // DVD drive, folder and disc image entries (their texts and drives: setDvdDrives).
+    for (int i = 0; i < 3; ++i)
+        m_dvdActions << m_fileMenu->addAction(QString());
     m_fileMenu->addSeparator();
     m_openOutputAction = m_fileMenu->addAction(QString(), this, &MainWindow::openOutputFolder);
     m_fileInfoAction = m_fileMenu->addAction(QString());
@@ -238,6 +245,7 @@ void MainWindow::buildPanels() {
     m_cbxSubtitle = new QComboBox(central);
     m_cbxSubtitle->setGeometry(340, 362, 176, 26);
     m_chkDeinterlace = new QCheckBox(central);
+    m_chkDeinterlace->setObjectName(QStringLiteral("chkDeinterlace"));
     m_chkDeinterlace->setGeometry(522, 362, 140, 24);
     m_outputLabel = new QLabel(central);
     m_outputLabel->setGeometry(8, 396, 70, 24);
@@ -264,6 +272,10 @@ void MainWindow::buildPanels() {
         Q_EMIT profileChosen(group, profileIndex());
     });
     connect(m_cbxAudio, &QComboBox::activated, this, &MainWindow::chooseAudio);
+    connect(m_cbxSubtitle, &QComboBox::activated, this,
+            [this](int item) { chooseDvdStreams(-1, item, -1); });
+    connect(m_chkDeinterlace, &QCheckBox::clicked, this,
+            [this](bool on) { chooseDvdStreams(-1, -1, on ? 1 : 0); });
     connect(m_cbxProfile2, &QComboBox::activated, this, [this](int profile) {
         applyChosenProfile();
         Q_EMIT profileChosen(profileGroupIndex(), profile);
@@ -319,9 +331,7 @@ void MainWindow::updateLanguage() {
     // AddFolder2 is the folder alone, AddFolder1 the folder with its sub-folders.
     m_addFileActions[1]->setText(tx("Main", "Menu_File_AddFolder2"));
     m_addFileActions[2]->setText(tx("Main", "Menu_File_AddFolder1"));
-    m_dvdActions[0]->setText(tx("Main", "NoDVD"));
-    m_dvdActions[1]->setText(tx("Main", "SelectDVDF"));
-    m_dvdActions[2]->setText(tx("Main", "SelectDVDI"));
+    setDvdDrives(sys::dvdSources());
     m_openOutputAction->setText(tx("Main", "Open_output_folder"));
     m_fileInfoAction->setText(tx("FileInfo", "Caption"));
     m_exitAction->setText(tx("Main", "Menu_File_Exit"));
@@ -439,6 +449,8 @@ void MainWindow::updateEnables(bool e) {
     m_btnAddDown->setEnabled(addEnabled(e, q));
     for (QAction* a : m_addFileActions)
         a->setEnabled(addEnabled(e, q));
+    for (QAction* a : m_dvdActions)
+        a->setEnabled(addEnabled(e, q) && (a != m_dvdActions[0] || m_dvdDriveFound));
     const bool edit = editEnabled(e, q);
     m_btnEdit->setEnabled(edit);
     m_editAction->setEnabled(edit);

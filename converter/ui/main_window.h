@@ -7,12 +7,14 @@
 //
 // Main thread only.
 
+#include "converter/queue/add_files.h"
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/enable_rules.h"
 #include "converter/queue/program_state.h"
 #include "converter/queue/task_queue.h"
 #include "platform/sys/taskbar_progress.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -115,12 +117,28 @@ public:
     // ended and stores where it ended.
     void addFilesCommand();
     void addFolderCommand(bool subFolders);
+    // The DVD source entries: the drive entry opens its drive, the folder and image entries
+    // ask for a DVD folder or an ".iso" file; each adds the source's titles as one disc node
+    // (addDvdSource), with an error box when it holds none or cannot be read.
+    void addDvdSource(const QString& path);
+    void dvdFolderCommand();
+    void dvdImageCommand();
+    // Rebuilds the drive entry from the drives found (tests give their own).
+    void setDvdDrives(const QStringList& drives);
+    // The File information command on the first selected entry: a file's window (not modal,
+    // returned while open), a DVD title's or chapter's window (modal, through showModal), or
+    // nothing. Its menu entries stand as the enable rules set them afterwards.
+    void showFileInformation();
+    QDialog* fileInformationWindow() const { return m_fileInfoWindow; }
     void removeSelected();
     void clearQueue();
     // The check-all box as a user click sets it.
     void setAllChecked(bool checked);
-    // The audio chooser's item for the selected file tasks.
+    // The audio chooser's item for the selected file tasks and DVD titles and chapters.
     void chooseAudio(int item);
+    // The DVD choosers and the deinterlace box for the selected DVD titles and chapters
+    // (-1 leaves that choice alone).
+    void chooseDvdStreams(int audioItem, int subtitleItem, int deinterlace);
     // Renames the output of the node (the in-place editor of the output column).
     bool renameOutput(QueueNode* node, const QString& newText);
     // The edit command on the selection, and the subtitle menu of the focused file task. The
@@ -225,9 +243,16 @@ private:
     QMenu* m_helpMenu = nullptr;
     QMenu* m_addMenu = nullptr;
     QMenu* m_contextMenu = nullptr;
-    QMenu* m_stopMenu = nullptr;      // the stop button's menu
-    QList<QAction*> m_addFileActions; // add files, add folder, add folder with sub-folders
-    QList<QAction*> m_dvdActions;
+    QMenu* m_stopMenu = nullptr;        // the stop button's menu
+    QList<QAction*> m_addFileActions;   // add files, add folder, add folder with sub-folders
+    QList<QAction*> m_dvdActions;       // drive, folder and image entries, shared by the menus
+    QMenu* m_dvdDriveMenu = nullptr;    // the drive entry's sub-menu when there are several
+    QPointer<QDialog> m_fileInfoWindow; // the open window of a file's information
+    bool m_dvdDriveFound = false;
+    // What a new task starts from: the window's profile, output folder and defaults.
+    AddContext addContext();
+    // Fills the choosers and the deinterlace box from a DVD title's or chapter's record.
+    void showDvdStreams(QueueNode* node);
     QAction* m_openOutputAction = nullptr;
     QAction* m_fileInfoAction = nullptr;
     QAction* m_exitAction = nullptr;

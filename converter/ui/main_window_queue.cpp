@@ -3,6 +3,7 @@
 // the profile choosers as they act on the selected and the focused task.
 
 #include "converter/queue/add_files.h"
+#include "converter/queue/dvd_titles.h"
 #include "converter/queue/profile.h"
 #include "converter/queue/profile_change.h"
 #include "converter/queue/queue_model.h"
@@ -356,8 +357,13 @@ void MainWindow::selectNode(QueueNode* node) {
 void MainWindow::focusChanged() {
     const std::vector<QueueNode*> sel = selectedNodes();
     QueueNode* node = sel.size() == 1 ? sel.front() : nullptr;
+    const bool dvdTask =
+        node && node->rec.LItem && !node->rec.Merged &&
+        (node->rec.ImageIndex == kNodeDvdTitle || node->rec.ImageIndex == kNodeDvdChapter);
     if (node && node->rec.ImageIndex == kNodeFile && !node->rec.Merged) {
         showAudioTracks(node);
+    } else if (dvdTask) {
+        showDvdStreams(node);
     } else {
         m_cbxAudio->clear();
         m_cbxAudio->setEnabled(false);
@@ -432,7 +438,35 @@ void MainWindow::showAudioTracks(QueueNode* node) {
     m_cbxAudio->setEnabled(!m_state.Converting);
 }
 
+void MainWindow::showDvdStreams(QueueNode* node) {
+    int selected = 0;
+    m_cbxAudio->clear();
+    m_cbxAudio->addItems(dvdAudioItems(*node->rec.LItem, &selected));
+    m_cbxAudio->setCurrentIndex(selected);
+    m_cbxSubtitle->clear();
+    m_cbxSubtitle->addItems(dvdSubtitleItems(*node->rec.LItem, &selected));
+    m_cbxSubtitle->setCurrentIndex(selected);
+    m_chkDeinterlace->setChecked(node->rec.LItem->Param.Deinterlace);
+    m_cbxAudio->setEnabled(!m_state.Converting);
+    m_cbxSubtitle->setEnabled(!m_state.Converting);
+    m_chkDeinterlace->setEnabled(!m_state.Converting);
+}
+
+void MainWindow::chooseDvdStreams(int audioItem, int subtitleItem, int deinterlace) {
+    for (QueueNode* n : selectedNodes()) {
+        if (n->rec.Merged)
+            continue;
+        if (audioItem >= 0)
+            chooseDvdAudio(*n, audioItem);
+        if (subtitleItem >= 0)
+            chooseDvdSubtitle(*n, subtitleItem);
+        if (deinterlace >= 0)
+            setDvdDeinterlace(*n, deinterlace != 0);
+    }
+}
+
 void MainWindow::chooseAudio(int item) {
+    chooseDvdStreams(item, -1, -1);
     for (QueueNode* n : selectedNodes()) {
         if (n->rec.ImageIndex != kNodeFile || n->rec.Merged || !n->rec.OutFileSet)
             continue;
@@ -480,17 +514,7 @@ void MainWindow::addPaths(const QStringList& paths, bool subFolders) {
     progress.show();
     progress.raise();
 
-    AddContext context;
-    context.defaults = m_state.defaults;
-    context.profile = currentProfile();
-    context.profile1 = profileGroupIndex();
-    context.profile2 = profileIndex();
-    context.outputFolder = outputFolder();
-    context.autoLoadSubtitle = m_state.settings.AutoLoadSubtitle;
-    context.options.outputFolder = outputFolder();
-    context.options.cpuThreadsCount = m_state.CPUThreadsCount;
-    context.options.multiThreadingEncoding = m_state.settings.MultiThreadingEncoding;
-    context.counters = &m_state.counters;
+    AddContext context = addContext();
     const BatchOutcome batch = addPathsToList(
         m_tasks, paths, context, subFolders, [&](const QString& name, int done, int total) {
             progress.setMaximum(total);

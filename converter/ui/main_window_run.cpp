@@ -9,6 +9,7 @@
 #include "converter/ui/optimize_question.h"
 #include "converter/ui/progress_window.h"
 #include "converter/ui/small_windows.h"
+#include "platform/dvd/title_source.h"
 #include "platform/media/resolver_chain.h"
 #include "platform/script/script_input.h"
 #include "platform/skin/message_box.h"
@@ -59,6 +60,8 @@ void MainWindow::buildRun() {
     auto resolvers = std::make_shared<media::InputResolverChain>();
     m_scriptResolver = std::make_shared<script::ScriptInputResolver>(m_state.TempDir);
     resolvers->add(m_scriptResolver);
+    // Disc titles ("opendvd:…") are read by the DVD layer.
+    resolvers->add(std::make_shared<dvd::InputResolver>());
     holder->factory = [resolvers] { return media::createEncoder(resolvers); };
     m_factory = [holder](ConversionRunner::EncoderFactory f) {
         std::lock_guard g(holder->lock);

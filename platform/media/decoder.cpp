@@ -1,6 +1,9 @@
 #include "platform/media/decoder.h"
 
+#include "platform/media/encoder.h"
+
 #include "platform/media/av_common.h"
+#include "platform/media/byte_source_io.h"
 #include "platform/media/input_opener.h"
 #include "platform/media/logger.h"
 
@@ -17,6 +20,9 @@ namespace media {
 using namespace detail;
 
 struct Decoder::Impl {
+    // A resolver's byte stream and its I/O context; released after the demuxer.
+    std::shared_ptr<ByteSource> bytes;
+    AVIOContext* io = nullptr;
     InputContextPtr ic;
     QString path;
     QString forced;
@@ -40,6 +46,13 @@ struct Decoder::Impl {
     int64_t audioSkipUntilUs = -1;
     bool videoEnded = false;
     bool audioEnded = false;
+
+    ~Impl() { closeInput(); }
+    void closeInput() {
+        ic.reset();
+        freeByteSourceIo(io);
+        bytes.reset();
+    }
 
     core::Status failWith(const QString& text) {
         error = text;
@@ -158,14 +171,20 @@ Decoder::Decoder() : d(std::make_unique<Impl>()) {
 }
 Decoder::~Decoder() = default;
 
-core::Status Decoder::open(const QString& path, const QString& forcedFormat) {
+core::Status Decoder::open(const QString& path, const QString& forcedFormat,
+                           InputResolver* resolver) {
     close();
     d->path = path;
     d->forced = forcedFormat;
-    // No resolver: the decoder reads files and the demuxers' own inputs only.
-    auto opened = detail::openNamedInput(path, forcedFormat, nullptr, path);
+    auto opened = detail::openNamedInput(path, forcedFormat, resolver, path);
     if (!opened)
         return d->failWith(opened.errorText());
+    if (opened->program)
+        return d->failWith(QStringLiteral("%1: not a demuxed input").arg(path));
+    const std::optional<ResolvedInput> choices = opened->resolved;
+    // The demuxer reads through the resolver's byte stream: both stay with the decoder.
+    d->bytes = opened->demux->bytes;
+    d->io = std::exchange(opened->demux->avio, nullptr);
     d->ic = std::move(opened->demux->ic);
     AVFormatContext* ic = d->ic.get();
     d->video = av_find_best_stream(ic, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -183,6 +202,20 @@ core::Status Decoder::open(const QString& path, const QString& forcedFormat) {
         }
     if (d->video < 0)
         d->video = -1;
+    if (choices) {
+        if (choices->noVideo)
+            d->video = -1;
+        if (choices->audioStreamId >= 0) {
+            d->audio = -1;
+            for (unsigned i = 0; i < ic->nb_streams; ++i)
+                if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+                    ic->streams[i]->id == choices->audioStreamId)
+                    d->audio = int(i);
+        }
+        d->deinterlace = choices->deinterlace;
+        if (choices->durationUs > 0)
+            ic->duration = choices->durationUs;
+    }
     d->error.clear();
     return {};
 }
@@ -195,7 +228,7 @@ void Decoder::close() {
     d->sws.reset();
     d->swr.reset();
     d->swrKey.clear();
-    d->ic.reset();
+    d->closeInput();
     d->video = d->audio = -1;
     d->skipUntilUs = d->audioSkipUntilUs = -1;
     d->videoEnded = d->audioEnded = false;
@@ -215,6 +248,24 @@ QString Decoder::forcedFormat() const {
 }
 int64_t Decoder::durationUs() const {
     return d->ic && d->ic->duration != AV_NOPTS_VALUE ? d->ic->duration : 0;
+}
+QString Decoder::longFormatName() const {
+    return d->ic && d->ic->iformat->long_name ? QString::fromUtf8(d->ic->iformat->long_name)
+                                              : QString();
+}
+int64_t Decoder::bitRate() const {
+    if (!d->ic)
+        return 0;
+    if (d->ic->bit_rate > 0)
+        return d->ic->bit_rate;
+    const int64_t size = fileSize();
+    const int64_t us = durationUs();
+    return size > 0 && us > 0 ? size * 8 * 1000000 / us : 0;
+}
+int64_t Decoder::fileSize() const {
+    if (d->bytes)
+        return d->bytes->size();
+    return d->ic && d->ic->pb ? avio_size(d->ic->pb) : -1;
 }
 
 QList<StreamFacts> Decoder::streams() const {
@@ -241,6 +292,7 @@ QList<StreamFacts> Decoder::streams() const {
         s.sampleRate = p->sample_rate;
         s.channels = p->ch_layout.nb_channels;
         s.durationUs = st->duration != AV_NOPTS_VALUE ? toUs(st->duration, st->time_base) : 0;
+        s.bitRate = p->bit_rate;
         if (const AVDictionaryEntry* e = av_dict_get(st->metadata, "language", nullptr, 0))
             s.language = QString::fromUtf8(e->value);
         if (s.kind == StreamKind::Video)

@@ -16,6 +16,8 @@
 
 namespace media {
 
+class InputResolver;
+
 enum class StreamKind { Video, Audio, Subtitle, Other };
 
 struct StreamFacts {
@@ -32,6 +34,7 @@ struct StreamFacts {
     int sampleRate = 0;
     int channels = 0;
     int64_t durationUs = 0;
+    int64_t bitRate = 0; // bits per second as the container or codec states it; 0 unknown
     QString language;
     // Video: the clockwise turn, in whole degrees 0..359, that shows the picture upright, read
     // from the stream's display matrix (a phone held upside down records 180); 0 without one.
@@ -52,8 +55,12 @@ public:
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
-    // Opens a file (UTF-8 path), optionally with a forced demuxer.
-    core::Status open(const QString& path, const QString& forcedFormat = {});
+    // Opens a file (UTF-8 path), optionally with a forced demuxer. A resolver, when given, is
+    // asked first about the name (an "opendvd:" title): its byte stream is read instead of a
+    // file, and its audio stream choice and deinterlacing are applied. The resolver is used
+    // during the call only.
+    core::Status open(const QString& path, const QString& forcedFormat = {},
+                      InputResolver* resolver = nullptr);
     void close();
     bool isOpen() const;
     // The text of the last failure (also of a failed open).
@@ -61,7 +68,10 @@ public:
 
     QString formatName() const; // the demuxer's short name: "mov,mp4,m4a,3gp,3g2,mj2", "avi"
     QString forcedFormat() const;
+    QString longFormatName() const; // "MPEG-PS (MPEG-2 Program Stream)"
     int64_t durationUs() const;
+    int64_t bitRate() const;  // the file's, bits per second; 0 unknown
+    int64_t fileSize() const; // bytes; -1 unknown
     QList<StreamFacts> streams() const;
     int firstVideoStream() const; // stream numbers, -1 when none
     int firstAudioStream() const;

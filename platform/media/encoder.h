@@ -121,6 +121,18 @@ struct ResolvedInput {
     int channels = 0;
     int64_t durationUs = 0; // 0 unknown
     QString formatName;     // what the input reports as its format ("script")
+    // Stream choices for a demuxed input (a DVD title), applied when the output has no -map:
+    // the audio stream by its container id (-1 the engine's own choice; an id that no stream
+    // has means no audio), deinterlacing (yadif) before the output's filters, no picture, and
+    // the channel count the audio is mixed to when the output asks for none (0 keeps it).
+    int audioStreamId = -1;
+    bool deinterlace = false;
+    bool noVideo = false;
+    int audioChannels = 0;
+    // A subpicture stream (by its container id, -1 none) burnt into the picture, drawn in
+    // these 16 colours (0xRRGGBB; empty: the stream's own).
+    int subtitleStreamId = -1;
+    QVector<quint32> subtitlePalette;
 };
 class InputResolver {
 public:

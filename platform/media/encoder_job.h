@@ -14,8 +14,10 @@
 // encoded.
 
 #include "platform/media/av_common.h"
+#include "platform/media/byte_source_io.h"
 #include "platform/media/encoder.h"
 #include "platform/media/logger.h"
+#include "platform/media/subpicture_overlay.h"
 
 #include <QElapsedTimer>
 #include <optional>
@@ -29,6 +31,7 @@ extern "C" {
 }
 
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -296,14 +299,30 @@ struct InputState {
     // A byte stream given by a resolver, read through a custom I/O context.
     std::shared_ptr<ByteSource> bytes;
     AVIOContext* avio = nullptr;
+    // The resolver's stream choices (see ResolvedInput).
+    int audioStreamId = -1;
+    bool deinterlace = false;
+    bool noVideo = false;
+    int audioChannels = 0;
+    int subtitleStreamId = -1;
+    QVector<quint32> subtitlePalette;
+    int subtitleStream = -1; // stream number of the burnt-in subpictures
+    std::unique_ptr<SubpictureOverlay> subpicture;
+    // Subpicture packets are multiplexed near their display time, after the pictures they go
+    // on have been read: with subpictures, decoded pictures wait until the input has been
+    // read this far past them.
+    struct HeldFrame {
+        FramePtr frame;
+        int64_t timeUs = 0;
+        int64_t durationUs = 0;
+    };
+    std::deque<HeldFrame> heldVideo;
+    static constexpr int64_t kSubpictureLeadUs = 1000000;
 
     bool programFed() const { return desc.frameSource || desc.pcmSource; }
     ~InputState() {
         ic.reset();
-        if (avio) {
-            av_freep(&avio->buffer);
-            avio_context_free(&avio);
-        }
+        freeByteSourceIo(avio);
     }
 };
 
@@ -408,6 +427,8 @@ private:
     bool stepPcmSource(InputState& in);
     bool decodeInto(InputState& in, int streamIndex, const AVPacket* pkt);
     bool handleVideo(InputState& in, FramePtr frame, int64_t timeUs, int64_t durationUs);
+    // Hands on the held pictures that the input has been read far enough past (all of them).
+    bool releaseHeldVideo(InputState& in, bool all);
     bool pushFiltered(FramePtr frame, int64_t timeUs, int64_t durationUs);
     bool pushToRate(FramePtr frame, int64_t timeUs, int64_t durationUs);
     bool handleAudio(InputState& in, int outIndex, FramePtr frame, int64_t timeUs);

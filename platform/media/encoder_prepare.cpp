@@ -1,6 +1,7 @@
 // Preparation of an encoder job: inputs opened, streams chosen, encoders and the output set up,
 // all before anything runs, so that every error is known when the job is built.
 
+#include "platform/media/byte_source_io.h"
 #include "platform/media/encoder_job.h"
 #include "platform/media/input_opener.h"
 
@@ -64,6 +65,15 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
         AVFormatContext* ic = in.ic.get();
         in.containerStartUs = demux.startUs;
         in.durationUs = demux.durationUs;
+        if (opened->resolved) {
+            const ResolvedInput& r = *opened->resolved;
+            in.audioStreamId = r.audioStreamId;
+            in.deinterlace = r.deinterlace;
+            in.noVideo = r.noVideo;
+            in.audioChannels = r.audioChannels;
+            in.subtitleStreamId = r.subtitleStreamId;
+            in.subtitlePalette = r.subtitlePalette;
+        }
         if (d.startUs > 0)
             in.durationUs = std::max<int64_t>(0, in.durationUs - d.startUs);
         if (d.durationUs >= 0 && (in.durationUs == 0 || d.durationUs < in.durationUs))
@@ -161,7 +171,7 @@ core::Status FfmpegEncoder::selectStreams() {
         const InputState& in = *m_inputs[size_t(i)];
         if (in.programFed())
             return k == 0 && in.desc.frameSource != nullptr;
-        return in.ic && nthStream(in.ic.get(), AVMEDIA_TYPE_VIDEO, k) >= 0;
+        return !in.noVideo && in.ic && nthStream(in.ic.get(), AVMEDIA_TYPE_VIDEO, k) >= 0;
     };
     auto inputAudioCount = [&](int i) {
         const InputState& in = *m_inputs[size_t(i)];
@@ -179,7 +189,15 @@ core::Status FfmpegEncoder::selectStreams() {
             if (inputAudioCount(i) == 0)
                 continue;
             int k = 0;
-            if (in.ic) {
+            if (in.ic && in.audioStreamId >= 0) {
+                k = -1;
+                for (int n = 0, s = 0; (s = nthStream(in.ic.get(), AVMEDIA_TYPE_AUDIO, n)) >= 0;
+                     ++n)
+                    if (in.ic->streams[s]->id == in.audioStreamId)
+                        k = n;
+                if (k < 0)
+                    continue;
+            } else if (in.ic) {
                 const int best =
                     av_find_best_stream(in.ic.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
                 k = best >= 0 ? std::max(0, typeIndexOf(in.ic.get(), best)) : 0;
@@ -287,6 +305,9 @@ core::Status FfmpegEncoder::probeVideoGraph(int& w, int& h, AVRational& rate, AV
     sar = f->sample_aspect_ratio.num > 0 ? f->sample_aspect_ratio : AVRational{1, 1};
     if (m_video->chain.isEmpty())
         return {};
+    // The graph's source states the source's rate, so that the rate the chain gives is the
+    // rate it makes of this input's, not of a default.
+    m_outRate = rate;
     if (auto st = configureVideoGraph(*m_video, f.get()); !st)
         return st;
     w = av_buffersink_get_w(m_video->sink);
@@ -441,6 +462,8 @@ core::Status FfmpegEncoder::openVideoEncoder() {
         m_scaleTargetH = m.captured(3).toInt();
         chain = chain.left(m.capturedStart(0));
     }
+    if (in.deinterlace)
+        chain = chain.isEmpty() ? QStringLiteral("yadif") : QStringLiteral("yadif,") + chain;
     m_video->chain = chain;
 
     int w = 0, h = 0;
@@ -653,6 +676,17 @@ core::Status FfmpegEncoder::openDecoders(InputState& in) {
             if (auto st = open(s); !st)
                 return st;
             in.videoStream = s;
+            if (in.subtitleStreamId >= 0)
+                for (unsigned i = 0; i < in.ic->nb_streams; ++i) {
+                    const AVStream* sub = in.ic->streams[i];
+                    if (sub->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE ||
+                        sub->id != in.subtitleStreamId)
+                        continue;
+                    in.subpicture = std::make_unique<SubpictureOverlay>();
+                    if (auto st = in.subpicture->open(sub, in.subtitlePalette); !st)
+                        return core::fail(QStringLiteral("%1: %2").arg(in.label, st.errorText()));
+                    in.subtitleStream = int(i);
+                }
         } else if (m_job.join) {
             log(LogLevel::Warning,
                 QStringLiteral("%1: no video stream; its part has no picture").arg(in.label));
@@ -744,6 +778,8 @@ core::Status FfmpegEncoder::prepare(const JobDescription& job) {
             const AVCodecParameters* par = in.ic->streams[s]->codecpar;
             rate = par->sample_rate > 0 ? par->sample_rate : 44100;
             channels = par->ch_layout.nb_channels > 0 ? par->ch_layout.nb_channels : 2;
+            if (in.audioChannels > 0)
+                channels = in.audioChannels;
         }
         if (auto st = openAudioEncoder(*a, rate, channels); !st)
             return st;

@@ -447,13 +447,22 @@ bool FfmpegEncoder::stepFile(InputState& in) {
         for (auto& [s, dec] : in.decoders)
             if (!decodeInto(in, s, nullptr))
                 return false;
+        if (!releaseHeldVideo(in, true))
+            return false;
         in.ended = true;
         return true;
     }
     const int s = pkt->stream_index;
+    const AVStream* st = in.ic->streams[s];
+    if (s == in.subtitleStream && in.subpicture && pkt->pts != AV_NOPTS_VALUE) {
+        const int64_t local = toUs(pkt->pts, st->time_base) - in.containerStartUs -
+                              std::max<int64_t>(0, in.desc.startUs);
+        in.subpicture->decode(pkt.get(),
+                              local + in.offsetUs - std::max<int64_t>(0, m_job.output.startUs));
+        return true;
+    }
     if (!in.decoders.count(s))
         return true;
-    const AVStream* st = in.ic->streams[s];
     if (pkt->pts != AV_NOPTS_VALUE || pkt->dts != AV_NOPTS_VALUE) {
         const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         const int64_t local =
@@ -462,12 +471,27 @@ bool FfmpegEncoder::stepFile(InputState& in) {
             for (auto& [ds, dec] : in.decoders)
                 if (!decodeInto(in, ds, nullptr))
                     return false;
+            if (!releaseHeldVideo(in, true))
+                return false;
             in.ended = true;
             return true;
         }
         in.positionUs = std::max(in.positionUs, local + in.offsetUs);
     }
-    return decodeInto(in, s, pkt.get());
+    return decodeInto(in, s, pkt.get()) && releaseHeldVideo(in, false);
+}
+
+bool FfmpegEncoder::releaseHeldVideo(InputState& in, bool all) {
+    const int64_t outStart = std::max<int64_t>(0, m_job.output.startUs);
+    while (!in.heldVideo.empty() &&
+           (all || in.heldVideo.front().timeUs + outStart + InputState::kSubpictureLeadUs <=
+                       in.positionUs)) {
+        InputState::HeldFrame held = std::move(in.heldVideo.front());
+        in.heldVideo.pop_front();
+        if (!handleVideo(in, std::move(held.frame), held.timeUs, held.durationUs))
+            return false;
+    }
+    return true;
 }
 
 bool FfmpegEncoder::decodeInto(InputState& in, int s, const AVPacket* pkt) {
@@ -507,7 +531,9 @@ bool FfmpegEncoder::decodeInto(InputState& in, int s, const AVPacket* pkt) {
             if (local < 0 || timeUs < 0)
                 continue;
             const int64_t dur = f->pkt_duration > 0 ? toUs(f->pkt_duration, st->time_base) : 0;
-            if (!handleVideo(in, std::move(f), timeUs, dur))
+            if (in.subpicture)
+                in.heldVideo.push_back({std::move(f), timeUs, dur});
+            else if (!handleVideo(in, std::move(f), timeUs, dur))
                 return false;
         } else if (auto it = in.audioStreams.find(s); it != in.audioStreams.end()) {
             if (local < 0 || timeUs < 0) {
@@ -533,16 +559,22 @@ bool FfmpegEncoder::decodeInto(InputState& in, int s, const AVPacket* pkt) {
 
 bool FfmpegEncoder::handleVideo(InputState& in, FramePtr frame, int64_t timeUs,
                                 int64_t durationUs) {
-    (void)in;
     if (!m_video || m_video->done)
         return true;
-    if (m_hooks.inputFrame && (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(timeUs))) {
+    const bool hook =
+        m_hooks.inputFrame && (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(timeUs));
+    const bool subpicture = in.subpicture && in.subpicture->activeAt(timeUs);
+    if (hook || subpicture) {
         QImage img = m_hookScaler.toImage(frame.get(), frame->width, frame->height);
         if (img.isNull()) {
             fail(QStringLiteral("cannot convert a frame for the input hook"));
             return false;
         }
-        m_hooks.inputFrame(img, timeUs);
+        // Subpictures belong to the source picture: the hook sees them as a player shows them.
+        if (subpicture)
+            in.subpicture->draw(img, timeUs);
+        if (hook)
+            m_hooks.inputFrame(img, timeUs);
         // Back to the decoder's own format: the filters and the encoder then see one format
         // all along, whether or not the hook drew on a frame (an encoder given BGRA would pick
         // a 4:4:4 format that, for instance, H.264's baseline profile refuses).

@@ -1,5 +1,7 @@
 #include "platform/media/input_opener.h"
 
+#include "platform/media/byte_source_io.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -10,41 +12,9 @@ extern "C" {
 
 namespace media::detail {
 
-namespace {
-
-int readBytes(void* opaque, uint8_t* data, int size) {
-    const int n = static_cast<ByteSource*>(opaque)->read(data, size);
-    return n > 0 ? n : n == 0 ? AVERROR_EOF : AVERROR(EIO);
-}
-
-int64_t seekBytes(void* opaque, int64_t offset, int whence) {
-    auto* source = static_cast<ByteSource*>(opaque);
-    if (whence & AVSEEK_SIZE) {
-        const int64_t size = source->size();
-        return size >= 0 ? size : AVERROR(ENOSYS);
-    }
-    whence &= ~AVSEEK_FORCE;
-    int64_t target = offset;
-    if (whence == SEEK_END) {
-        const int64_t size = source->size();
-        if (size < 0)
-            return AVERROR(ENOSYS);
-        target = size + offset;
-    } else if (whence != SEEK_SET) {
-        return AVERROR(EINVAL);
-    }
-    const int64_t at = source->seek(target);
-    return at >= 0 ? at : AVERROR(EIO);
-}
-
-} // namespace
-
 DemuxInput::~DemuxInput() {
     ic.reset();
-    if (avio) {
-        av_freep(&avio->buffer);
-        avio_context_free(&avio);
-    }
+    freeByteSourceIo(avio);
 }
 
 core::Result<OpenedInput> openNamedInput(const QString& name, const QString& forcedFormat,
@@ -64,6 +34,7 @@ core::Result<OpenedInput> openNamedInput(const QString& name, const QString& for
                 return opened;
             }
             plain = false;
+            opened.resolved = r;
             url = r.url;
             demux->bytes = r.bytes;
             if (!r.format.isEmpty())
@@ -79,14 +50,9 @@ core::Result<OpenedInput> openNamedInput(const QString& name, const QString& for
     AVFormatContext* ic = nullptr;
     AVDictionary* options = nullptr;
     if (demux->bytes) {
-        const int bufferSize = 64 * 1024;
-        auto* buffer = static_cast<uint8_t*>(av_malloc(bufferSize));
-        demux->avio = avio_alloc_context(buffer, bufferSize, 0, demux->bytes.get(), readBytes,
-                                         nullptr, seekBytes);
-        if (!demux->avio) {
-            av_free(buffer);
+        demux->avio = byteSourceIo(demux->bytes.get());
+        if (!demux->avio)
             return core::fail(QStringLiteral("out of memory"));
-        }
         ic = avformat_alloc_context();
         ic->pb = demux->avio;
         ic->flags |= AVFMT_FLAG_CUSTOM_IO;

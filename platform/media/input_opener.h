@@ -32,6 +32,8 @@ struct DemuxInput {
 struct OpenedInput {
     std::unique_ptr<DemuxInput> demux;
     std::optional<ResolvedInput> program; // set when the resolver gave frames or PCM
+    // The resolver's answer for a demuxed input (its stream choices), when one answered.
+    std::optional<ResolvedInput> resolved;
 };
 
 // Opens name (a UTF-8 path or a name the resolver knows) with stream facts read. label names

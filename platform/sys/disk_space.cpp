@@ -1,5 +1,6 @@
 #include "platform/sys/disk_space.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -126,6 +127,41 @@ bool isOpticalMedium(const QString& path) {
            mount->device.startsWith(QLatin1String("/dev/sr")) ||
            mount->device == QLatin1String("/dev/cdrom") ||
            mount->options.contains(QLatin1String("ro"));
+}
+
+QStringList dvdSources(const DriveSeam& seam) {
+    QStringList out;
+    const QStringList devices = seam.devices ? seam.devices() : [] {
+        QStringList list;
+        const QDir dev(QStringLiteral("/dev"));
+        for (const QString& name :
+             dev.entryList({QStringLiteral("sr*")}, QDir::System | QDir::AllEntries, QDir::Name))
+            list << dev.filePath(name);
+        return list;
+    }();
+    out += devices;
+    QByteArray table = seam.mountTable ? seam.mountTable() : QByteArray();
+    if (!seam.mountTable) {
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        if (mounts.open(QIODevice::ReadOnly))
+            table = mounts.readAll();
+    }
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2)
+            continue;
+        // The table writes a space in a path as \040 (and a few other characters alike).
+        QByteArray point = fields[1];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\134", "\\");
+        QString folder = QFile::decodeName(point);
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        const bool video = QFileInfo(folder + QStringLiteral("VIDEO_TS")).isDir() ||
+                           QFileInfo(folder + QStringLiteral("video_ts")).isDir();
+        if (video && !out.contains(folder))
+            out << folder;
+    }
+    return out;
 }
 
 } // namespace sys

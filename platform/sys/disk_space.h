@@ -4,7 +4,11 @@
 
 #include "platform/core/result.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace sys {
 
@@ -28,5 +32,15 @@ bool isOpticalMedium(const QString& path);
 
 // Tests: the mount table read in place of /proc/self/mounts (same format); empty restores it.
 void setMountTableForTesting(const QString& mountsFile);
+
+// What dvdSources() asks the system, replaceable by tests: the optical device names
+// ("/dev/sr0", ...) and the mount table's text (the lines of /proc/self/mounts).
+struct DriveSeam {
+    std::function<QStringList()> devices;
+    std::function<QByteArray()> mountTable;
+};
+// Where DVD titles can be read: the optical devices, then the mount points (with a trailing
+// '/') of mounted file systems that hold a VIDEO_TS folder, each once.
+QStringList dvdSources(const DriveSeam& seam = {});
 
 } // namespace sys

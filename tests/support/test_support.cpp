@@ -43,6 +43,14 @@ bool makeClip(const QString& path, double seconds, int width, int height, bool w
     return ffmpeg(args);
 }
 
+bool makeDvdFixture(const QString& dir) {
+    const ToolRun run = runTool(QStringLiteral("sh"),
+                                {QStringLiteral(SUITE_SUPPORT_DIR "/make_dvd_fixture.sh"), dir});
+    if (!run.ok())
+        qWarning("make_dvd_fixture.sh: %s", run.err.constData());
+    return run.ok();
+}
+
 bool makeTone(const QString& path, double seconds, int sampleRate) {
     return ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                    QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2")

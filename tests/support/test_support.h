@@ -38,6 +38,10 @@ int streamCount(const QJsonObject& probe, const QString& type);
 // A number of a probe object (ffprobe writes many numbers as strings).
 double number(const QJsonObject& o, const char* key);
 
+// A three-title NTSC DVD made with dvdauthor and genisoimage: dir/disc (the folder holding
+// VIDEO_TS) and dir/disc.iso; see make_dvd_fixture.sh for its titles. True when it was made.
+bool makeDvdFixture(const QString& dir);
+
 // Folder of the assembled programs and resources.
 QString distDir();
 

@@ -8,12 +8,18 @@
 //       third line; nothing is converted.
 //   queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...
 //       converts the queue and prints one line per task; exits 1 when a task did not finish.
+//   queue-bench dvd mpeg4|h264 OUTDIR SOURCE TITLE
+//       adds a DVD source (folder or ISO image) as the converter does and converts its title
+//       TITLE (from 1) alone, the way run converts files.
 //
 // The profiles: 1280x720 MPEG-4 (mpeg4) at 4000 kbit/s, or H.264 at 2500 kbit/s with the x264
 // "veryfast" preset (as the task's extra options), both with AAC 128 kbit/s in MP4.
 
 #include "converter/queue/add_files.h"
 #include "converter/queue/conversion_runner.h"
+#include "converter/queue/dvd_titles.h"
+#include "platform/dvd/dvd_plugin.h"
+#include "platform/dvd/title_source.h"
 #include "platform/media/encoder.h"
 
 #include <QCoreApplication>
@@ -83,14 +89,9 @@ int printOptions(const QString& kind, const QString& outDir, const QString& file
     return 0;
 }
 
-int runQueue(const QString& kind, int encoders, const QString& outDir, const QStringList& files) {
-    TaskQueue queue;
-    NodeCounters counters;
-    AddContext ctx = contextFor(kind, outDir, counters);
-    for (const QString& f : files)
-        if (!addTask(queue, kind, f, ctx))
-            return 1;
-    ConversionRunner runner(queue, [] { return media::createEncoder(); });
+int runQueue(TaskQueue& queue, AddContext& ctx, int encoders) {
+    ConversionRunner runner(
+        queue, [] { return media::createEncoder(std::make_shared<dvd::InputResolver>()); });
     QObject::connect(&runner, &ConversionRunner::runFinished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     ConversionRunner::StartOptions start;
@@ -102,16 +103,56 @@ int runQueue(const QString& kind, int encoders, const QString& outDir, const QSt
     }
     QCoreApplication::exec();
     bool allDone = true;
-    queue.forEach([&](QueueNode& n) {
+    // The ticked tasks are the ones the run converts.
+    for (QueueNode* task : queue.checkedTasks()) {
+        const QueueNode& n = *task;
         const TaskOutcome outcome = runner.outcomeOf(n.rec.TaskID);
         allDone = allDone && outcome == TaskOutcome::Done;
         std::printf("%s -> %s: %s\n", qPrintable(n.rec.InputFileName),
                     qPrintable(n.rec.OutputFileName),
                     outcome == TaskOutcome::Done ? "done" : "not done");
-    });
+    }
     for (const QString& line : runner.prepareErrors() + runner.finishedLines())
         std::fprintf(stderr, "%s\n", qPrintable(line));
     return allDone ? 0 : 1;
+}
+
+int runFiles(const QString& kind, int encoders, const QString& outDir, const QStringList& files) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    for (const QString& f : files)
+        if (!addTask(queue, kind, f, ctx))
+            return 1;
+    return runQueue(queue, ctx, encoders);
+}
+
+int runDvdTitle(const QString& kind, const QString& outDir, const QString& source, int title) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    if (!dvd::initialize(dvd::buildInitText()))
+        return 1;
+    const DvdAddOutcome added = addDvdTitlesToList(queue, source, ctx);
+    if (!added.disc) {
+        std::fprintf(stderr, "queue-bench: %s: %s\n", qPrintable(source),
+                     qPrintable(added.message + added.error));
+        return 1;
+    }
+    bool found = false;
+    queue.forEach([&](QueueNode& n) {
+        const bool wanted = n.rec.ImageIndex == kNodeDvdTitle && n.rec.TitleIndex == title;
+        found = found || wanted;
+        if (n.hasCheckBox())
+            (void)queue.setChecked(n, wanted, false);
+        if (wanted && kind == QLatin1String("h264"))
+            n.rec.OutFileSet->MyExtOptions = QStringLiteral(" -preset veryfast");
+    });
+    if (!found) {
+        std::fprintf(stderr, "queue-bench: %s has no title %d\n", qPrintable(source), title);
+        return 1;
+    }
+    return runQueue(queue, ctx, 1);
 }
 
 } // namespace
@@ -124,8 +165,11 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[1] == QLatin1String("options"))
         return printOptions(args[2], args[3], args[4]);
     if (args.size() >= 6 && args[1] == QLatin1String("run"))
-        return runQueue(args[2], args[3].toInt(), args[4], args.mid(5));
+        return runFiles(args[2], args[3].toInt(), args[4], args.mid(5));
+    if (args.size() == 6 && args[1] == QLatin1String("dvd"))
+        return runDvdTitle(args[2], args[3], args[4], args[5].toInt());
     std::fprintf(stderr, "usage: queue-bench options mpeg4|h264 OUTDIR FILE\n"
-                         "       queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...\n");
+                         "       queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...\n"
+                         "       queue-bench dvd mpeg4|h264 OUTDIR SOURCE TITLE\n");
     return 2;
 }

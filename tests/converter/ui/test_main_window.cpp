@@ -12,6 +12,7 @@
 #include "platform/skin/picture_button.h"
 #include "platform/sys/shell.h"
 #include "texts/texts.h"
+#include "window_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,21 +33,7 @@ using namespace queue;
 
 namespace {
 
-ProgramState stateIn(const QTemporaryDir& dir) {
-    ProgramState st;
-    st.AppDir = QStringLiteral(SUITE_SOURCE_DIR "/resources/");
-    st.TempDir = dir.filePath("Temp/");
-    QDir().mkpath(st.TempDir);
-    st.OptionsFile = dir.filePath("Options.bvs");
-    (void)ini::ensureOptionsFile(st.OptionsFile);
-    st.settings.outputFolder = dir.path() + '/';
-    st.settings.profile1 = 1;
-    st.settings.profile2 = 2;
-    QFile list(st.AppDir + "Velprof.bvq");
-    if (list.open(QIODevice::ReadOnly))
-        st.profiles = loadProfileList(ini::IniDocument::parse(list.readAll())).list;
-    return st;
-}
+using windowtest::stateIn;
 
 // A file task of the queue with its audio tracks and its profile's place.
 QueueNode* addFileTask(MainWindow& w, const QString& name, const QStringList& audio, int group,

@@ -346,6 +346,28 @@ private Q_SLOTS:
         sys::setMountTableForTesting({});
     }
 
+    // Devices come first; a mounted file system counts only when it holds VIDEO_TS, and a
+    // space in the mount table's path is unescaped.
+    void dvdSources() {
+        QTemporaryDir tmp;
+        const QString disc = tmp.path() + QStringLiteral("/my disc");
+        const QString plain = tmp.path() + QStringLiteral("/plain");
+        QVERIFY(QDir().mkpath(disc + QStringLiteral("/VIDEO_TS")));
+        QVERIFY(QDir().mkpath(plain));
+        QByteArray escaped = QFile::encodeName(disc);
+        escaped.replace(' ', "\\040");
+        sys::DriveSeam seam;
+        seam.devices = [] { return QStringList{QStringLiteral("/dev/sr0")}; };
+        seam.mountTable = [&] {
+            return "/dev/sda1 / ext4 rw 0 0\n/dev/sr1 " + escaped + " udf ro 0 0\n/dev/sdb1 " +
+                   QFile::encodeName(plain) + " vfat rw 0 0\n";
+        };
+        QCOMPARE(sys::dvdSources(seam), (QStringList{QStringLiteral("/dev/sr0"), disc + u'/'}));
+        seam.devices = [] { return QStringList(); };
+        seam.mountTable = [] { return QByteArray(); };
+        QVERIFY(sys::dvdSources(seam).isEmpty());
+    }
+
     void startProgramPassesArgumentsExactly() {
         QTemporaryDir tmp;
         const QString folder = tmp.path() + QStringLiteral("/program folder/with spaces");

@@ -1,0 +1,75 @@
+#pragma once
+// The "opendvd:" input: a DVD title's chosen chapters as one MPEG program stream for the
+// media engine's demuxer. Used on the engine's thread that reads the input.
+
+#include "platform/core/result.h"
+#include "platform/dvd/dvd_disc.h"
+#include "platform/media/encoder.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace dvd {
+
+// Reads the cells of a plan one after another. Cells that restart the clock (a title made of
+// several VOB files) are moved on the time line as they are read: every SCR, PTS and DTS of a
+// cell gets the cell's offset, so that it starts where the previous cell's last VOBU ended.
+// Positions are bytes of the cells laid end to end; seeking works at any position.
+class TitleSource final : public media::ByteSource {
+public:
+    // The disc is owned by the source: one libdvdread handle per opened input.
+    static core::Result<std::shared_ptr<TitleSource>> open(std::unique_ptr<Disc> disc,
+                                                           TitlePlan plan);
+
+    int read(uint8_t* data, int size) override;
+    int64_t seek(int64_t position) override;
+    int64_t size() const override;
+
+    const TitlePlan& plan() const { return m_plan; }
+    // The offset added to cell k's times, 90 kHz ticks.
+    int64_t cellOffset(int k) const { return m_offsets[size_t(k)]; }
+
+private:
+    TitleSource(std::unique_ptr<Disc> disc, TitlePlan plan);
+    bool fill();
+
+    std::unique_ptr<Disc> m_disc;
+    TitlePlan m_plan;
+    std::vector<int64_t> m_offsets;   // per cell
+    std::vector<int64_t> m_cellStart; // first sector of each cell in the joined stream
+    int64_t m_totalSectors = 0;
+    int64_t m_position = 0;        // bytes
+    std::vector<uint8_t> m_buffer; // sectors from m_bufferSector on
+    int64_t m_bufferSector = -1;
+    int m_bufferCount = 0;
+    int64_t m_startPts = -1; // the first cell's first VOBU start, after its offset
+    int64_t m_endPts = -1;   // the last cell's last VOBU end, after its offset
+    uint64_t m_dropping = 0;
+};
+
+// A palette entry of a title (0x00YYCrCb, studio range) as 0xRRGGBB.
+quint32 paletteRgb(uint32_t ycrcb);
+
+// Adds offset (90 kHz ticks, modulo 2^33) to the SCR and to every PES PTS and DTS of a pack.
+void shiftPackTimes(uint8_t* pack, int64_t offset);
+
+// Sound and subpicture packets are multiplexed ahead of the picture they go with, so a cell's
+// first packs carry sound of the cell before it and its last packs miss their own. Packets
+// (other than video) whose PTS lies outside [startPts, endPts) become padding, and so do the
+// PTS-less packets that continue them; dropping holds that state per stream (bit n for
+// stream key n: 0..31 private substreams 0x80..0x9F and 0x20..0x3F folded, 32..63 MPEG audio).
+void trimPack(uint8_t* pack, int64_t startPts, int64_t endPts, uint64_t& dropping);
+// The start and end presentation times of a navigation pack's VOBU, or false when the sector
+// is not a navigation pack.
+bool navPackTimes(const uint8_t* pack, int64_t& start, int64_t& end);
+
+// Resolves "opendvd:" names for the media engine (encoder, decoder, players); other names are
+// not its business.
+class InputResolver final : public media::InputResolver {
+public:
+    std::optional<core::Result<media::ResolvedInput>> resolve(const QString& name) override;
+};
+
+} // namespace dvd
