@@ -7,8 +7,9 @@
 // EditorHandoff runs editImages(): it loads the shared working picture when its key changes,
 // selects the item, disables the board (and, in slide mode, the main window) and opens the
 // editor through the SlideEditor interface; clips go to the ClipSettings interface instead.
-// The editors themselves implement those interfaces; until they exist, stand-ins close at once
-// as Cancel does, through the same close path.
+// The editors themselves implement those interfaces (the main window registers EditorAdapter,
+// the real editor for the header, trailer and album frame); where none is set, stand-ins close
+// at once as Cancel does, through the same close path.
 //
 // Main thread only.
 

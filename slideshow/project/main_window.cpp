@@ -2,6 +2,7 @@
 #include "slideshow/project/main_window_parts.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/project/editor_adapter.h"
 #include "slideshow/project/menu_rules.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/storyboard/storyboard.h"
@@ -107,6 +108,9 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,
                                 m_services.profiles});
     m_close->setWindow(this);
+    m_partEditor =
+        std::make_unique<EditorAdapter>(m_working, [this] { m_session.documentModified = true; });
+    handoff().setSlideEditor(m_partEditor.get());
 
     buildMenus();
     buildClient();

@@ -66,6 +66,7 @@ class EditWindow;
 
 namespace project {
 
+class EditorAdapter;
 class RenderLink;
 class TiledPanel;
 
@@ -309,6 +310,9 @@ private:
     SessionState m_session;
     storyboard::ShowSettings m_show;
     WorkingPicture m_working; // SourceBitmap and PreviewPicId
+    // The real editor the hand-off opens for the header, trailer and album frame; it goes
+    // after the hand-off that points to it.
+    std::unique_ptr<EditorAdapter> m_partEditor;
     std::unique_ptr<EditorHandoff> m_handoff;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;

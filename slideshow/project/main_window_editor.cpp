@@ -30,7 +30,7 @@ void MainWindow::editImages(int index, int page) {
     int item = 0;
     const editor::EditorKind kind = editor::kindOfEditIndex(index, item);
     if (kind == editor::EditorKind::AlbumFrame)
-        return; // opened by the more-settings window, which does not exist yet
+        return; // the more-settings window opens it, through the hand-off
     storyboard::StoryboardList& pictures = m_storyboard->pictures();
     if (item < 0 || item >= pictures.count())
         return;

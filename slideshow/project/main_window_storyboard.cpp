@@ -6,6 +6,7 @@
 #include "slideshow/project/main_window_parts.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/project/editor_adapter.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/storyboard/add_progress.h"
 #include "slideshow/storyboard/image_list_board.h"

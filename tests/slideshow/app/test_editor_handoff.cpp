@@ -7,6 +7,7 @@
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
+#include "slideshow/project/more_settings_window.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/slide/captions.h"
 #include "slideshow/render/slide/slide_picture.h"
@@ -31,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -164,6 +166,7 @@ private Q_SLOTS:
     void closeWaitsForTheEditor();
     void languageFileTexts();
     void pageRequests();
+    void headerEditButtonOpensTheEditor();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -424,6 +427,53 @@ void EditorHandoffTest::pageRequests() {
     // A clip opens nothing (its window is not part of this editor).
     h.window->editImages(2, 0);
     QVERIFY(!h.window->slideEditor());
+}
+
+// The more-settings window's header Edit button opens the real editor in its header mode,
+// modally; a caption added there and OK reach the show's header record and its preview.
+void EditorHandoffTest::headerEditButtonOpensTheEditor() {
+    Harness h;
+    storyboard::ShowSettings& show = h.window->showSettings();
+    show.Header.Add = true;
+    show.Header.File = h.png;
+    bool editorSeen = false;
+    QString written;
+    QTimer::singleShot(0, [&] {
+        MoreSettingsWindow* more = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<MoreSettingsWindow*>(w); found && found->isVisible())
+                more = found;
+        QVERIFY(more);
+        QTimer::singleShot(0, [&] {
+            editor::EditWindow* e = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<editor::EditWindow*>(w); found && found->isVisible())
+                    e = found;
+            QVERIFY(e);
+            editorSeen = true;
+            QVERIFY(e->rules().headerTrailer);
+            QVERIFY(e->isModal());
+            QCOMPARE(e->windowTitle(), QString::fromUtf8("オープニング画像を編集"));
+            QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageCaptions));
+            QVERIFY(e->pages()->indexOf(e->page(editor::kPageTransition)) < 0);
+            e->captionEdit()->setText(QString::fromUtf8("はじめに"));
+            e->addCaptionButton()->click();
+            written = e->captions().text();
+            e->okButton()->click();
+        });
+        QVERIFY(more->headerControls().edit->isEnabled());
+        more->headerControls().edit->click(); // returns once the editor has closed
+        QVERIFY(!more->headerControls().preview->pixmap().isNull());
+        more->okButton()->click();
+    });
+    h.window->session().documentModified = false;
+    h.window->openMoreSettings(0);
+    QVERIFY(editorSeen);
+    QVERIFY2(written.startsWith(QString::fromUtf8("|%|1&はじめに|&|")), qPrintable(written));
+    QCOMPARE(show.Header.Texts, written);
+    QCOMPARE(show.Header.File, h.png);
+    QVERIFY(!show.Header.Bitmap.isNull());
+    QVERIFY(h.window->session().documentModified);
 }
 
 QTEST_MAIN(EditorHandoffTest)
