@@ -463,62 +463,62 @@ public:
             m_out.key(key, numberText(value));
     }
 
-    core::Status endPiece(const QString& name, const EndPiece& p) {
+    core::Status endPiece(const QString& name, const storyboard::ShowPart& p) {
         m_out.section(name);
-        flag(0, p.add, false);
-        number(1, p.mode, 0);
-        if (const core::Status s = file(2, p.file); !s.ok())
+        flag(0, p.Add, false);
+        number(1, p.Mode, 0);
+        if (const core::Status s = file(2, p.File); !s.ok())
             return s;
-        text(3, p.texts);
-        if (const core::Status s = images(4, p.images); !s.ok())
+        text(3, p.Texts);
+        if (const core::Status s = images(4, p.Images); !s.ok())
             return s;
-        if (const core::Status s = file(5, p.edgeImage); !s.ok())
+        if (const core::Status s = file(5, p.EdgeImage); !s.ok())
             return s;
-        if (p.durationUs != kDefaultEndPieceDurationUs)
-            m_out.key(7, QString::number(p.durationUs));
-        flag(8, p.mute, false);
-        flag(9, p.carried, false);
-        if (p.mode == 1) {
-            m_out.key(10, numberText(p.aspectRatio));
-            number(11, p.frameRate, 25.0);
+        if (p.DurationUs != storyboard::kDefaultPartDurationUs)
+            m_out.key(7, QString::number(p.DurationUs));
+        flag(8, p.Mute, false);
+        flag(9, p.CarriedFlag, false);
+        if (p.Mode == 1) {
+            m_out.key(10, numberText(p.AspectRatio));
+            number(11, p.FrameRate, 25.0);
         }
         return core::Status{};
     }
 
-    core::Status all(const ShowSettings& show) {
-        if (const core::Status s = endPiece(QStringLiteral("Header"), show.header); !s.ok())
+    core::Status all(const storyboard::ShowSettings& show) {
+        if (const core::Status s = endPiece(QStringLiteral("Header"), show.Header); !s.ok())
             return s;
-        if (const core::Status s = endPiece(QStringLiteral("Trailer"), show.trailer); !s.ok())
+        if (const core::Status s = endPiece(QStringLiteral("Trailer"), show.Trailer); !s.ok())
             return s;
         m_out.section(QStringLiteral("VFrame"));
-        if (const core::Status s = file(0, show.videoFrameFile); !s.ok())
+        if (const core::Status s = file(0, show.VideoFrameFile); !s.ok())
             return s;
-        flag(1, show.addVideoFrame, false);
-        flag(2, show.showEdgeInHeader, false);
-        flag(3, show.showEdgeInTrailer, false);
+        flag(1, show.AddVideoFrame, false);
+        flag(2, show.ShowEdgeInHeader, false);
+        flag(3, show.ShowEdgeInTrailer, false);
         m_out.section(QStringLiteral("BG"));
-        if (const core::Status s = file(0, show.bgImageFile); !s.ok())
+        if (const core::Status s = file(0, show.BGImageFile); !s.ok())
             return s;
-        flag(1, show.addBGImage, false);
-        number(2, double(show.bgColor), 0);
+        flag(1, show.AddBGImage, false);
+        number(2, double(show.BGColor), 0);
         m_out.section(QStringLiteral("Logo"));
-        text(11, show.logoTexts);
-        if (const core::Status s = images(21, show.logoImages); !s.ok())
+        text(11, show.LogoTexts);
+        if (const core::Status s = images(21, show.LogoImages); !s.ok())
             return s;
-        flag(30, show.showLogoInHeader, true);
-        flag(31, show.showLogoInTrailer, true);
+        flag(30, show.ShowLogoInHeader, true);
+        flag(31, show.ShowLogoInTrailer, true);
         m_out.section(QStringLiteral("Options"));
-        m_out.key(0, QString::number(show.profileId));
-        m_out.key(1, show.profileText);
-        m_out.key(2, show.logoFrameSize);
-        m_out.key(3, show.textFrameSize);
-        number(4, show.customWidth, 1280);
-        number(5, show.customHeight, 852);
+        m_out.key(0, QString::number(show.ProfileId));
+        m_out.key(1, show.ProfileText);
+        m_out.key(2, show.LogoFrameSize);
+        m_out.key(3, show.TextFrameSize);
+        number(4, show.CustomWidth, 1280);
+        number(5, show.CustomHeight, 852);
         const QString sep = QStringLiteral("|_|");
-        m_out.key(6, show.templateId != 0
-                         ? show.templateCaption + sep + QString::number(show.templateId) + sep +
-                               show.templateName
-                         : show.templateCaption + sep + show.templateName);
+        m_out.key(6, show.TemplateId != 0
+                         ? show.TemplateCaption + sep + QString::number(show.TemplateId) + sep +
+                               show.TemplateName
+                         : show.TemplateCaption + sep + show.TemplateName);
         return core::Status{};
     }
 
@@ -600,46 +600,46 @@ MyRec readItem(const SectionReader& in, const QString& frameWidthText) {
     return rec;
 }
 
-EndPiece readEndPiece(const SectionReader& in) {
-    EndPiece p;
-    p.add = in.flag(0, false);
-    p.mode = int(in.integer(1, 0));
-    p.file = in.text(2);
-    p.texts = in.text(3);
-    p.images = in.text(4);
-    p.edgeImage = in.text(5);
-    p.durationUs = in.integer(7, kDefaultEndPieceDurationUs);
-    p.mute = in.flag(8, false);
-    p.carried = in.flag(9, false);
-    p.aspectRatio = in.number(10, 1.778);
-    p.frameRate = in.number(11, 25.0);
+storyboard::ShowPart readShowPart(const SectionReader& in) {
+    storyboard::ShowPart p;
+    p.Add = in.flag(0, false);
+    p.Mode = int(in.integer(1, 0));
+    p.File = in.text(2);
+    p.Texts = in.text(3);
+    p.Images = in.text(4);
+    p.EdgeImage = in.text(5);
+    p.DurationUs = in.integer(7, storyboard::kDefaultPartDurationUs);
+    p.Mute = in.flag(8, false);
+    p.CarriedFlag = in.flag(9, false);
+    p.AspectRatio = in.number(10, 1.778);
+    p.FrameRate = in.number(11, 25.0);
     return p;
 }
 
-void readTemplate(const QString& text, ShowSettings& show) {
+void readTemplate(const QString& text, storyboard::ShowSettings& show) {
     if (text.isEmpty()) {
-        show.templateCaption = QStringLiteral("ノーマル");
-        show.templateName = QStringLiteral("F.zvt");
-        show.templateId = 0;
+        show.TemplateCaption = QStringLiteral("ノーマル");
+        show.TemplateName = QStringLiteral("F.zvt");
+        show.TemplateId = 0;
         return;
     }
     const QString sep = QStringLiteral("|_|");
     const qsizetype first = text.indexOf(sep);
     if (first < 0) {
-        show.templateCaption = text;
-        show.templateId = 0;
-        show.templateName.clear();
+        show.TemplateCaption = text;
+        show.TemplateId = 0;
+        show.TemplateName.clear();
         return;
     }
-    show.templateCaption = text.left(first);
+    show.TemplateCaption = text.left(first);
     const QString rest = text.mid(first + sep.size());
     const qsizetype second = rest.indexOf(sep);
     if (second >= 0) {
-        show.templateId = ini::parseInt(rest.left(second)).value_or(0);
-        show.templateName = rest.mid(second + sep.size());
+        show.TemplateId = ini::parseInt(rest.left(second)).value_or(0);
+        show.TemplateName = rest.mid(second + sep.size());
     } else {
-        show.templateId = 0;
-        show.templateName = rest;
+        show.TemplateId = 0;
+        show.TemplateName = rest;
     }
 }
 
@@ -719,34 +719,34 @@ ParsedListFile parseListFile(const QByteArray& bytes, const QString& frameWidthT
         if (!lastWasPicture)
             continue;
         const QString lower = name.toLower();
-        ShowSettings& show = out.show;
+        storyboard::ShowSettings& show = out.show;
         if (lower == u"header") {
-            show.header = readEndPiece(in);
+            show.Header = readShowPart(in);
         } else if (lower == u"trailer") {
-            show.trailer = readEndPiece(in);
+            show.Trailer = readShowPart(in);
         } else if (lower == u"vframe") {
-            show.videoFrameFile = in.text(0);
-            show.addVideoFrame = in.flag(1, false);
-            show.showEdgeInHeader = in.flag(2, false);
-            show.showEdgeInTrailer = in.flag(3, false);
+            show.VideoFrameFile = in.text(0);
+            show.AddVideoFrame = in.flag(1, false);
+            show.ShowEdgeInHeader = in.flag(2, false);
+            show.ShowEdgeInTrailer = in.flag(3, false);
         } else if (lower == u"bg") {
-            show.bgImageFile = in.text(0);
-            show.addBGImage = in.flag(1, false);
-            show.bgColor = in.integer(2, 0);
+            show.BGImageFile = in.text(0);
+            show.AddBGImage = in.flag(1, false);
+            show.BGColor = in.integer(2, 0);
         } else if (lower == u"logo") {
-            show.logoTexts = in.text(11);
-            show.logoImages = in.text(21);
-            show.showLogoInHeader = in.flag(30, true);
-            show.showLogoInTrailer = in.flag(31, true);
+            show.LogoTexts = in.text(11);
+            show.LogoImages = in.text(21);
+            show.ShowLogoInHeader = in.flag(30, true);
+            show.ShowLogoInTrailer = in.flag(31, true);
         } else if (lower == u"options") {
             out.hasProfileId = in.raw(0).has_value();
-            show.profileId = int(in.integer(0, 0));
+            show.ProfileId = int(in.integer(0, 0));
             out.hasProfileText = in.raw(1).has_value();
-            show.profileText = in.text(1);
-            show.logoFrameSize = in.text(2);
-            show.textFrameSize = in.text(3);
-            show.customWidth = int(in.integer(4, 1280));
-            show.customHeight = int(in.integer(5, 852));
+            show.ProfileText = in.text(1);
+            show.LogoFrameSize = in.text(2);
+            show.TextFrameSize = in.text(3);
+            show.CustomWidth = int(in.integer(4, 1280));
+            show.CustomHeight = int(in.integer(5, 852));
             readTemplate(in.text(6), show);
         } else {
             continue;
@@ -754,8 +754,8 @@ ParsedListFile parseListFile(const QByteArray& bytes, const QString& frameWidthT
         out.hasShowWide = true;
     }
     if (out.hasShowWide) {
-        const EndPiece& h = out.show.header;
-        out.show.headerMusicShiftUs = h.mute && h.mode == 0 ? -h.durationUs : 0;
+        const storyboard::ShowPart& h = out.show.Header;
+        out.show.HeaderMusicShift = h.Mute && h.Mode == 0 ? -h.DurationUs : 0;
     }
     return out;
 }
@@ -805,44 +805,45 @@ ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode, co
     if (!parsed.hasShowWide)
         return out;
     out.show = parsed.show;
-    ShowSettings& show = out.show;
-    for (auto [piece, add] : {std::pair{&show.header, true}, std::pair{&show.trailer, true}}) {
+    storyboard::ShowSettings& show = out.show;
+    for (auto [piece, add] : {std::pair{&show.Header, true}, std::pair{&show.Trailer, true}}) {
         (void)add;
-        if (!piece->file.isEmpty()) {
-            piece->file = path(piece->file);
-            if (!query.exists(piece->file)) {
-                out.problems << missingOnOpenMessage(piece->file);
-                piece->add = false;
+        if (!piece->File.isEmpty()) {
+            piece->File = path(piece->File);
+            if (!query.exists(piece->File)) {
+                out.problems << missingOnOpenMessage(piece->File);
+                piece->Add = false;
             }
         }
-        if (!piece->edgeImage.isEmpty()) {
-            piece->edgeImage = path(piece->edgeImage);
-            if (!query.exists(piece->edgeImage))
-                out.problems << missingOnOpenMessage(piece->edgeImage);
+        if (!piece->EdgeImage.isEmpty()) {
+            piece->EdgeImage = path(piece->EdgeImage);
+            if (!query.exists(piece->EdgeImage))
+                out.problems << missingOnOpenMessage(piece->EdgeImage);
         }
-        piece->texts = checkTextFonts(piece->texts, query, out.fontReplaced);
-        piece->images = resolveImages(piece->images, mode, folder, query, out.problems);
+        piece->Texts = checkTextFonts(piece->Texts, query, out.fontReplaced);
+        piece->Images = resolveImages(piece->Images, mode, folder, query, out.problems);
     }
-    if (!show.videoFrameFile.isEmpty()) {
-        show.videoFrameFile = path(show.videoFrameFile);
-        if (!query.exists(show.videoFrameFile))
-            out.problems << missingOnOpenMessage(show.videoFrameFile);
+    if (!show.VideoFrameFile.isEmpty()) {
+        show.VideoFrameFile = path(show.VideoFrameFile);
+        if (!query.exists(show.VideoFrameFile))
+            out.problems << missingOnOpenMessage(show.VideoFrameFile);
     }
-    if (!show.bgImageFile.isEmpty()) {
-        show.bgImageFile = path(show.bgImageFile);
-        if (!query.exists(show.bgImageFile)) {
-            out.problems << missingOnOpenMessage(show.bgImageFile);
-            show.addBGImage = false;
+    if (!show.BGImageFile.isEmpty()) {
+        show.BGImageFile = path(show.BGImageFile);
+        if (!query.exists(show.BGImageFile)) {
+            out.problems << missingOnOpenMessage(show.BGImageFile);
+            show.AddBGImage = false;
         }
     }
-    show.logoTexts = checkTextFonts(show.logoTexts, query, out.fontReplaced);
-    show.logoImages = resolveImages(show.logoImages, mode, folder, query, out.problems);
+    show.LogoTexts = checkTextFonts(show.LogoTexts, query, out.fontReplaced);
+    show.LogoImages = resolveImages(show.LogoImages, mode, folder, query, out.problems);
     return out;
 }
 
 core::Result<ListWriteResult> writeListFile(const std::vector<storyboard::MyRec>& items,
-                                            ListKind kind, const ShowSettings* show, SaveMode mode,
-                                            MediaSink* sink, const FileQuery& query) {
+                                            ListKind kind, const storyboard::ShowSettings* show,
+                                            SaveMode mode, MediaSink* sink,
+                                            const FileQuery& query) {
     ListWriteResult result;
     TextBuilder out;
     out.section(QStringLiteral("Ver"));

@@ -12,8 +12,8 @@
 // All functions are pure apart from the FileQuery and MediaSink they are given; any thread.
 
 #include "platform/core/result.h"
-#include "slideshow/documents/show_settings.h"
 #include "slideshow/storyboard/my_rec.h"
+#include "slideshow/storyboard/show_settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +48,7 @@ struct ParsedListFile {
     std::vector<StoredItem> items;
     // Show-wide values; only when the file is a picture list's (its last item is a picture).
     bool hasShowWide = false;
-    ShowSettings show;
+    storyboard::ShowSettings show;
     // Options keys 0 and 1 were present (absent keys leave the window's choice alone).
     bool hasProfileId = false;
     bool hasProfileText = false;
@@ -72,7 +72,7 @@ struct ResolvedListFile {
     // Items whose file exists, in file order, paths whole, geometry upright.
     std::vector<StoredItem> items;
     bool hasShowWide = false;
-    ShowSettings show;
+    storyboard::ShowSettings show;
     bool hasProfileId = false;
     bool hasProfileText = false;
     // One message per missing file, in the order met (shown one by one).
@@ -103,8 +103,8 @@ struct ListWriteResult {
 // null for the music list. sink: required in the complete form, unused otherwise. Fails only
 // when the sink fails (the caller must not write the document then).
 core::Result<ListWriteResult> writeListFile(const std::vector<storyboard::MyRec>& items,
-                                            ListKind kind, const ShowSettings* show, SaveMode mode,
-                                            MediaSink* sink, const FileQuery& query);
+                                            ListKind kind, const storyboard::ShowSettings* show,
+                                            SaveMode mode, MediaSink* sink, const FileQuery& query);
 
 // The saving-error and opening-error messages for a missing file.
 QString missingOnSaveMessage(const QString& path);

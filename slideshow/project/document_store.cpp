@@ -75,7 +75,7 @@ QByteArray readBytes(const QString& path) {
 struct DocumentStore::Snapshot {
     std::vector<storyboard::MyRec> pictures;
     std::vector<storyboard::MyRec> music;
-    documents::ShowSettings show;
+    storyboard::ShowSettings show;
 };
 
 // What a worker writes: the list files of a snapshot into folder, media too in the complete
@@ -118,6 +118,11 @@ void DocumentStore::inform(const QString& text) const {
                      text, u8(fixed::kAppTitle), skin::Button::Ok);
 }
 
+void DocumentStore::letDocumentGo() {
+    if (m_window)
+        m_window->showSettings().clearDocumentParts();
+}
+
 DocumentStore::Snapshot DocumentStore::snapshot() const {
     Snapshot s;
     storyboard::Storyboard& board = m_window->storyboard();
@@ -125,9 +130,9 @@ DocumentStore::Snapshot DocumentStore::snapshot() const {
         s.pictures.push_back(board.pictures().at(i));
     for (int i = 0; i < board.music().count(); ++i)
         s.music.push_back(board.music().at(i));
-    s.show = m_show;
+    s.show = m_window->showSettings();
     // The profile the combo shows now; its row stands for the profile list's entry.
-    s.show.profileId = std::max(0, m_window->selectedProfile());
+    s.show.ProfileId = std::max(0, m_window->selectedProfile());
     return s;
 }
 
@@ -446,9 +451,13 @@ void DocumentStore::apply(const documents::ResolvedListFile& read, documents::Li
     if (!pictures.isEmpty())
         board.restorePictures(pictures);
     if (read.hasShowWide && kind == documents::ListKind::Pictures) {
-        m_show = read.show;
+        storyboard::ShowSettings& show = m_window->showSettings();
+        // The background clip belongs to the decoration template, not to the list file.
+        const QString bgVideo = show.BGVideoFile;
+        show = read.show;
+        show.BGVideoFile = bgVideo;
         if (read.hasProfileId)
-            m_window->selectProfile(read.show.profileId);
+            m_window->selectProfile(read.show.ProfileId);
     }
     board.endRestore();
     // Wait for the thumbnails, then drop the items whose picture could not be read.

@@ -14,11 +14,11 @@
 // events while it waits (the window is disabled meanwhile). One automatic save at a time.
 
 #include "slideshow/documents/list_file.h"
-#include "slideshow/documents/show_settings.h"
 #include "slideshow/project/app_paths.h"
 #include "slideshow/project/render_window_actions.h"
 #include "slideshow/project/services.h"
 #include "slideshow/project/storyboard_dialogs.h"
+#include "slideshow/storyboard/show_settings.h"
 
 #include <atomic>
 #include <functional>
@@ -38,8 +38,9 @@ public:
     // Both must outlive this store.
     void attach(RenderWindowActions& window, StoryboardDialogs* dialogs, QString sdd, QString odd);
 
-    // The show-wide values the picture list's file carries.
-    documents::ShowSettings& show() { return m_show; }
+    // The show-wide values the picture list's file carries: the attached window's record
+    // (saves write it, opens restore into it). Only after attach().
+    storyboard::ShowSettings& show() { return m_window->showSettings(); }
     // What the font check of captions asks (all fonts count as installed when not set).
     void setFontCheck(std::function<bool(const QString&)> installed) {
         m_fontInstalled = std::move(installed);
@@ -61,7 +62,7 @@ public:
     void openDocumentCommand() override;
     core::Status saveDocumentAs(bool complete) override;
     void waitForBackgroundSave() override;
-    void letDocumentGo() override { m_show.clearDocumentParts(); }
+    void letDocumentGo() override;
 
     // The render start's list saver: the lists and show-wide values as they are now, written
     // into "Temp/Last.pad" by a worker (a save still running is waited for first).
@@ -90,7 +91,6 @@ private:
     QtStoryboardDialogs m_qtDialogs;
     QString m_sdd;
     QString m_odd;
-    documents::ShowSettings m_show;
     std::function<bool(const QString&)> m_fontInstalled;
     std::function<qint64(const QString&)> m_freeSpace;
     std::function<void()> m_autoSaveHook;

@@ -1,11 +1,13 @@
 #pragma once
 
-// The show-wide decorations that wrap the whole slideshow: header and trailer, album frame,
-// background picture and colour, watermark strings, and whether the album frame and the
-// watermark are also drawn over the header and the trailer. One record, owned by the main
-// window; the more-settings window edits it, the list files store it, the render start reads a
-// copy of it. Field names keep their historic spelling; the defaults are those a list file
-// without these sections gives.
+// The show-wide values that wrap the whole slideshow: header and trailer, album frame,
+// background picture and colour, watermark strings, whether the album frame and the watermark
+// are also drawn over the header and the trailer, and what the picture list's file carries
+// beside them (the chosen output profile, the custom output size, the decoration template).
+// One record, owned by the main window; the more-settings window edits it, the documents read
+// it into and write it from the list files, the render start reads a copy of it. Field names
+// keep their historic spelling; the defaults are those a list file without these sections
+// gives.
 //
 // Units: durations are signed 64-bit microseconds, frame rates frames per second. Paths keep
 // their letter case. An enable flag (AddHeader, AddTrailer, AddBGImage, AddVideoFrame) means
@@ -43,6 +45,8 @@ struct ShowPart {
 
     bool isPicture() const { return Mode == 0; }
     bool isVideo() const { return Mode == 1; }
+
+    bool operator==(const ShowPart&) const = default;
 };
 
 struct ShowSettings {
@@ -67,6 +71,37 @@ struct ShowSettings {
 
     QString LogoTexts;
     QString LogoImages;
+
+    QString LogoFrameSize;
+    QString TextFrameSize;
+    int CustomWidth = 1280;
+    int CustomHeight = 852;
+
+    // The output profile: the profile list's id of the chosen row and its profile text.
+    int ProfileId = 0;
+    QString ProfileText;
+
+    // The decoration template.
+    QString TemplateCaption = QStringLiteral("ノーマル");
+    int TemplateId = 0;
+    QString TemplateName = QStringLiteral("F.zvt");
+
+    bool operator==(const ShowSettings&) const = default;
+
+    // What a show returns to when its document is let go: no header, trailer, frame,
+    // background or watermark; the profile, the size, the template and the background colour
+    // stay.
+    void clearDocumentParts() {
+        Header = ShowPart{};
+        Trailer = ShowPart{};
+        HeaderMusicShift = 0;
+        VideoFrameFile.clear();
+        AddVideoFrame = false;
+        BGImageFile.clear();
+        AddBGImage = false;
+        LogoTexts.clear();
+        LogoImages.clear();
+    }
 
     // The rule of the music shift for the header as it now stands.
     std::int64_t musicShiftFor() const {

@@ -39,7 +39,7 @@ FileQuery onDisk() {
 }
 
 QByteArray writeList(const std::vector<MyRec>& items, ListKind kind,
-                     const documents::ShowSettings* show = nullptr,
+                     const storyboard::ShowSettings* show = nullptr,
                      const FileQuery& query = everythingExists()) {
     const auto written =
         documents::writeListFile(items, kind, show, SaveMode::Settings, nullptr, query);
@@ -357,32 +357,32 @@ void TestListFile::readerEdgeCases() {
 }
 
 void TestListFile::showWideValuesRoundTrip() {
-    documents::ShowSettings show;
-    show.header.add = true;
-    show.header.mode = 1;
-    show.header.file = QStringLiteral("/p/head.mp4");
-    show.header.texts = QStringLiteral("|%|1&Title|&|1&2&Tahoma&40");
-    show.header.durationUs = 7'000'000;
-    show.header.mute = true;
-    show.header.carried = true;
-    show.header.aspectRatio = 1.25;
-    show.header.frameRate = 30;
-    show.trailer.add = true;
-    show.trailer.file = QStringLiteral("/p/tail.jpg");
-    show.trailer.mute = true;
-    show.videoFrameFile = QStringLiteral("/p/frame.png");
-    show.addVideoFrame = true;
-    show.showEdgeInHeader = true;
-    show.bgImageFile = QStringLiteral("/p/bg.jpg");
-    show.addBGImage = true;
-    show.bgColor = 0x123456;
-    show.logoTexts = QStringLiteral("|%|1&Logo|&|1&2&Tahoma&20");
-    show.showLogoInTrailer = false;
-    show.profileId = 12;
-    show.profileText = QStringLiteral("-vcodec mpeg4||x");
-    show.logoFrameSize = QStringLiteral("640x480");
-    show.customWidth = 1920;
-    show.customHeight = 1080;
+    storyboard::ShowSettings show;
+    show.Header.Add = true;
+    show.Header.Mode = 1;
+    show.Header.File = QStringLiteral("/p/head.mp4");
+    show.Header.Texts = QStringLiteral("|%|1&Title|&|1&2&Tahoma&40");
+    show.Header.DurationUs = 7'000'000;
+    show.Header.Mute = true;
+    show.Header.CarriedFlag = true;
+    show.Header.AspectRatio = 1.25;
+    show.Header.FrameRate = 30;
+    show.Trailer.Add = true;
+    show.Trailer.File = QStringLiteral("/p/tail.jpg");
+    show.Trailer.Mute = true;
+    show.VideoFrameFile = QStringLiteral("/p/frame.png");
+    show.AddVideoFrame = true;
+    show.ShowEdgeInHeader = true;
+    show.BGImageFile = QStringLiteral("/p/bg.jpg");
+    show.AddBGImage = true;
+    show.BGColor = 0x123456;
+    show.LogoTexts = QStringLiteral("|%|1&Logo|&|1&2&Tahoma&20");
+    show.ShowLogoInTrailer = false;
+    show.ProfileId = 12;
+    show.ProfileText = QStringLiteral("-vcodec mpeg4||x");
+    show.LogoFrameSize = QStringLiteral("640x480");
+    show.CustomWidth = 1920;
+    show.CustomHeight = 1080;
     const QByteArray bytes =
         writeList({plainPicture(QStringLiteral("/p/a.jpg"))}, ListKind::Pictures, &show);
     const ini::IniDocument doc = ini::IniDocument::parse(bytes);
@@ -391,8 +391,8 @@ void TestListFile::showWideValuesRoundTrip() {
     QCOMPARE(doc.value(u"Options", u"6"), QStringLiteral("ノーマル|_|F.zvt"));
     const documents::ResolvedListFile read = readList(bytes);
     QVERIFY(read.hasShowWide);
-    documents::ShowSettings expected = show;
-    QCOMPARE(read.show.header, expected.header);
+    storyboard::ShowSettings expected = show;
+    QCOMPARE(read.show.Header, expected.Header);
     QCOMPARE(read.show, expected);
 
     // The template with and without its id.
@@ -404,16 +404,16 @@ void TestListFile::showWideValuesRoundTrip() {
         withTemplate += text;
         const documents::ResolvedListFile t =
             readList(ini::IniDocument::fromText(withTemplate, ini::Encoding::Utf8).encode());
-        QCOMPARE(t.show.templateId, id);
-        QCOMPARE(t.show.templateName, name);
+        QCOMPARE(t.show.TemplateId, id);
+        QCOMPARE(t.show.TemplateName, name);
     }
     // A mute picture header moves the music.
-    documents::ShowSettings muted;
-    muted.header.mute = true;
-    muted.header.durationUs = 4'000'000;
+    storyboard::ShowSettings muted;
+    muted.Header.Mute = true;
+    muted.Header.DurationUs = 4'000'000;
     const documents::ResolvedListFile m =
         readList(writeList({plainPicture(QStringLiteral("/p/a.jpg"))}, ListKind::Pictures, &muted));
-    QCOMPARE(m.show.headerMusicShiftUs, -4'000'000);
+    QCOMPARE(m.show.HeaderMusicShift, -4'000'000);
     // A music list's file never carries show-wide values.
     QVERIFY(!readList(writeList({plainPicture("/m/a.mp3")}, ListKind::Music, &show)).hasShowWide);
 }

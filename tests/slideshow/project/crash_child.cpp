@@ -81,10 +81,10 @@ int main(int argc, char** argv) {
         board.endRestore();
         while (board.board().loading())
             app.processEvents(QEventLoop::AllEvents, 50);
-        store.show().header.add = true;
-        store.show().header.texts =
+        store.show().Header.Add = true;
+        store.show().Header.Texts =
             "|%|1&Title|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
-        store.show().header.durationUs = 6'000'000;
+        store.show().Header.DurationUs = 6'000'000;
         window.session().currentDocument = root + "/mine.pad";
     }
     // What a render's start does before it encodes.

@@ -132,10 +132,10 @@ struct Harness {
         board().restorePictures(files);
         board().endRestore();
         QTRY_VERIFY(!board().board().loading());
-        store->show().header.add = true;
-        store->show().header.texts =
+        store->show().Header.Add = true;
+        store->show().Header.Texts =
             "|%|1&Title|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
-        store->show().header.durationUs = 6'000'000;
+        store->show().Header.DurationUs = 6'000'000;
     }
 
     // The items as a text per item that leaves out what a reopen renews (ids, and the folder
@@ -168,6 +168,7 @@ class DocumentStoreTest : public QObject {
 private Q_SLOTS:
     void savedShowReopensTheSame_data();
     void savedShowReopensTheSame();
+    void windowsHeaderTravelsThroughTheDocument();
     void missingPictureIsReportedAndTheOthersKeepTheirOrder();
     void failedCopyFailsTheSave();
     void cancelledSaveStopsTheOpen();
@@ -207,7 +208,7 @@ void DocumentStoreTest::savedShowReopensTheSame() {
     QVERIFY(h.boxes.isEmpty());
 
     h.board().clearAllLists(false);
-    h.store->show() = documents::ShowSettings{};
+    h.store->show() = storyboard::ShowSettings{};
     QString document = h.dialogs.saveAs;
     if (complete) {
         // On another computer: the document moved, the media gone.
@@ -219,8 +220,8 @@ void DocumentStoreTest::savedShowReopensTheSame() {
     QVERIFY(h.store->openDocument(document));
     QCOMPARE(h.items(complete), before);
     QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join('\n')));
-    QCOMPARE(h.store->show().header.durationUs, 6'000'000);
-    QVERIFY(h.store->show().header.add);
+    QCOMPARE(h.store->show().Header.DurationUs, 6'000'000);
+    QVERIFY(h.store->show().Header.Add);
     // Thumbnails came back for every picture.
     QCOMPARE(h.board().board().count(), 3);
     if (complete)
@@ -230,6 +231,43 @@ void DocumentStoreTest::savedShowReopensTheSame() {
     // Opening it again gives the same lists.
     QVERIFY(h.store->openDocument(document));
     QCOMPARE(h.items(complete), before);
+}
+
+// The header the more-settings window edits lives in the main window's record: a save stores
+// it, letting the document go clears it there, and the reopen puts it back there.
+void DocumentStoreTest::windowsHeaderTravelsThroughTheDocument() {
+    Harness h;
+    h.makeShow();
+    storyboard::ShowSettings& show = h.window->showSettings();
+    const QString title = h.picture("title.png", Qt::magenta);
+    show.Header = storyboard::ShowPart{};
+    show.Header.Add = true;
+    show.Header.File = title;
+    show.Header.DurationUs = 4'500'000;
+    show.Header.Mute = true;
+    const QString texts = "|%|1&Opening|&|10&10&Tahoma&40&3&65280&65535&1&0&100&0&0&0&0&4&50";
+    show.Header.Texts = texts;
+    show.ShowLogoInHeader = false;
+    h.dialogs.saveAs = h.dir.path() + "/header.pad";
+    const core::Status saved = h.store->saveDocumentAs(false);
+    QVERIFY2(saved.ok(), qPrintable(saved.errorText()));
+
+    h.board().clearAllLists(false);
+    h.store->letDocumentGo();
+    show.ShowLogoInHeader = true;
+    QVERIFY(!show.Header.Add);
+    QVERIFY(show.Header.File.isEmpty());
+
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.join('\n')));
+    const storyboard::ShowSettings& back = h.window->showSettings();
+    QVERIFY(back.Header.Add);
+    QCOMPARE(back.Header.File, title);
+    QCOMPARE(back.Header.DurationUs, 4'500'000);
+    QVERIFY(back.Header.Mute);
+    QCOMPARE(back.Header.Texts, texts);
+    QCOMPARE(back.HeaderMusicShift, -4'500'000);
+    QVERIFY(!back.ShowLogoInHeader);
 }
 
 void DocumentStoreTest::missingPictureIsReportedAndTheOthersKeepTheirOrder() {
@@ -302,7 +340,7 @@ void DocumentStoreTest::automaticSaveRestoresAtTheNextStart() {
     QCOMPARE(next.items(false), before);
     QVERIFY(next.window->session().documentModified);
     QCOMPARE(next.window->session().currentDocument, h.dir.path() + "/mine.pad");
-    QCOMPARE(next.store->show().header.durationUs, 6'000'000);
+    QCOMPARE(next.store->show().Header.DurationUs, 6'000'000);
 }
 
 void DocumentStoreTest::documentTypesAreRegisteredOnce() {
@@ -347,15 +385,15 @@ void DocumentStoreTest::lettingTheDocumentGoResetsItsShowParts() {
     h.makeShow();
     h.window->session().currentDocument = h.dir.path() + "/show.pad";
     h.window->session().documentModified = false;
-    h.store->show().header.durationUs = 7'000'000;
-    h.store->show().trailer.durationUs = 8'000'000;
-    h.store->show().customWidth = 1920;
+    h.store->show().Header.DurationUs = 7'000'000;
+    h.store->show().Trailer.DurationUs = 8'000'000;
+    h.store->show().CustomWidth = 1920;
     h.board().clearAllLists(false);
     QVERIFY(h.window->session().currentDocument.isEmpty());
-    QVERIFY(!h.store->show().header.add);
-    QCOMPARE(h.store->show().header.durationUs, 5'000'000);
-    QCOMPARE(h.store->show().trailer.durationUs, 5'000'000);
-    QCOMPARE(h.store->show().customWidth, 1920); // not a part of the document
+    QVERIFY(!h.store->show().Header.Add);
+    QCOMPARE(h.store->show().Header.DurationUs, 5'000'000);
+    QCOMPARE(h.store->show().Trailer.DurationUs, 5'000'000);
+    QCOMPARE(h.store->show().CustomWidth, 1920); // not a part of the document
 }
 
 void DocumentStoreTest::clearCacheTouchesOnlyItsOwnTemp() {
@@ -425,8 +463,8 @@ void DocumentStoreTest::crashRestoresTheLastAutomaticSave() {
     QVERIFY(next.window->session().documentModified);
     QCOMPARE(next.window->session().currentDocument,
              mode == "padx" ? padx : folder.path() + "/mine.pad");
-    QCOMPARE(next.store->show().header.durationUs, 6'000'000);
-    QVERIFY(next.store->show().header.add);
+    QCOMPARE(next.store->show().Header.DurationUs, 6'000'000);
+    QVERIFY(next.store->show().Header.Add);
 }
 
 void DocumentStoreTest::closeDuringAnAutomaticSaveLeavesNoFiles() {
