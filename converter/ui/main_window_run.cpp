@@ -12,6 +12,7 @@
 #include "platform/dvd/title_source.h"
 #include "platform/media/resolver_chain.h"
 #include "platform/script/script_input.h"
+#include "platform/skin/attention.h"
 #include "platform/skin/message_box.h"
 #include "platform/skin/picture_button.h"
 #include "platform/sys/disk_space.h"
@@ -319,7 +320,7 @@ void MainWindow::runFinished() {
 }
 
 void MainWindow::timerFinished() {
-    QApplication::alert(this);
+    skin::requestAttention(this);
     const QStringList lines = m_runner->finishedLines();
     if (!lines.isEmpty() && !m_runner->userStoppedAll()) {
         // A finished list takes the place of the completion text and the action.

@@ -15,6 +15,7 @@
 #include "converter/ui/small_windows.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/suite_options.h"
+#include "platform/skin/attention.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/power_actions.h"
 #include "platform/sys/shell.h"
@@ -126,6 +127,7 @@ class TestQueueEndToEnd : public QObject {
         int maxEncoding = 0;
         int maxPages = 0;
         int ended = -1;
+        int flashes = 0; // the window asked the desktop for attention at the run's end
     };
     RunLog runToEnd(const std::function<void()>& duringRun = {}) {
         RunLog log;
@@ -138,11 +140,18 @@ class TestQueueEndToEnd : public QObject {
                 log.maxPages = std::max(log.maxPages, p->pageCount());
         });
         sampler.start();
+        skin::setAttentionObserverForTesting([&](QWidget* w) {
+            if (w == m_window.get())
+                ++log.flashes;
+        });
         m_window->startConversion();
         if (duringRun)
             duringRun();
         if (ended.wait(50000))
             log.ended = ended.at(0).at(0).toInt();
+        // The finished step (and its flash) follows the end on a timer.
+        (void)QTest::qWaitFor([&] { return log.flashes > 0; }, 5000);
+        skin::setAttentionObserverForTesting({});
         return log;
     }
 
@@ -240,6 +249,7 @@ private Q_SLOTS:
         m_rec.boxes.clear();
         const RunLog log = runToEnd();
         QCOMPARE(log.ended, 0);
+        QCOMPARE(log.flashes, 1);
         QCOMPARE(log.maxEncoding, 2);
         QVERIFY2(log.maxPages >= 1, "no preview page was shown");
         for (const QString& clip : m_clips) {
