@@ -1,12 +1,14 @@
 // The direct BGRA to YUV 4:2:0 conversion of drawn frames: the BT.601 limited-range values of
-// known colours, chroma as the mean of each 2 x 2 block, and bands of rows converted apart
-// giving the same planes as the whole picture at once.
+// known colours, chroma as the mean of each 2 x 2 block, bands of rows converted apart
+// giving the same planes as the whole picture at once, and the vector path agreeing with the
+// plain per-pixel sums at every width (groups of eight pixels and the columns left over).
 
 #include "platform/media/yuv_convert.h"
 
 #include <QTest>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 using namespace media;
@@ -36,6 +38,30 @@ struct Picture {
         bgraToYuv420(bgra.data(), width * 4, width, height, planes(), first, end);
     }
 };
+
+// The conversion's integer sums written out per pixel, for comparing the vector path with.
+void referenceConvert(const Picture& p, std::vector<uint8_t>& y, std::vector<uint8_t>& u,
+                      std::vector<uint8_t>& v) {
+    const auto at = [&](int x, int row, int c) {
+        return int(p.bgra[size_t((row * p.width + x) * 4 + c)]);
+    };
+    for (int row = 0; row < p.height; ++row)
+        for (int x = 0; x < p.width; ++x)
+            y[size_t(row * p.width + x)] = uint8_t(
+                16 +
+                ((16829 * at(x, row, 2) + 33039 * at(x, row, 1) + 6416 * at(x, row, 0) + 32768) >>
+                 16));
+    for (int row = 0; row < p.height; row += 2)
+        for (int x = 0; x < p.width; x += 2) {
+            int s[3];
+            for (int c = 0; c < 3; ++c)
+                s[c] =
+                    at(x, row, c) + at(x + 1, row, c) + at(x, row + 1, c) + at(x + 1, row + 1, c);
+            const size_t i = size_t(row / 2 * (p.width / 2) + x / 2);
+            u[i] = uint8_t(128 + ((-9714 * s[2] - 19070 * s[1] + 28784 * s[0] + (1 << 17)) >> 18));
+            v[i] = uint8_t(128 + ((28784 * s[2] - 24103 * s[1] - 4681 * s[0] + (1 << 17)) >> 18));
+        }
+}
 
 } // namespace
 
@@ -105,6 +131,24 @@ private Q_SLOTS:
         QVERIFY(bands.y == whole.y);
         QVERIFY(bands.u == whole.u);
         QVERIFY(bands.v == whole.v);
+    }
+
+    void everyWidthMatchesThePlainSums() {
+        std::mt19937 random(7);
+        for (int width = 2; width <= 42; width += 2) {
+            Picture p(width, 6);
+            for (size_t i = 0; i < p.bgra.size(); ++i) {
+                // Mostly random bytes, with runs of the extremes where sums overflow first.
+                const unsigned r = random();
+                p.bgra[i] = (r & 0x700) == 0 ? 255 : (r & 0x700) == 0x100 ? 0 : uint8_t(r);
+            }
+            std::vector<uint8_t> y(p.y.size()), u(p.u.size()), v(p.v.size());
+            referenceConvert(p, y, u, v);
+            p.convert();
+            QVERIFY2(p.y == y, qPrintable(QStringLiteral("luma at width %1").arg(width)));
+            QVERIFY2(p.u == u, qPrintable(QStringLiteral("blue chroma at width %1").arg(width)));
+            QVERIFY2(p.v == v, qPrintable(QStringLiteral("red chroma at width %1").arg(width)));
+        }
     }
 };
 
