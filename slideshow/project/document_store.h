@@ -80,6 +80,7 @@ private:
     bool readList(const QString& file, documents::ListKind kind, documents::SaveMode mode,
                   const QString& folder, bool quiet);
     void apply(const documents::ResolvedListFile& read, documents::ListKind kind);
+    void applyShowWide(const documents::ResolvedListFile& read);
     void runWhilePumping(const std::function<void()>& work);
     void inform(const QString& text) const;
     documents::FileQuery query() const;
