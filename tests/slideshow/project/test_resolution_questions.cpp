@@ -14,30 +14,36 @@ private Q_SLOTS:
 };
 
 void ResolutionQuestionsTest::questions_data() {
-    QTest::addColumn<QString>("lrcWidth");      // a music item's lyrics width; empty: no lyrics
-    QTest::addColumn<QString>("logoSize");      // LogoFrameSize
-    QTest::addColumn<bool>("watermark");        // watermark texts set
-    QTest::addColumn<QString>("textSize");      // TextFrameSize
-    QTest::addColumn<bool>("captioned");        // a picture has timed captions
+    QTest::addColumn<QString>("lrcWidth");       // a music item's lyrics width; empty: no lyrics
+    QTest::addColumn<QString>("logoSize");       // LogoFrameSize
+    QTest::addColumn<bool>("watermark");         // watermark texts set
+    QTest::addColumn<QString>("textSize");       // TextFrameSize
+    QTest::addColumn<bool>("captioned");         // a picture has timed captions
     QTest::addColumn<QStringList>("beginnings"); // the questions asked, by their first words
     const QString lyrics = "映像出力の解像度を変更しました、歌詞";
     const QString logo = "映像出力の解像度を変更しました、透かし";
     const QString texts = "出力ビデオ解像度を640*480から1280*720に";
-    QTest::newRow("nothing stored") << "" << "" << true << "" << true << QStringList{};
-    QTest::newRow("same sizes") << "1280" << "1280*720" << true << "1280*720" << true
-                                << QStringList{};
-    QTest::newRow("lyrics of another width") << "640" << "" << false << "" << false
-                                             << QStringList{lyrics};
+    QTest::newRow("nothing stored") << ""
+                                    << "" << true << "" << true << QStringList{};
+    QTest::newRow("same sizes") << "1280"
+                                << "1280*720" << true << "1280*720" << true << QStringList{};
+    QTest::newRow("lyrics of another width") << "640"
+                                             << "" << false << "" << false << QStringList{lyrics};
     QTest::newRow("watermark at another size")
-        << "" << "640*480" << true << "" << false << QStringList{logo};
-    QTest::newRow("a size without a watermark") << "" << "640*480" << false << "" << false
-                                                << QStringList{};
+        << ""
+        << "640*480" << true << "" << false << QStringList{logo};
+    QTest::newRow("a size without a watermark")
+        << ""
+        << "640*480" << false << "" << false << QStringList{};
     QTest::newRow("captions at another size")
-        << "" << "" << false << "640*480" << true << QStringList{texts};
+        << ""
+        << "" << false << "640*480" << true << QStringList{texts};
     QTest::newRow("a caption size without captions")
-        << "" << "" << false << "640*480" << false << QStringList{};
+        << ""
+        << "" << false << "640*480" << false << QStringList{};
     QTest::newRow("all three, in order")
-        << "640" << "640*480" << true << "640*480" << true << QStringList{lyrics, logo, texts};
+        << "640"
+        << "640*480" << true << "640*480" << true << QStringList{lyrics, logo, texts};
 }
 
 void ResolutionQuestionsTest::questions() {
