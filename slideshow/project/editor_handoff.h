@@ -7,9 +7,10 @@
 // EditorHandoff runs editImages(): it loads the shared working picture when its key changes,
 // selects the item, disables the board (and, in slide mode, the main window) and opens the
 // editor through the SlideEditor interface; clips go to the ClipSettings interface instead.
-// The editors themselves implement those interfaces (the main window registers EditorAdapter,
-// the real editor for the header, trailer and album frame); where none is set, stand-ins close
-// at once as Cancel does, through the same close path.
+// It is the one way to the editor: the board, the preview panel's buttons and the
+// more-settings window all come here. The editors themselves implement those interfaces (the
+// main window registers EditorAdapter, the real slide editor, for every mode); where none is
+// set, stand-ins close at once as Cancel does, through the same close path.
 //
 // Main thread only.
 

@@ -190,6 +190,7 @@ private Q_SLOTS:
     void emptyingTheListsAsksToSaveFirst();
     void profileTravelsThroughTheDocument();
     void restoreShowsProgressAndCancels();
+    void newerListFileChangesNothing();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -731,6 +732,28 @@ void DocumentStoreTest::restoreShowsProgressAndCancels() {
     QCOMPARE(QFileInfo(h.board().pictures().at(1).OriginalImageFileName).fileName(),
              QString("写真1.png"));
     QCOMPARE(h.store->show().Header.DurationUs, storyboard::kDefaultPartDurationUs);
+}
+
+// A list file of a newer version is refused with its message: the lists and the file stay as
+// they were.
+void DocumentStoreTest::newerListFileChangesNothing() {
+    Harness h;
+    h.makeShow();
+    const QStringList before = h.items(false);
+    const QString list = h.dir.path() + "/newer.lif";
+    const QByteArray bytes = QString("[Ver]\nv=201\n[0]\n3=Pictrues1\n5=%1\n")
+                                 .arg(h.board().pictures().at(0).OriginalImageFileName)
+                                 .toUtf8();
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(!h.store->loadPictureList(list));
+    QCOMPARE(h.items(false), before);
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY(h.boxes.first().contains("開くことできません"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 #include "test_document_store.moc"
