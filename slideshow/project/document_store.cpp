@@ -408,6 +408,7 @@ bool DocumentStore::openPath(const QString& path) {
         board.clearAllLists(false);
     const documents::SaveMode mode =
         complete ? documents::SaveMode::Complete : documents::SaveMode::Settings;
+    m_itemRemoved = false;
     bool accepted = true;
     if (QFileInfo::exists(folder + QStringLiteral("image.lif")))
         accepted = readList(folder + QStringLiteral("image.lif"), documents::ListKind::Pictures,
@@ -417,7 +418,9 @@ bool DocumentStore::openPath(const QString& path) {
                  true);
     if (!complete)
         QDir(folder).removeRecursively(); // the lists name the media where they lie
-    session.documentModified = false;
+    // An item dropped while reading (its picture would not load) makes the show differ from
+    // the document: it stays modified, so that closing asks.
+    session.documentModified = m_itemRemoved;
     return accepted;
 }
 
@@ -487,8 +490,11 @@ void DocumentStore::apply(const documents::ResolvedListFile& read, documents::Li
     // Wait for the thumbnails, then drop the items whose picture could not be read.
     while (board.board().loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!pictures.isEmpty())
+    if (!pictures.isEmpty()) {
+        const int before = board.pictures().count();
         board.autoDeleteBadItem();
+        m_itemRemoved = m_itemRemoved || board.pictures().count() < before;
+    }
 }
 
 void DocumentStore::applyShowWide(const documents::ResolvedListFile& read) {

@@ -97,7 +97,8 @@ private:
     std::function<void()> m_autoSaveHook;
     std::atomic<qint64> m_unpacked{0};
     qint64 m_openSize = 0;
-    bool m_busy = false; // an open or save command waits for its worker
+    bool m_busy = false;        // an open or save command waits for its worker
+    bool m_itemRemoved = false; // the open being read dropped an item it could not load
     std::future<void> m_autoSave;
 };
 

@@ -292,6 +292,22 @@ void DocumentStoreTest::missingPictureIsReportedAndTheOthersKeepTheirOrder() {
              QString("写真2.png"));
     QCOMPARE(h.boxes.size(), 1);
     QVERIFY(h.boxes.first().contains(second));
+    // A missing file never became an item: the show is the document's.
+    QVERIFY(!h.window->session().documentModified);
+
+    // A picture that is there but does not load: its item is dropped with the warning, and
+    // the show, no longer the document's, stays modified.
+    const QString third = h.board().pictures().at(1).OriginalImageFileName;
+    QFile broken(third);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    h.boxes.clear();
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.board().pictures().count(), 1);
+    QCOMPARE(h.board().board().count(), 1);
+    QCOMPARE(h.boxes.size(), 2); // the missing file, then the one that did not load
+    QVERIFY(h.window->session().documentModified);
 }
 
 void DocumentStoreTest::failedCopyFailsTheSave() {
