@@ -35,6 +35,26 @@ struct GObjectUnref {
 };
 template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
 
+// The compound-file reader skips a directory entry it finds inconsistent (a stream larger
+// than the file, for one) with a critical message and goes on without it. Such a document is
+// damaged: the messages are counted per thread, and a read that met one is refused.
+thread_local int t_readerComplaints = 0;
+
+void countComplaint(const gchar*, GLogLevelFlags, const gchar*, gpointer) {
+    ++t_readerComplaints;
+}
+
+void watchReaderComplaints() {
+    static const bool installed = [] {
+        g_log_set_handler("libgsf:msole",
+                          GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                         G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                          countComplaint, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
 QString errorText(GError* error) {
     if (!error)
         return QStringLiteral("unknown error");
@@ -183,6 +203,8 @@ core::Status unpackDocumentToFolder(const QString& document, const QString& fold
         return core::fail(QStringLiteral("cannot create ") + folder);
     if (unpackedBytes)
         unpackedBytes->store(0);
+    watchReaderComplaints();
+    t_readerComplaints = 0;
     GError* error = nullptr;
     GPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(document).constData(), &error));
     if (!input)
@@ -210,6 +232,8 @@ core::Status unpackDocumentToFolder(const QString& document, const QString& fold
             return core::fail(QStringLiteral("a stream larger than the document: ") + name);
         streams.push_back(StreamEntry{name, size, std::move(child)});
     }
+    if (t_readerComplaints > 0)
+        return core::fail(QStringLiteral("a damaged directory"));
 
     QString base = folder;
     if (!base.endsWith(u'/'))

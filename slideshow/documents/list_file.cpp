@@ -792,6 +792,10 @@ ResolvedListFile resolveListFile(const ParsedListFile& parsed, SaveMode mode, co
             rec.hasConvertedFileName.clear();
             rec.hasConverted = false;
         }
+        // A clip whose turn was judged unneeded may be read differently here: ask again.
+        if (rec.isVideo && rec.VideoRotateMode != 0 && !rec.VideoRotateNeeded &&
+            query.clipNeedsTurn)
+            rec.VideoRotateNeeded = query.clipNeedsTurn(rec.OriginalImageFileName);
         if (!rec.isVideo && rec.ValueType == storyboard::MyValueType::vtNone) {
             const int orientation = query.orientation(rec.OriginalImageFileName);
             if (orientation > 1)

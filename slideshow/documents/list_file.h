@@ -64,6 +64,9 @@ struct FileQuery {
     // The picture's EXIF orientation 1..8 (1 when none or unreadable).
     std::function<int(const QString& path)> orientation;
     std::function<bool(const QString& family)> fontInstalled;
+    // Whether the clip at path is stored turned and must be turned upright, as a probe of the
+    // clip answers it; when not set, the stored answer stands.
+    std::function<bool(const QString& path)> clipNeedsTurn;
 
     static FileQuery system(std::function<bool(const QString& family)> fontInstalled);
 };

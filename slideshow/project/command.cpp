@@ -25,7 +25,7 @@ constexpr TextRef fixedText(const char* text) {
 } // namespace
 
 // Rows in Command order (commandRow() relies on it; a test checks it).
-const std::array<CommandRow, 33> kCommands{{
+const std::array<CommandRow, 40> kCommands{{
     {Command::AddPictures, "btnAddImageFile", "menuAddImageFile", menu("AddImageFile"),
      toolBar("AddImageFile"), toolBar("AddImageFileHint"), true, nullptr},
     {Command::AddMusic, "btnAddAudioFile", "menuAddAudioFile", menu("AddAudioFile"),
@@ -86,6 +86,14 @@ const std::array<CommandRow, 33> kCommands{{
     {Command::About, nullptr, "menuAbout", menu("About"), kNone, kNone, false, nullptr},
     {Command::HiddenHelpEntry, nullptr, "menuBarN6", kNone, kNone, kNone, false,
      "hidden: an entry without a command"},
+    // The preview buttons' hints are the slide editor's texts (the window sets them).
+    {Command::TurnRight, "btnTurnRigth90", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::TurnLeft, "btnTurnRigth270", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::TurnHalf, "btnTurnRigth180", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::FlipHorizontal, "btnHoriFlip", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::FlipVertical, "btnVertFlip", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::AddCaption, "btnAddText", nullptr, kNone, kNone, kNone, true, nullptr},
+    {Command::AddBorder, "btnAddEdge", nullptr, kNone, kNone, kNone, true, nullptr},
 }};
 
 const CommandRow& commandRow(Command command) {

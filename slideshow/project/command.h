@@ -47,6 +47,14 @@ enum class Command {
     CheckForUpdates,
     About,
     HiddenHelpEntry,
+    // The slide preview's picture buttons, on the focused picture item.
+    TurnRight,
+    TurnLeft,
+    TurnHalf,
+    FlipHorizontal,
+    FlipVertical,
+    AddCaption,
+    AddBorder,
 };
 
 // An interface text: section and key of the language table, or with section null a fixed text
@@ -67,7 +75,7 @@ struct CommandRow {
     const char* inert;     // null when the command has a handler; else why it does nothing
 };
 
-extern const std::array<CommandRow, 33> kCommands;
+extern const std::array<CommandRow, 40> kCommands;
 
 // The row of command (every Command has exactly one row).
 const CommandRow& commandRow(Command command);

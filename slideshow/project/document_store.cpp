@@ -5,8 +5,10 @@
 #include "platform/sys/disk_space.h"
 #include "slideshow/documents/compound_document.h"
 #include "slideshow/documents/media_folder.h"
+#include "slideshow/project/profile_choice.h"
 #include "slideshow/project/session.h"
 #include "slideshow/project/ui_texts.h"
+#include "slideshow/storyboard/item_factory.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "texts/text_format.h"
 
@@ -110,6 +112,14 @@ documents::FileQuery DocumentStore::query() const {
     documents::FileQuery q = documents::FileQuery::system(m_fontInstalled);
     if (!m_fontInstalled)
         q.fontInstalled = [](const QString&) { return true; };
+    q.clipNeedsTurn = [](const QString& path) {
+        storyboard::MyRec probed;
+        probed.OriginalImageFileName = path;
+        probed.ImageFileName = path;
+        probed.isVideo = true;
+        storyboard::probeVideoFile(probed);
+        return probed.VideoRotateNeeded;
+    };
     return q;
 }
 
@@ -131,8 +141,12 @@ DocumentStore::Snapshot DocumentStore::snapshot() const {
     for (int i = 0; i < board.music().count(); ++i)
         s.music.push_back(board.music().at(i));
     s.show = m_window->showSettings();
-    // The profile the combo shows now; its row stands for the profile list's entry.
-    s.show.ProfileId = std::max(0, m_window->selectedProfile());
+    // The profile the combo shows now, by its identifier in the profile list.
+    if (const output::ProfileTable* table = m_window->profileTable()) {
+        const StoredProfile profile = storedProfile(*table, m_window->selectedProfile());
+        s.show.ProfileId = profile.id;
+        s.show.ProfileText = profile.text;
+    }
     return s;
 }
 
@@ -394,6 +408,7 @@ bool DocumentStore::openPath(const QString& path) {
         board.clearAllLists(false);
     const documents::SaveMode mode =
         complete ? documents::SaveMode::Complete : documents::SaveMode::Settings;
+    m_itemRemoved = false;
     bool accepted = true;
     if (QFileInfo::exists(folder + QStringLiteral("image.lif")))
         accepted = readList(folder + QStringLiteral("image.lif"), documents::ListKind::Pictures,
@@ -403,7 +418,9 @@ bool DocumentStore::openPath(const QString& path) {
                  true);
     if (!complete)
         QDir(folder).removeRecursively(); // the lists name the media where they lie
-    session.documentModified = false;
+    // An item dropped while reading (its picture would not load) makes the show differ from
+    // the document: it stays modified, so that closing asks.
+    session.documentModified = m_itemRemoved;
     return accepted;
 }
 
@@ -437,34 +454,68 @@ bool DocumentStore::readList(const QString& file, documents::ListKind kind,
 
 void DocumentStore::apply(const documents::ResolvedListFile& read, documents::ListKind kind) {
     storyboard::Storyboard& board = m_window->storyboard();
+    storyboard::AddProgress& progress = board.progress();
+    const QString adding = uiText(u"Main", u"AddCapton") + QStringLiteral(" : ");
     board.beginRestore();
+    progress.start(int(read.items.size()), adding);
     QStringList pictures;
+    bool cancelled = false;
     for (const documents::StoredItem& item : read.items) {
+        // Window events run before each item, so Cancel can be pressed; a change of the lists
+        // meanwhile (nothing else may add or remove while opening) stops the reading too.
+        const int before = board.pictures().count() + board.music().count();
+        QCoreApplication::processEvents();
+        if (progress.cancelled() || board.pictures().count() + board.music().count() != before) {
+            cancelled = true;
+            break;
+        }
         storyboard::MyRec rec = item.rec;
         if (kind == documents::ListKind::Music)
             rec.ValueType = storyboard::MyValueType::vtButton;
         if (rec.ValueType == storyboard::MyValueType::vtNone)
             pictures << rec.OriginalImageFileName;
         board.appendRestoredItem(rec);
+        progress.setLabel(adding + rec.Text);
+        progress.advance();
     }
+    progress.finish();
     // Only files that became items are announced, so cell n is item n.
     if (!pictures.isEmpty())
         board.restorePictures(pictures);
-    if (read.hasShowWide && kind == documents::ListKind::Pictures) {
-        storyboard::ShowSettings& show = m_window->showSettings();
-        // The background clip belongs to the decoration template, not to the list file.
-        const QString bgVideo = show.BGVideoFile;
-        show = read.show;
-        show.BGVideoFile = bgVideo;
-        if (read.hasProfileId)
-            m_window->selectProfile(read.show.ProfileId);
-    }
+    // The show-wide sections follow the items in the file: a cancelled reading never gets
+    // to them.
+    if (!cancelled && read.hasShowWide && kind == documents::ListKind::Pictures)
+        applyShowWide(read);
     board.endRestore();
     // Wait for the thumbnails, then drop the items whose picture could not be read.
     while (board.board().loading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!pictures.isEmpty())
+    if (!pictures.isEmpty()) {
+        const int before = board.pictures().count();
         board.autoDeleteBadItem();
+        m_itemRemoved = m_itemRemoved || board.pictures().count() < before;
+    }
+}
+
+void DocumentStore::applyShowWide(const documents::ResolvedListFile& read) {
+    storyboard::ShowSettings& show = m_window->showSettings();
+    // The background clip belongs to the decoration template, not to the list file.
+    const QString bgVideo = show.BGVideoFile;
+    show = read.show;
+    show.BGVideoFile = bgVideo;
+    if (!read.hasProfileId && !read.hasProfileText)
+        return;
+    const std::optional<int> id =
+        read.hasProfileId ? std::optional<int>(read.show.ProfileId) : std::nullopt;
+    const std::optional<QString> text =
+        read.hasProfileText ? std::optional<QString>(read.show.ProfileText) : std::nullopt;
+    if (output::ProfileTable* table = m_window->profileTable()) {
+        const int row = restoreProfile(*table, m_window->selectedProfile(), id, text);
+        if (row >= 0) {
+            m_window->refreshProfileRow(row);
+            m_window->selectProfile(row);
+        }
+    }
 }
 
 } // namespace project

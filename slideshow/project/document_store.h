@@ -80,6 +80,7 @@ private:
     bool readList(const QString& file, documents::ListKind kind, documents::SaveMode mode,
                   const QString& folder, bool quiet);
     void apply(const documents::ResolvedListFile& read, documents::ListKind kind);
+    void applyShowWide(const documents::ResolvedListFile& read);
     void runWhilePumping(const std::function<void()>& work);
     void inform(const QString& text) const;
     documents::FileQuery query() const;
@@ -96,7 +97,8 @@ private:
     std::function<void()> m_autoSaveHook;
     std::atomic<qint64> m_unpacked{0};
     qint64 m_openSize = 0;
-    bool m_busy = false; // an open or save command waits for its worker
+    bool m_busy = false;        // an open or save command waits for its worker
+    bool m_itemRemoved = false; // the open being read dropped an item it could not load
     std::future<void> m_autoSave;
 };
 

@@ -16,34 +16,45 @@ namespace {
 
 // The editor's kind for the hand-off's mode; the hand-off names a header or trailer record
 // by its Id.
-std::optional<editor::EditorKind> kindOf(const EditorSetup& setup, const storyboard::MyRec& node) {
+editor::EditorKind kindOf(const EditorSetup& setup, const storyboard::MyRec& node) {
     if (setup.mode == kHeaderTrailerMode)
         return node.Id == QLatin1String("Trailer") ? editor::EditorKind::Trailer
                                                    : editor::EditorKind::Header;
     if (setup.mode == kAlbumFrameMode)
         return editor::EditorKind::AlbumFrame;
-    return std::nullopt;
+    return setup.timedCaptions ? editor::EditorKind::TimedCaption : editor::EditorKind::Slide;
 }
 
 } // namespace
 
-EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified)
-    : m_working(working), m_modified(std::move(modified)) {}
+EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified,
+                             StoryboardItems items)
+    : m_working(working), m_modified(std::move(modified)), m_items(std::move(items)) {}
 
 EditorAdapter::~EditorAdapter() = default;
 
 void EditorAdapter::open(const EditorSetup& setup, storyboard::MyRec& node, bool modal) {
-    const std::optional<editor::EditorKind> kind = kindOf(setup, node);
-    if (!kind || m_window) {
+    const editor::EditorKind kind = kindOf(setup, node);
+    const bool onStoryboard =
+        kind == editor::EditorKind::Slide || kind == editor::EditorKind::TimedCaption;
+    if (m_window || (onStoryboard && !m_items.record)) {
         closed();
         return;
     }
-    m_node = &node;
+    m_onStoryboard = onStoryboard;
+    m_node = onStoryboard ? nullptr : &node;
     m_preview = QImage();
-    m_window = std::make_unique<editor::EditWindow>(static_cast<editor::EditorHost&>(*this), *kind,
-                                                    0, false);
-    if (!setup.caption.isEmpty())
+    const int index = onStoryboard ? setup.editImageId : 0;
+    m_window = std::make_unique<editor::EditWindow>(
+        static_cast<editor::EditorHost&>(*this), kind, index,
+        kind == editor::EditorKind::Slide && setup.activeRequest == kTransitionPageRequest);
+    if (setup.mode == kHeaderTrailerMode && !setup.caption.isEmpty())
         m_window->setWindowTitle(setup.caption);
+    // The preview panel's add-caption and add-border buttons open on their page.
+    if (kind == editor::EditorKind::Slide && setup.activeRequest == kCaptionPageRequest)
+        m_window->activatePage(editor::kPageCaptions);
+    else if (kind == editor::EditorKind::Slide && setup.activeRequest == kBorderPageRequest)
+        m_window->activatePage(editor::kPageBorder);
     QPointer<editor::EditWindow> shown = m_window.get();
     QEventLoop loop;
     if (modal)
@@ -61,8 +72,40 @@ QString EditorAdapter::messageCaption() const {
     return QString::fromUtf8(fixed::kAppTitle);
 }
 
+int EditorAdapter::itemCount() const {
+    if (m_onStoryboard)
+        return m_items.count ? m_items.count() : 0;
+    return m_node ? 1 : 0;
+}
+
+storyboard::MyRec* EditorAdapter::recordAt(int index) {
+    if (m_onStoryboard)
+        return m_items.record ? m_items.record(index) : nullptr;
+    return index == 0 ? m_node : nullptr;
+}
+
 int EditorAdapter::indexOfId(const QString& id) const {
-    return m_node && m_node->Id == id ? 0 : -1;
+    if (!m_onStoryboard)
+        return m_node && m_node->Id == id ? 0 : -1;
+    const int count = itemCount();
+    for (int i = 0; i < count; ++i) {
+        const storyboard::MyRec* rec = m_items.record(i);
+        if (rec && rec->Id == id)
+            return i;
+    }
+    return -1;
+}
+
+void EditorAdapter::focusItem(int index) {
+    if (m_onStoryboard && m_items.focus)
+        m_items.focus(index);
+}
+
+bool EditorAdapter::loadWorkingPicture(int index, editor::EditorKind kind) {
+    // Outside slide mode the hand-off has loaded the only picture there is.
+    if (!m_onStoryboard || !m_items.load)
+        return true;
+    return m_items.load(index, kind);
 }
 
 void EditorAdapter::setDocumentModified() {
@@ -70,7 +113,12 @@ void EditorAdapter::setDocumentModified() {
         m_modified();
 }
 
-void EditorAdapter::recordWritten(int, editor::EditorKind) {
+void EditorAdapter::recordWritten(int index, editor::EditorKind kind) {
+    if (m_onStoryboard) {
+        if (m_items.written)
+            m_items.written(index, kind);
+        return;
+    }
     if (m_window)
         m_preview = m_window->preview()->pixmap().toImage();
     setDocumentModified();
@@ -78,6 +126,7 @@ void EditorAdapter::recordWritten(int, editor::EditorKind) {
 
 void EditorAdapter::editorClosed() {
     m_node = nullptr;
+    m_onStoryboard = false;
     // The window is closing from its own handler: it goes once that handler has returned.
     if (m_window)
         m_window.release()->deleteLater();

@@ -1,9 +1,9 @@
 #pragma once
-// The real slide editor behind the hand-off's SlideEditor interface, for the more-settings
-// window's parts: the header and trailer pictures (header mode) and the album frame. The
-// record the hand-off passes is the editor's only item; the working picture is the hand-off's
-// own. Slides are edited through the main window's editor link and never come here: a slide
-// request closes at once, as Cancel does.
+// The real slide editor behind the hand-off's SlideEditor interface, for every way in: a
+// storyboard picture (slide mode, its timed captions too), the header and trailer pictures
+// (header mode) and the album frame. In slide mode the editor works on the storyboard's items
+// through StoryboardItems; in the other modes the record the hand-off passes is its only item.
+// The working picture is the hand-off's own.
 //
 // Main thread only. The working picture outlives the adapter.
 
@@ -21,36 +21,55 @@ class EditWindow;
 
 namespace project {
 
+// What the editor reaches of the storyboard in slide mode.
+struct StoryboardItems {
+    std::function<int()> count;
+    // The picture item at index, null outside the list.
+    std::function<storyboard::MyRec*(int index)> record;
+    // Selects the item's board cell.
+    std::function<void(int index)> focus;
+    // Loads item index into the working picture for kind (the editor's previous and next);
+    // false when it could not be read (the picture is then black).
+    std::function<bool(int index, editor::EditorKind kind)> load;
+    // OK or apply wrote the item at index.
+    std::function<void(int index, editor::EditorKind kind)> written;
+};
+
 class EditorAdapter : public SlideEditor, private editor::EditorHost {
 public:
     // modified is called when the user changes something in the editor (may be empty).
-    EditorAdapter(WorkingPicture& working, std::function<void()> modified);
+    EditorAdapter(WorkingPicture& working, std::function<void()> modified,
+                  StoryboardItems items = {});
     ~EditorAdapter() override;
 
-    // Opens the editor on node in the setup's mode; modal returns after the window closed.
-    // OK writes the edited fields into node before the close handler runs.
+    // Opens the editor on node in the setup's mode (in slide mode on the storyboard's item
+    // setup.editImageId, node being that item); modal returns after the window closed. OK
+    // writes the edited fields before the close handler runs.
     void open(const EditorSetup& setup, storyboard::MyRec& node, bool modal) override;
     // The editor's preview as it stood when OK wrote the record; null after Cancel.
     QImage previewPicture() const override { return m_preview; }
     // The open window, null when none.
     editor::EditWindow* window() const { return m_window.get(); }
+    bool isOpen() const { return m_window != nullptr; }
 
 private:
     QString text(const char* section, const char* key, const char* english) const override;
     QString messageCaption() const override;
-    int itemCount() const override { return m_node ? 1 : 0; }
-    storyboard::MyRec* recordAt(int index) override { return index == 0 ? m_node : nullptr; }
+    int itemCount() const override;
+    storyboard::MyRec* recordAt(int index) override;
     int indexOfId(const QString& id) const override;
-    void focusItem(int) override {}
+    void focusItem(int index) override;
     const draw::Bitmap& workingPicture() const override { return m_working.picture; }
-    bool loadWorkingPicture(int, editor::EditorKind) override { return true; }
+    bool loadWorkingPicture(int index, editor::EditorKind kind) override;
     void setDocumentModified() override;
     void recordWritten(int index, editor::EditorKind kind) override;
     void editorClosed() override;
 
     WorkingPicture& m_working;
     std::function<void()> m_modified;
-    storyboard::MyRec* m_node = nullptr; // valid while the window is open
+    StoryboardItems m_items;
+    bool m_onStoryboard = false;         // slide mode: the items are the storyboard's
+    storyboard::MyRec* m_node = nullptr; // the only item otherwise; valid while open
     std::unique_ptr<editor::EditWindow> m_window;
     QImage m_preview;
 };

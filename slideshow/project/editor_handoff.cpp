@@ -255,11 +255,39 @@ void EditorHandoff::setSlideEditor(SlideEditor* editor) {
     m_editor->setClosedHandler([this] { editorClosed(); });
 }
 
+bool EditorHandoff::loadItemPicture(int index, bool timedCaptions) {
+    storyboard::MyRec* item = m_host.item ? m_host.item(index) : nullptr;
+    if (!item)
+        return false;
+    m_focused = index;
+    const QSize frame = frameOfSizeText(m_host.frameSizeText ? m_host.frameSizeText() : QString());
+    // The key: the item's Id, a hyphen and the editor's mode (1 for the timed captions).
+    const QString key = item->Id + QStringLiteral("-%1").arg(timedCaptions ? 1 : kSlideMode);
+    if (m_working.key == key)
+        return true;
+    m_working.locked = true;
+    // The timed captions are placed on the picture as the output frame shows it: the album
+    // frame's loading, at output size.
+    if (timedCaptions)
+        m_working.picture = m_host.load ? m_host.load(*item, kAlbumFrameMode, frame)
+                                        : loadWorkingPicture(*item, kAlbumFrameMode, frame);
+    else
+        m_working.picture = m_host.load ? m_host.load(*item, kSlideMode, frame)
+                                        : loadWorkingPicture(*item, kSlideMode, frame);
+    m_working.locked = false;
+    m_working.key = key;
+    return true;
+}
+
 void EditorHandoff::editImages(int id, int activeRequest) {
-    if (id >= kTimedCaptionId)
-        return; // the timed-caption branch comes with the editor
+    if (m_editing)
+        return;
     int mode = kSlideMode;
-    if (id >= kAlbumFrameId) {
+    bool timedCaptions = false;
+    if (id >= kTimedCaptionId) {
+        timedCaptions = true;
+        id -= kTimedCaptionId;
+    } else if (id >= kAlbumFrameId) {
         mode = kAlbumFrameMode;
         id = 0;
     }
@@ -267,7 +295,8 @@ void EditorHandoff::editImages(int id, int activeRequest) {
     if (!item)
         return;
     if (item->isVideo && mode == kSlideMode) {
-        editVideo(*item);
+        if (!timedCaptions)
+            editVideo(*item);
         if (m_host.setBoardEnabled)
             m_host.setBoardEnabled(true);
         return;
@@ -280,16 +309,21 @@ void EditorHandoff::editImages(int id, int activeRequest) {
     const QString frameText = m_host.frameSizeText ? m_host.frameSizeText() : QString();
     const QSize frame = frameOfSizeText(frameText);
     storyboard::TemplateState templ;
-    const QString key = item->Id + QStringLiteral("-%1").arg(mode);
-    if (m_working.key != key) {
+    const QString key = item->Id + QStringLiteral("-%1").arg(timedCaptions ? 1 : mode);
+    const bool reload = m_working.key != key;
+    if (mode == kSlideMode)
+        loadItemPicture(id, timedCaptions);
+    if (reload) {
         m_working.locked = true;
         if (mode == kSlideMode && m_host.templateName && m_host.programFolder)
             templ = storyboard::setCurTemplate(m_host.programFolder(), m_host.templateName(),
                                                frame.width(), frame.height());
-        m_working.picture =
-            m_host.load ? m_host.load(*item, mode, frame) : loadWorkingPicture(*item, mode, frame);
+        if (mode != kSlideMode) {
+            m_working.picture = m_host.load ? m_host.load(*item, mode, frame)
+                                            : loadWorkingPicture(*item, mode, frame);
+            m_working.key = key;
+        }
         m_working.locked = false;
-        m_working.key = key;
     } else if (m_host.templateName && m_host.programFolder) {
         templ = storyboard::setCurTemplate(m_host.programFolder(), m_host.templateName(),
                                            frame.width(), frame.height());
@@ -311,6 +345,8 @@ void EditorHandoff::editImages(int id, int activeRequest) {
     c.borders = readBorderLists(c.programFolder);
     c.videoFrameFile = m_host.videoFrameFile ? m_host.videoFrameFile() : QString();
     m_setup = buildEditorSetup(*item, c);
+    m_setup.timedCaptions = timedCaptions;
+    m_editing = true;
     m_editor->open(m_setup, *item, mode == kAlbumFrameMode);
 }
 
@@ -357,6 +393,7 @@ QImage EditorHandoff::editPart(storyboard::ShowPart& part, bool header, QSize fr
     m_setup.pages = {EditorPage::AddText, EditorPage::AddImage, EditorPage::AddEdge};
     m_setup.activePage = EditorPage::AddText;
     m_mode = kHeaderTrailerMode;
+    m_editing = true;
     m_editor->open(m_setup, temp, true);
 
     part.File = temp.OriginalImageFileName;
@@ -367,6 +404,7 @@ QImage EditorHandoff::editPart(storyboard::ShowPart& part, bool header, QSize fr
 }
 
 void EditorHandoff::editorClosed() {
+    m_editing = false;
     if (m_host.setBoardEnabled)
         m_host.setBoardEnabled(true);
     if (m_mode == kSlideMode) {
@@ -375,6 +413,8 @@ void EditorHandoff::editorClosed() {
         if (m_host.refreshStatus)
             m_host.refreshStatus();
     }
+    if (m_host.closed)
+        m_host.closed();
 }
 
 void EditorHandoff::editVideo(storyboard::MyRec& clip) {

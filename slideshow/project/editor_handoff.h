@@ -7,9 +7,10 @@
 // EditorHandoff runs editImages(): it loads the shared working picture when its key changes,
 // selects the item, disables the board (and, in slide mode, the main window) and opens the
 // editor through the SlideEditor interface; clips go to the ClipSettings interface instead.
-// The editors themselves implement those interfaces (the main window registers EditorAdapter,
-// the real editor for the header, trailer and album frame); where none is set, stand-ins close
-// at once as Cancel does, through the same close path.
+// It is the one way to the editor: the board, the preview panel's buttons and the
+// more-settings window all come here. The editors themselves implement those interfaces (the
+// main window registers EditorAdapter, the real slide editor, for every mode); where none is
+// set, stand-ins close at once as Cancel does, through the same close path.
 //
 // Main thread only.
 
@@ -36,7 +37,7 @@ inline constexpr int kSlideMode = 0;
 inline constexpr int kHeaderTrailerMode = 1;
 inline constexpr int kAlbumFrameMode = 2;
 // Item numbers from this one on open the album frame (the first item is the sample picture);
-// from kTimedCaptionId on they are the timed-caption branch, which does nothing yet.
+// from kTimedCaptionId on, kTimedCaptionId + n opens the timed captions of item n.
 inline constexpr int kAlbumFrameId = 999999;
 inline constexpr int kTimedCaptionId = 9999999;
 // Page requests: 2 the transition page alone; 3 and 4 (the preview panel's add-caption and
@@ -80,6 +81,8 @@ struct EditorSetup {
     int mode = kSlideMode;
     int activeRequest = 0; // the page request (aActiveMode)
     int editImageId = 0;
+    // Slide mode on the item's timed captions (placed on the picture at output size).
+    bool timedCaptions = false;
     int width = 896;
     QString caption;   // empty: the editor's own
     double reRate = 0; // the template slot's aspect; 0 without a template
@@ -231,6 +234,8 @@ struct HandoffHost {
     std::function<void(bool enabled)> setMainEnabled;
     std::function<void()> refreshStatus;
     std::function<void()> setDocumentModified;
+    // After every close of the editor, once board and window are enabled again.
+    std::function<void()> closed;
 };
 
 class EditorHandoff {
@@ -240,9 +245,16 @@ public:
     void setSlideEditor(SlideEditor* editor);
     void setClipSettings(ClipSettings* settings) { m_clip = settings ? settings : &m_noClip; }
 
-    // EditImages: opens the editor for the item at id (or the album frame from kAlbumFrameId)
-    // on the page request.
+    // EditImages: opens the editor for the item at id (the album frame from kAlbumFrameId,
+    // the timed captions of item id - kTimedCaptionId from kTimedCaptionId) on the page
+    // request. Nothing while an editor opened here is still open.
     void editImages(int id, int activeRequest);
+    // Loads item index into the working picture for slide mode (its timed captions when
+    // timedCaptions), reading the file only when the key changes; the editor's previous and
+    // next come here. False when there is no such item.
+    bool loadItemPicture(int index, bool timedCaptions);
+    // An editor opened by editImages() or editPart() is open.
+    bool editing() const { return m_editing; }
     // The header (header true) or trailer picture's editing: a temporary item that is never in
     // the lists, the picture stretched over frame as the working picture (key "HT"), the
     // editor opened modally; the part's file, captions, pictures and border copied back.
@@ -267,6 +279,7 @@ private:
     EditorSetup m_setup;
     int m_focused = -1;
     int m_mode = kSlideMode;
+    bool m_editing = false;
 };
 
 } // namespace project

@@ -108,9 +108,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,
                                 m_services.profiles});
     m_close->setWindow(this);
-    m_partEditor =
-        std::make_unique<EditorAdapter>(m_working, [this] { m_session.documentModified = true; });
-    handoff().setSlideEditor(m_partEditor.get());
+    makeEditor();
 
     buildMenus();
     buildClient();
@@ -310,19 +308,30 @@ void MainWindow::buildClient() {
         m_buttons.insert(QString::fromLatin1(name), button);
     }
 
-    // The picture buttons of the slide preview (hidden until a slide is previewed).
-    m_imagePreview = new QWidget(m_image1);
+    // The slide preview: the focused picture and its picture buttons (hidden until exactly one
+    // picture item is focused).
+    m_imagePreview = new QWidget(m_panel2);
     m_imagePreview->setObjectName(QStringLiteral("ImagePreview"));
     m_imagePreview->hide();
-    int px = 0;
-    for (const char* name : {"btnTurnRigth90", "btnTurnRigth270", "btnTurnRigth180", "btnHoriFlip",
-                             "btnVertFlip", "btnAddText", "btnAddEdge"}) {
+    m_previewPicture = new QLabel(m_imagePreview);
+    m_previewPicture->setObjectName(QStringLiteral("PicShow"));
+    m_previewPicture->setAlignment(Qt::AlignCenter);
+    m_previewPicture->setGeometry(0, 0, kPreviewPictureSize.width(), kPreviewPictureSize.height());
+    int px = kPreviewPictureSize.width() + 4;
+    int pictureNumber = 1; // the buttons' pictures "Btn1image" ... "Btn7image", in their order
+    for (Command command : kPreviewCommands) {
+        const QString name = QString::fromLatin1(commandRow(command).button);
         auto* button = new QToolButton(m_imagePreview);
-        button->setObjectName(QString::fromLatin1(name));
+        button->setObjectName(name);
+        button->setProperty("picture", QStringLiteral("Btn%1image").arg(pictureNumber++));
         button->setAutoRaise(true);
-        button->setGeometry(px, 0, 28, 28);
+        button->setCheckable(command == Command::FlipHorizontal ||
+                             command == Command::FlipVertical);
+        button->setGeometry(px, (kPreviewPictureSize.height() - 28) / 2, 28, 28);
         px += 30;
+        m_buttons.insert(name, button);
     }
+    m_imagePreview->resize(px, kPreviewPictureSize.height());
 
     m_savingLabel = new QLabel(m_panel2);
     m_savingLabel->setObjectName(QStringLiteral("lblSaving"));
@@ -363,11 +372,6 @@ void MainWindow::loadSkinPictures() {
     m_image2->setPixmap(m_pictures.picture(QStringLiteral("MainADimage")));
     m_image2->adjustSize();
     m_imageHelp->adjustSize();
-    for (int i = 1; i <= 7; ++i)
-        m_previewButtonPictures << m_pictures.picture(QStringLiteral("Btn%1image").arg(i));
-    const QList<QToolButton*> previewButtons = m_imagePreview->findChildren<QToolButton*>();
-    for (int i = 0; i < previewButtons.size() && i < m_previewButtonPictures.size(); ++i)
-        previewButtons[i]->setIcon(QIcon(m_previewButtonPictures[i]));
     for (int i = 0; i <= 11; ++i)
         m_formatPictures << m_pictures.picture(QStringLiteral("Format%1").arg(i));
     for (QAction* action : std::as_const(m_actions)) {
@@ -429,6 +433,9 @@ void MainWindow::layoutClient() {
                       (kPanel2Height - m_imageHelp->height()) / 2);
     m_savingLabel->setGeometry(m_image2->width() + 16, 20, 260, 20);
     m_saveGauge->setGeometry(m_image2->width() + 16, 46, 260, 16);
+    m_imagePreview->move(
+        std::max(m_image2->width() + 290, m_imageHelp->x() - m_imagePreview->width() - 12),
+        (kPanel2Height - m_imagePreview->height()) / 2);
     layoutStoryboard();
 }
 
@@ -535,7 +542,7 @@ qint64 MainWindow::handleMessage(const ipc::Message& message) {
 
 bool MainWindow::handOverWaits() const {
     return m_storyboard->opening() || m_storyboard->board().loading() || m_close->running() ||
-           (m_editorLink && m_editorLink->open());
+           editorOpen();
 }
 
 bool MainWindow::openHandedOver(const QString& path) {
@@ -587,7 +594,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (m_editorLink && m_editorLink->open()) {
+    if (editorOpen()) {
         // The close sequence waits for the editor; it runs again once the editor closes.
         m_closeAfterEditor = true;
         event->ignore();

@@ -34,8 +34,10 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QSize>
 #include <QVector>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -89,6 +91,13 @@ struct ToolPicture {
     const char* picture;
 };
 extern const std::array<ToolPicture, 7> kToolPictures;
+// The slide preview's picture buttons, in their order on the panel (and of their pictures).
+inline constexpr std::array<Command, 7> kPreviewCommands{
+    Command::TurnRight,    Command::TurnLeft,   Command::TurnHalf, Command::FlipHorizontal,
+    Command::FlipVertical, Command::AddCaption, Command::AddBorder};
+// The size the slide preview shows the focused picture in.
+inline constexpr QSize kPreviewPictureSize{96, 72};
+
 // Format icon of each of the 15 rows of the profile combo.
 inline constexpr std::array<int, 15> kProfileFormatIcons{0, 0, 8, 8, 9, 9, 9, 1,
                                                          2, 2, 3, 4, 7, 5, 6};
@@ -182,11 +191,19 @@ public:
     static constexpr int kSmallScreenHeight = 720;
     void checkScreenHeight(int screenHeight);
 
-    // EditImages (main_window_editor.cpp): opens the slide editor on picture item index (page
-    // 2: the transition page only; 3 and 4: on the caption or border page; index + 9999999:
-    // the item's timed captions). A clip, a
-    // batch being added or an editor already open opens nothing.
+    // EditImages (main_window_editor.cpp): the board's and the preview panel's way to the
+    // slide editor, through the hand-off, on picture item index (page 2: the transition page
+    // only; 3 and 4: on the caption or border page; index + 9999999: the item's timed
+    // captions). While a batch is being added, a video is being made or an editor is open,
+    // nothing opens.
     void editImages(int index, int page);
+    // The picture item the slide preview shows: the one highlighted cell when it has a picture
+    // item and no video is being made (CanEditImage); -1 otherwise.
+    int focusedPicture() const;
+    // The focus change: loads the focused item's picture into the working picture when its
+    // key (the item's Id) differs, shows it in ImagePreview and sets the seven picture
+    // buttons; without a focused picture the preview hides and the key is emptied.
+    void focusChanged();
     // The board menu's entry for the timed captions of the focused picture cell.
     void addDescriptionMenuEntry(QMenu* menu);
     // The slide editor while it is open, else null.
@@ -209,6 +226,8 @@ public:
     void setStatus(const QString& text) override;
     int selectedProfile() const override;
     void selectProfile(int row) override;
+    output::ProfileTable* profileTable() override;
+    void refreshProfileRow(int row) override;
     void showOutputFolder(const QString& folder) override;
     void showOptions() override;
     void setUpdateTimerEnabled(bool enabled) override;
@@ -280,7 +299,18 @@ private:
     void templateClick();
     void menuTemplateClick(int tag);
     void updateTemplateChecked(int tag, bool saved);
-    void askSaveDocument();
+    // AskSaveDocument: true when the change that asks may go on (see StoryboardHost).
+    bool askSaveDocument();
+    // main_window_focus.cpp: a picture button of the slide preview on the focused item.
+    void previewButtonClick(Command command);
+    // The slide editor is open (it borrows the working picture).
+    bool editorOpen() const;
+    // main_window_editor.cpp: the editor behind the hand-off, over the storyboard's items.
+    void makeEditor();
+    // Highlights board cell index alone (theFocusedNode's cell).
+    void selectCell(int index);
+    // After every close of the editor: a waiting document or close goes on.
+    void editorClosed();
     // main_window_preview.cpp: draws and bakes picture item index after a change; source is
     // the item's loaded picture when the caller has it (the editor's working picture).
     void showPreviewPic(int index, const draw::Bitmap* source = nullptr);
@@ -296,7 +326,6 @@ private:
     void rememberFolder(const char* key, const QString& firstFile);
 
     class ComboProfiles;
-    class EditorLink;
 
     AppPaths m_paths;
     Settings m_settings;
@@ -310,9 +339,9 @@ private:
     SessionState m_session;
     storyboard::ShowSettings m_show;
     WorkingPicture m_working; // SourceBitmap and PreviewPicId
-    // The real editor the hand-off opens for the header, trailer and album frame; it goes
-    // after the hand-off that points to it.
-    std::unique_ptr<EditorAdapter> m_partEditor;
+    // The real editor the hand-off opens (slides, their timed captions, the header, trailer
+    // and album frame); it goes after the hand-off that points to it.
+    std::unique_ptr<EditorAdapter> m_editorAdapter;
     std::unique_ptr<EditorHandoff> m_handoff;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
@@ -327,7 +356,6 @@ private:
     QHash<QString, QAction*> m_actions;     // menu entries by control name
     QHash<QString, QMenu*> m_menus;         // menus by control name
     QHash<QString, QToolButton*> m_buttons; // tool and start buttons by control name
-    QVector<QPixmap> m_previewButtonPictures;
     QVector<QPixmap> m_menuPictures;
     QVector<QPixmap> m_formatPictures;
     QPixmap m_alphaBackground;
@@ -366,7 +394,8 @@ private:
     QLabel* m_statusAudio = nullptr;     // spSkinStatusPanelAudio
     QLabel* m_inputImageTime = nullptr;  // lblInputImageTime
     QLabel* m_inputAudioTime = nullptr;  // lblInputAudioTime
-    QWidget* m_imagePreview = nullptr;   // ImagePreview with the picture buttons (hidden)
+    QWidget* m_imagePreview = nullptr;   // ImagePreview: the focused picture and its buttons
+    QLabel* m_previewPicture = nullptr;  // PicShow: the working picture, reduced
     QLabel* m_savingLabel = nullptr;     // lblSaving
     QProgressBar* m_saveGauge = nullptr; // SkinGaugeSaveFile
 
@@ -374,8 +403,6 @@ private:
     QTimer* m_timerTips = nullptr;
     QTimer* m_timerUpdate = nullptr;
     QTimer* m_timerOpenFileProcess = nullptr;
-    // The slide editor and the working picture it borrows; goes first when the window goes.
-    std::unique_ptr<EditorLink> m_editorLink;
     bool m_closeAfterEditor = false; // a close asked while the editor was open
 };
 

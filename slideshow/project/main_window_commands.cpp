@@ -152,8 +152,12 @@ void MainWindow::runCommand(Command command) {
         menuAboutClick();
         break;
     case Command::OpenDocument:
-        if (m_services.documents)
+        if (m_services.documents) {
+            // The open-progress timer shows the unpacked bytes while the document is read.
+            beginDocumentProgress();
             m_services.documents->openDocumentCommand();
+            endDocumentProgress();
+        }
         break;
     case Command::SaveDocument:
     case Command::SaveCompleteDocument:
@@ -163,6 +167,15 @@ void MainWindow::runCommand(Command command) {
         break;
     case Command::ClearCache:
         menuClearCacheClick();
+        break;
+    case Command::TurnRight:
+    case Command::TurnLeft:
+    case Command::TurnHalf:
+    case Command::FlipHorizontal:
+    case Command::FlipVertical:
+    case Command::AddCaption:
+    case Command::AddBorder:
+        previewButtonClick(command);
         break;
     // Inert: each row of the table says why.
     case Command::AddVideos:

@@ -65,6 +65,8 @@ EditorHandoff& MainWindow::handoff() {
     h.setMainEnabled = [this](bool enabled) { setEnabled(enabled); };
     h.refreshStatus = [this] { m_storyboard->updateStatus(); };
     h.setDocumentModified = [this] { m_session.documentModified = true; };
+    h.select = [this](int index) { selectCell(index); };
+    h.closed = [this] { editorClosed(); };
     m_handoff = std::make_unique<EditorHandoff>(std::move(h), m_working);
     return *m_handoff;
 }

@@ -52,7 +52,7 @@ public:
         return m_window.m_services.encoder && m_window.m_services.encoder->isConverting();
     }
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
-    void askSaveDocument() override { m_window.askSaveDocument(); }
+    bool askSaveDocument() override { return m_window.askSaveDocument(); }
     void showPreviewPic(int index) override { m_window.showPreviewPic(index); }
     void editImages(int index, int page) override { m_window.editImages(index, page); }
     void setStatusText(const QString& text) override { m_window.m_status->setText(text); }
@@ -97,37 +97,4 @@ private:
 
 // The slide editor as the main window opens it: the editor's host, owner of the window and of
 // the working picture (SourceBitmap) the editor borrows (main_window_editor.cpp).
-class MainWindow::EditorLink : public editor::EditorHost {
-public:
-    explicit EditorLink(MainWindow& window) : m_window(window) {}
-    ~EditorLink() override;
-
-    bool open() const { return m_open; }
-    editor::EditWindow* window() const { return m_open ? m_editor.get() : nullptr; }
-    // Loads item index into the working picture and shows the editor for kind.
-    void show(int index, editor::EditorKind kind, bool transitionOnly);
-
-    QString text(const char* section, const char* key, const char* english) const override;
-    QString messageCaption() const override;
-    int itemCount() const override;
-    storyboard::MyRec* recordAt(int index) override;
-    int indexOfId(const QString& id) const override;
-    void focusItem(int index) override;
-    const draw::Bitmap& workingPicture() const override { return m_sourceBitmap; }
-    bool loadWorkingPicture(int index, editor::EditorKind kind) override;
-    void setDocumentModified() override { m_window.m_session.documentModified = true; }
-    void recordWritten(int index, editor::EditorKind kind) override;
-    void editorClosed() override;
-
-private:
-    // The output frame size of the selected profile; empty when it has none.
-    QSize outputFrameSize() const;
-
-    MainWindow& m_window;
-    draw::Bitmap m_sourceBitmap; // SourceBitmap
-    QString m_previewPicId;      // PreviewPicId: Id + "-" + the mode
-    std::unique_ptr<editor::EditWindow> m_editor;
-    bool m_open = false;
-};
-
 } // namespace project

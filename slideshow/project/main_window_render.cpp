@@ -5,6 +5,7 @@
 #include "slideshow/project/main_window.h"
 
 #include "platform/skin/attention.h"
+#include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/storyboard/storyboard.h"
 
@@ -85,6 +86,24 @@ int MainWindow::selectedProfile() const {
 
 void MainWindow::selectProfile(int row) {
     m_profileCombo->setCurrentIndex(row);
+    if (m_services.profileTable && row >= 0 && row < m_services.profileTable->rowCount())
+        m_profile = m_services.profileTable->profileString(row);
+}
+
+output::ProfileTable* MainWindow::profileTable() {
+    // Only the window's own table can be changed; another service is read as it stands.
+    if (!m_render || m_services.profileTable != m_render.get())
+        return nullptr;
+    return &m_render->profiles();
+}
+
+void MainWindow::refreshProfileRow(int row) {
+    ProfileTableService* table = m_services.profileTable;
+    if (!table || row < 0 || row >= table->rowCount() || row >= m_profileCombo->count())
+        return;
+    m_profileCombo->setItemText(row, table->caption(row));
+    if (row == m_profileCombo->currentIndex())
+        m_profile = table->profileString(row);
 }
 
 void MainWindow::showOutputFolder(const QString& folder) {

@@ -197,8 +197,13 @@ void MainWindow::connectStoryboardCommands() {
         m_session.documentModified = true;
         m_storyboard->updateStatus();
     });
-    connect(m_storyboard.get(), &storyboard::Storyboard::itemsChanged, this,
-            [this] { refreshMenuState(); });
+    connect(m_storyboard.get(), &storyboard::Storyboard::itemsChanged, this, [this] {
+        refreshMenuState();
+        focusChanged();
+    });
+    // A click, a range or a cleared board changes which picture the preview shows.
+    connect(&m_storyboard->board(), &storyboard::ThumbnailBoard::cellsChanged, this,
+            &MainWindow::focusChanged);
     // The start-up picture goes as soon as the first new picture shows on the board.
     connect(&m_storyboard->board(), &storyboard::ThumbnailBoard::cellLoaded, this, [this](int i) {
         if (i < m_storyboard->board().count() && !m_storyboard->board().cell(i).thumbnail.isNull())
@@ -366,9 +371,9 @@ void MainWindow::updateTemplateChecked(int tag, bool saved) {
         saveOptionsToIni(QStringLiteral("Template"), QString::number(tag));
 }
 
-void MainWindow::askSaveDocument() {
+bool MainWindow::askSaveDocument() {
     if (m_session.currentDocument.isEmpty())
-        return;
+        return true;
     if (m_session.documentModified && m_services.storyboard->hasItems()) {
         const QString question =
             texts::formatText(QString::fromUtf8(fixed::kSaveModifiedDocument),
@@ -376,6 +381,8 @@ void MainWindow::askSaveDocument() {
         const skin::Button answer = skin::messageBox(
             this, skin::MessageKind::Confirmation, question, QString::fromUtf8(fixed::kAppTitle),
             skin::Button::Yes | skin::Button::No | skin::Button::Cancel);
+        if (answer == skin::Button::Cancel)
+            return false;
         if (answer == skin::Button::Yes && m_services.documents) {
             const core::Status saved =
                 m_session.currentDocument.endsWith(QLatin1String(".padx"), Qt::CaseInsensitive)
@@ -383,12 +390,14 @@ void MainWindow::askSaveDocument() {
                     : m_services.documents->saveSettingsDocument();
             m_session.closingSaveDone = saved.ok();
             showSaveError(this, saved);
+            return saved.ok();
         }
-        return;
+        return true;
     }
     m_session.currentDocument.clear();
     if (m_services.documents)
         m_services.documents->letDocumentGo();
+    return true;
 }
 
 void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {
@@ -399,6 +408,7 @@ void MainWindow::onListsChanged(bool hasPictures, bool hasMusic, bool opening) {
     setCommandEnabled(Command::ClearAll, !opening);
     refreshStatus();
     refreshMenuState();
+    focusChanged();
     if (!opening)
         schedulePendingDocument();
 }

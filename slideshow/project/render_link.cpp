@@ -4,6 +4,7 @@
 #include "platform/sys/shell.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/more_settings.h"
+#include "slideshow/project/resolution_questions.h"
 #include "slideshow/project/select_prompt.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/dialogs/options_dialog.h"
@@ -196,6 +197,10 @@ void RenderLink::startConverterClick() {
     h.askSmallPictures = [this](QSize frame, const std::vector<storyboard::MyRec>& p) {
         return askSmallPictures(frame, p);
     };
+    h.confirmFrameSize = [this](QSize frame, const std::vector<storyboard::MyRec>& p,
+                                const std::vector<storyboard::MyRec>& m) {
+        return confirmFrameSize(frame, p, m);
+    };
     h.setRunning = [this](bool running) { setRunning(running); };
     h.percentChanged = [this](int percent) { m_window.setProgress(percent / 100.0); };
     h.afterDone.showFinished = [this] {
@@ -324,6 +329,25 @@ void RenderLink::applyFittedTimes(const std::vector<storyboard::MyRec>& pictures
     }
     m_window.session().documentModified = true;
     m_window.storyboard().updateStatus();
+}
+
+bool RenderLink::confirmFrameSize(QSize frame, const std::vector<storyboard::MyRec>& pictures,
+                                  const std::vector<storyboard::MyRec>& music) {
+    const storyboard::ShowSettings& show = m_window.showSettings();
+    ResolutionFacts facts;
+    facts.frame = frame;
+    facts.frameWidthText = m_state.frameWidthText;
+    facts.pictures = pictures;
+    facts.music = music;
+    facts.logoFrameSize = show.LogoFrameSize;
+    facts.hasWatermark = !show.LogoTexts.isEmpty() || !show.LogoImages.isEmpty();
+    facts.textFrameSize = show.TextFrameSize;
+    for (const QString& question : resolutionQuestions(facts)) {
+        if (skin::messageBox(m_window.dialogParent(), skin::MessageKind::Warning, question,
+                             appTitle(), skin::Button::Yes | skin::Button::No) != skin::Button::Yes)
+            return false;
+    }
+    return true;
 }
 
 std::optional<bool> RenderLink::askSmallPictures(QSize frame,

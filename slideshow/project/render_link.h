@@ -86,6 +86,9 @@ private:
     void saveLists();
     void removeMissing(const QStringList& pictures, const QStringList& music);
     void applyFittedTimes(const std::vector<storyboard::MyRec>& pictures);
+    // The output-size questions of the start; false when one was answered No.
+    bool confirmFrameSize(QSize frame, const std::vector<storyboard::MyRec>& pictures,
+                          const std::vector<storyboard::MyRec>& music);
     std::optional<bool> askSmallPictures(QSize frame,
                                          const std::vector<storyboard::MyRec>& pictures);
     void setRunning(bool running);

@@ -15,6 +15,10 @@ class Storyboard;
 struct ShowSettings;
 } // namespace storyboard
 
+namespace output {
+class ProfileTable;
+} // namespace output
+
 namespace project {
 
 struct SessionState;
@@ -56,6 +60,11 @@ public:
     // The row of the profile combo, -1 when none; selectProfile selects row.
     virtual int selectedProfile() const = 0;
     virtual void selectProfile(int row) = 0;
+    // The profile table behind the combo (the program folder's list with the user's texts);
+    // null when the window shows another. refreshProfileRow shows row's text again after it
+    // changed.
+    virtual output::ProfileTable* profileTable() { return nullptr; }
+    virtual void refreshProfileRow(int row) { (void)row; }
     // The output folder the output dialog chose, shown in the window's output box.
     virtual void showOutputFolder(const QString& folder) = 0;
     // The disk room was short: the window's options command follows the box.

@@ -285,6 +285,9 @@ bool Storyboard::removeSelectedImages() {
     }
     if (ask(QStringLiteral("選択した画像を削除してもよろしいですか？")) != skin::Button::Yes)
         return false;
+    if (int(selected.size()) >= m_pictures.count() && m_music.isEmpty() &&
+        !m_host->askSaveDocument())
+        return false;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it)
         removeCellAndItem(*it);
     updateDescription();
@@ -305,6 +308,8 @@ bool Storyboard::removeSelectedAudio(const std::vector<int>& rows) {
         return false;
     }
     if (ask(QStringLiteral("選択した音楽を削除してもよろしいですか？")) != skin::Button::Yes)
+        return false;
+    if (int(rows.size()) >= m_music.count() && m_pictures.isEmpty() && !m_host->askSaveDocument())
         return false;
     std::vector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
@@ -350,6 +355,8 @@ bool Storyboard::clearAllImages() {
     if (ask(QStringLiteral("リストにある画像をすべて削除してもよろしいですか？")) !=
         skin::Button::Yes)
         return false;
+    if (m_music.isEmpty() && !m_host->askSaveDocument())
+        return false;
     m_board.clear();
     m_pictures.clear();
     m_host->setDocumentModified();
@@ -367,6 +374,8 @@ bool Storyboard::clearAllAudios() {
     if (ask(QStringLiteral("リストにある音楽をすべて削除してもよろしいですか？")) !=
         skin::Button::Yes)
         return false;
+    if (m_pictures.isEmpty() && !m_host->askSaveDocument())
+        return false;
     m_music.clear();
     m_host->setDocumentModified();
     m_host->markRenderTableEnd(8);
@@ -382,6 +391,9 @@ bool Storyboard::clearAllLists(bool asked) {
         return false;
     if (asked && ask(QStringLiteral("リストにある画像や音楽をすべて削除してもよろしいですか？")) !=
                      skin::Button::Yes)
+        return false;
+    // The program's own clear (before an open) has asked already.
+    if (asked && !m_host->askSaveDocument())
         return false;
     m_board.clear();
     m_pictures.clear();

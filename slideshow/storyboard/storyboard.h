@@ -41,8 +41,10 @@ public:
     virtual bool isConverting() const { return false; }
     // DocumentModified.
     virtual void setDocumentModified() {}
-    // AskSaveDocument: resets the document state once both lists are empty.
-    virtual void askSaveDocument() {}
+    // AskSaveDocument: while items remain, asks whether to save a modified open document;
+    // once both lists are empty, lets the open document go. False when the change that called
+    // it must stop (the user cancelled, or the save asked for failed).
+    virtual bool askSaveDocument() { return true; }
     // Lets window events run while a batch is added, so Cancel can be pressed.
     virtual void processEvents();
     // The first status panel (loading texts).

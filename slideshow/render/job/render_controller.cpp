@@ -134,6 +134,9 @@ bool RenderController::start(StartInputs inputs, StartHooks hooks) {
     }
     if (output::fitsPictureTimes(choice.mode) && m_hooks.applyFittedTimes)
         m_hooks.applyFittedTimes(plan->request.pictures);
+    if (m_hooks.confirmFrameSize &&
+        !m_hooks.confirmFrameSize(plan->frameSize, plan->request.pictures, plan->request.music))
+        return false;
     if (m_hooks.askSmallPictures) {
         const std::optional<bool> stretch =
             m_hooks.askSmallPictures(plan->frameSize, plan->request.pictures);

@@ -84,6 +84,11 @@ struct StartHooks {
     // start. Without it the inputs' stretchSmall holds.
     std::function<std::optional<bool>(QSize frame, const std::vector<storyboard::MyRec>&)>
         askSmallPictures;
+    // The questions of an output size that differs from the one lyrics, watermark or timed
+    // captions were laid out for, at the run's frame size; false stops the start.
+    std::function<bool(QSize frame, const std::vector<storyboard::MyRec>& pictures,
+                       const std::vector<storyboard::MyRec>& music)>
+        confirmFrameSize;
     // Locks (true) and unlocks the main window's editing commands and swaps the start button.
     std::function<void(bool running)> setRunning;
     std::function<void(int percent)> percentChanged;

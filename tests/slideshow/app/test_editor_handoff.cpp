@@ -166,6 +166,7 @@ private Q_SLOTS:
     void closeWaitsForTheEditor();
     void languageFileTexts();
     void pageRequests();
+    void previewPanelButtons();
     void headerEditButtonOpensTheEditor();
 };
 
@@ -427,6 +428,72 @@ void EditorHandoffTest::pageRequests() {
     // A clip opens nothing (its window is not part of this editor).
     h.window->editImages(2, 0);
     QVERIFY(!h.window->slideEditor());
+}
+
+// A click on one cell shows its picture in the slide preview with the seven buttons; the turn
+// and flip buttons change the item, add border opens the editor on the border page with the
+// cell selected; two cells selected hide the preview.
+void EditorHandoffTest::previewPanelButtons() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    storyboard::ImageListBoard* view = h.window->imageBoard();
+    auto* canvas = reinterpret_cast<QWidget*>(view->canvas());
+    const auto click = [&](int index, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(canvas, Qt::LeftButton, modifiers,
+                          storyboard::cellOrigin(index, view->cellsPerRow()) + QPoint(40, 50));
+    };
+    auto* preview = h.window->findChild<QWidget*>("ImagePreview");
+    auto* shown = h.window->findChild<QLabel*>("PicShow");
+    QVERIFY(!preview->isVisible());
+    click(1);
+    QCOMPARE(h.window->focusedPicture(), 1);
+    QTRY_VERIFY(preview->isVisible());
+    // The 400 x 300 picture, reduced into the preview.
+    QCOMPARE(shown->pixmap().size(), QSize(96, 72));
+    for (Command command : kPreviewCommands)
+        QVERIFY(h.window->button(command)->isEnabled());
+
+    h.window->session().documentModified = false;
+    h.window->button(Command::TurnRight)->click();
+    QCOMPARE(h.rec(1).Rotate, 90);
+    QVERIFY(h.window->session().documentModified);
+    QCOMPARE(shown->pixmap().size(), QSize(54, 72)); // the turned picture
+    h.window->button(Command::TurnHalf)->click();
+    h.window->button(Command::TurnLeft)->click();
+    QCOMPARE(h.rec(1).Rotate, 180);
+    QToolButton* flip = h.window->button(Command::FlipHorizontal);
+    flip->click();
+    QVERIFY(h.rec(1).FlipHorizontal);
+    QVERIFY(flip->isChecked());
+    flip->click();
+    QVERIFY(!h.rec(1).FlipHorizontal);
+    h.window->button(Command::FlipVertical)->click();
+    QVERIFY(h.rec(1).FlipVertical);
+    QVERIFY(!h.rec(0).FlipVertical && h.rec(0).Rotate == 0);
+
+    h.window->button(Command::AddBorder)->click();
+    editor::EditWindow* e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageBorder));
+    QVERIFY(!h.window->isEnabled());
+    QCOMPARE(h.board().board().highlighted(), std::vector<int>{1});
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+    QVERIFY(h.window->isEnabled());
+    QVERIFY(preview->isVisible());
+    h.window->button(Command::AddCaption)->click();
+    e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageCaptions));
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    // Two cells: nothing to edit, the preview goes.
+    click(0, Qt::ControlModifier);
+    QCOMPARE(h.board().board().highlighted().size(), std::size_t(2));
+    QCOMPARE(h.window->focusedPicture(), -1);
+    QVERIFY(!preview->isVisible());
+    QVERIFY(!h.window->button(Command::TurnRight)->isEnabled());
 }
 
 // The more-settings window's header Edit button opens the real editor in its header mode,

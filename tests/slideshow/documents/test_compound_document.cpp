@@ -207,6 +207,7 @@ void TestCompoundDocument::craftedDocumentsAreRefused_data() {
                                            "b");
     QTest::newRow("backslash") << QByteArray("a\\b");
     QTest::newRow("truncated") << QByteArray("<truncated>");
+    QTest::newRow("size beyond the file") << QByteArray("<oversized>");
     QTest::newRow("text file") << QByteArray("<text>");
     QTest::newRow("zero bytes") << QByteArray("<zero>");
 }
@@ -220,6 +221,18 @@ void TestCompoundDocument::craftedDocumentsAreRefused() {
         QFile f(document);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.resize(f.size() / 2));
+    } else if (name == "<oversized>") {
+        // The stream's directory entry (its name in UTF-16 opens the 128-byte entry, the size
+        // is at offset 120) claims far more than the file holds.
+        craft(document, {{"image.lif", randomBytes(8000, 6)}});
+        QByteArray bytes = readFile(document);
+        const QByteArray entryName = QByteArray("i\0m\0a\0g\0e\0.\0l\0i\0f\0", 18);
+        const qsizetype at = bytes.indexOf(entryName);
+        QVERIFY(at > 0 && at % 128 == 0);
+        const quint32 claimed = 0x7ffffff0u;
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 120 + i] = char((claimed >> (8 * i)) & 0xff);
+        writeFile(document, bytes);
     } else if (name == "<text>") {
         writeFile(document, "[Ver]\nv=200\n");
     } else if (name == "<zero>") {

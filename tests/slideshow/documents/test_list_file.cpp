@@ -179,6 +179,8 @@ private Q_SLOTS:
     void readerEdgeCases_data();
     void readerEdgeCases();
     void showWideValuesRoundTrip();
+    void clipTurnIsProbedAgain_data();
+    void clipTurnIsProbedAgain();
     void encodingsAndJapanesePaths_data();
     void encodingsAndJapanesePaths();
     void completeFormCopies();
@@ -354,6 +356,46 @@ void TestListFile::readerEdgeCases() {
         } else
             QFAIL(qPrintable(QStringLiteral("unknown check ") + name));
     }
+}
+
+void TestListFile::clipTurnIsProbedAgain_data() {
+    QTest::addColumn<int>("rotateMode");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("probed");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("turned clip judged unturned: the probe decides")
+        << 1 << false << true << true << 1;
+    QTest::newRow("the probe also says no") << 2 << false << false << false << 1;
+    QTest::newRow("already to be turned: kept") << 1 << true << false << true << 0;
+    QTest::newRow("no turn mode: not probed") << 0 << false << true << false << 0;
+}
+
+void TestListFile::clipTurnIsProbedAgain() {
+    QFETCH(int, rotateMode);
+    QFETCH(bool, stored);
+    QFETCH(bool, probed);
+    QFETCH(bool, expected);
+    QFETCH(int, asked);
+    MyRec clip = plainPicture(QStringLiteral("/v/clip.mp4"));
+    clip.isVideo = true;
+    clip.VideoRotateMode = rotateMode;
+    clip.VideoRotateNeeded = stored;
+    FileQuery query = everythingExists();
+    QStringList askedFor;
+    query.clipNeedsTurn = [&](const QString& path) {
+        askedFor << path;
+        return probed;
+    };
+    const documents::ResolvedListFile read = readList(
+        writeList({clip, plainPicture(QStringLiteral("/p/a.jpg"))}, ListKind::Pictures), query);
+    QCOMPARE(read.items.size(), size_t(2));
+    QCOMPARE(read.items[0].rec.VideoRotateNeeded, expected);
+    QCOMPARE(askedFor.size(), asked);
+    if (asked)
+        QCOMPARE(askedFor.first(), QStringLiteral("/v/clip.mp4"));
+    // A still picture is never probed as a clip.
+    QVERIFY(!read.items[1].rec.VideoRotateNeeded);
 }
 
 void TestListFile::showWideValuesRoundTrip() {

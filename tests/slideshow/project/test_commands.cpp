@@ -11,6 +11,8 @@
 #include "slideshow/project/command.h"
 #include "slideshow/project/document_store.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/storyboard/storyboard.h"
+#include "slideshow/storyboard/storyboard_list.h"
 #include "slideshow/storyboard/template.h"
 
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -46,6 +49,8 @@ enum class Effect {
     ProgramStarted,  // a program of the program folder ran
     OptionsDialog,   // the program options dialog was shown (and cancelled)
     MoreSettings,    // the more-settings window was shown (and cancelled)
+    PictureChanged,  // the focused picture item was turned or flipped
+    EditorOpened,    // the slide editor was opened (and cancelled)
 };
 
 struct Expected {
@@ -83,7 +88,20 @@ const std::map<Command, Expected> kExpected = {
     {Command::Tutorial, {Effect::WelcomeTimer}},
     {Command::HomePage, {Effect::AddressOpened}},
     {Command::About, {Effect::MessageBox}},
+    // The slide preview's buttons, on the one focused picture.
+    {Command::TurnRight, {Effect::PictureChanged}},
+    {Command::TurnLeft, {Effect::PictureChanged}},
+    {Command::TurnHalf, {Effect::PictureChanged}},
+    {Command::FlipHorizontal, {Effect::PictureChanged}},
+    {Command::FlipVertical, {Effect::PictureChanged}},
+    {Command::AddCaption, {Effect::EditorOpened}},
+    {Command::AddBorder, {Effect::EditorOpened}},
 };
+
+bool onFocusedPicture(Command command) {
+    return std::find(kPreviewCommands.begin(), kPreviewCommands.end(), command) !=
+           kPreviewCommands.end();
+}
 
 struct Board : StoryboardService {
     QString selected;
@@ -118,6 +136,15 @@ struct Dialogs : StoryboardDialogs {
     }
 };
 
+// The slide editor, cancelled as soon as it opens; it records the page requests.
+struct Editor : SlideEditor {
+    QList<int> requests;
+    void open(const EditorSetup& setup, storyboard::MyRec&, bool) override {
+        requests << setup.activeRequest;
+        closed();
+    }
+};
+
 struct Render : RenderCommandService {
     QStringList calls;
     void startConverterClick() override { calls << "start"; }
@@ -137,6 +164,7 @@ struct Harness {
     Profiles profiles;
     Dialogs dialogs;
     Render render;
+    Editor editor;
     int boxes = 0;
     int addresses = 0;
     int optionsShown = 0;
@@ -196,6 +224,38 @@ struct Harness {
         sys::setUrlOpenerForTesting({});
     }
     bool lyricsRan() const { return QFile::exists(paths.lyricsTool() + ".ran"); }
+
+    // One picture item on the board, its cell the one selected: the slide preview shows it.
+    void focusPicture() {
+        const QString path = dir.path() + "/slide.png";
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(path);
+        storyboard::MyRec rec;
+        rec.OriginalImageFileName = rec.ImageFileName = path;
+        rec.Text = "slide.png";
+        rec.ImageSizeW = 32;
+        rec.ImageSizeH = 24;
+        rec.CutImageMode = -1;
+        storyboard::Storyboard& board = window->storyboard();
+        board.beginRestore();
+        board.appendRestoredItem(rec);
+        board.restorePictures({path});
+        board.endRestore();
+        while (board.board().loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        board.board().setHighlighted(0, true);
+        window->focusChanged();
+        window->handoff().setSlideEditor(&editor);
+    }
+    // The turns and flips of item 0 as one number; -1 without it.
+    int pictureState() const {
+        const storyboard::StoryboardList& pictures = window->storyboard().pictures();
+        if (pictures.count() == 0)
+            return -1;
+        const storyboard::MyRec& r = pictures.at(0);
+        return r.Rotate * 4 + (r.FlipHorizontal ? 2 : 0) + (r.FlipVertical ? 1 : 0);
+    }
 };
 
 // The effects a harness shows, counted; two snapshots differ in the effects that happened.
@@ -215,7 +275,9 @@ struct Snapshot {
                   {Effect::WelcomeTimer, h.window->timerWelcome()->isActive() ? 1 : 0},
                   {Effect::ProgramStarted, h.lyricsRan() ? 1 : 0},
                   {Effect::OptionsDialog, h.optionsShown},
-                  {Effect::MoreSettings, h.moreShown}};
+                  {Effect::MoreSettings, h.moreShown},
+                  {Effect::PictureChanged, h.pictureState()},
+                  {Effect::EditorOpened, int(h.editor.requests.size())}};
         renderCalls = h.render.calls;
     }
     QList<Effect> changedSince(const Snapshot& before) const {
@@ -268,11 +330,9 @@ void CommandsTest::tableMatchesTheWindow() {
             if (!entry->isSeparator())
                 QVERIFY2(rowNames.contains(entry->objectName()), qPrintable(entry->objectName()));
     }
-    auto* preview = h.window->findChild<QWidget*>("ImagePreview");
     for (QToolButton* b : h.window->findChildren<QToolButton*>()) {
-        // The slide preview's picture buttons belong to the slide editor, not to the table;
-        // the menu bar's own overflow button is Qt's.
-        if (preview->isAncestorOf(b) || h.window->menuBar()->isAncestorOf(b))
+        // The menu bar's own overflow button is Qt's.
+        if (h.window->menuBar()->isAncestorOf(b))
             continue;
         QVERIFY2(rowNames.contains(b->objectName()), qPrintable(b->objectName()));
     }
@@ -302,6 +362,8 @@ void CommandsTest::everyCommandReachesItsHandler() {
     // command that runs an event loop (a modal dialog) must not show them as its own.
     h.window->runFirstActivation();
     h.window->timerWelcome()->stop();
+    if (onFocusedPicture(command.command))
+        h.focusPicture();
     const Snapshot before(h, int(closing.size()));
     // Pressed like a user would, also where the window keeps the control off or hidden for now.
     if (byMenu) {
@@ -329,6 +391,11 @@ void CommandsTest::everyCommandReachesItsHandler() {
     QCOMPARE(changed, QList<Effect>{expected->second.effect});
     if (expected->second.detail)
         QCOMPARE(after.renderCalls, QStringList{QString::fromLatin1(expected->second.detail)});
+    // Add caption and add border open the editor on the caption and the border page.
+    if (command.command == Command::AddCaption || command.command == Command::AddBorder)
+        QCOMPARE(h.editor.requests,
+                 QList<int>{command.command == Command::AddCaption ? kCaptionPageRequest
+                                                                   : kBorderPageRequest});
 }
 
 QTEST_MAIN(CommandsTest)

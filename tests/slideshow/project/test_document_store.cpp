@@ -7,9 +7,12 @@
 #include "slideshow/project/document_types.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/session.h"
+#include "slideshow/render/output/output_options.h"
+#include "slideshow/render/output/profile_table.h"
 #include "slideshow/storyboard/storyboard.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -183,6 +186,11 @@ private Q_SLOTS:
     void completeDocumentNeedsRoomToOpen();
     void secondInstanceDocumentAsksFirst();
     void longNamedPictureTwiceIsStoredOnce();
+    void emptyingTheListsAsksToSaveFirst_data();
+    void emptyingTheListsAsksToSaveFirst();
+    void profileTravelsThroughTheDocument();
+    void restoreShowsProgressAndCancels();
+    void newerListFileChangesNothing();
 };
 
 void DocumentStoreTest::savedShowReopensTheSame_data() {
@@ -284,6 +292,22 @@ void DocumentStoreTest::missingPictureIsReportedAndTheOthersKeepTheirOrder() {
              QString("写真2.png"));
     QCOMPARE(h.boxes.size(), 1);
     QVERIFY(h.boxes.first().contains(second));
+    // A missing file never became an item: the show is the document's.
+    QVERIFY(!h.window->session().documentModified);
+
+    // A picture that is there but does not load: its item is dropped with the warning, and
+    // the show, no longer the document's, stays modified.
+    const QString third = h.board().pictures().at(1).OriginalImageFileName;
+    QFile broken(third);
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    h.boxes.clear();
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.board().pictures().count(), 1);
+    QCOMPARE(h.board().board().count(), 1);
+    QCOMPARE(h.boxes.size(), 2); // the missing file, then the one that did not load
+    QVERIFY(h.window->session().documentModified);
 }
 
 void DocumentStoreTest::failedCopyFailsTheSave() {
@@ -565,4 +589,187 @@ void DocumentStoreTest::longNamedPictureTwiceIsStoredOnce() {
 }
 
 QTEST_MAIN(DocumentStoreTest)
+// Removing the last items of an open, modified document asks first whether to save it: Cancel
+// and a failed save keep the lists and the document; No and a good save empty the lists and
+// let the document go.
+void DocumentStoreTest::emptyingTheListsAsksToSaveFirst_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("cancel") << int(skin::Button::Cancel) << false << false;
+    QTest::newRow("yes, the save fails") << int(skin::Button::Yes) << true << false;
+    QTest::newRow("yes") << int(skin::Button::Yes) << false << true;
+    QTest::newRow("no") << int(skin::Button::No) << false << true;
+}
+
+void DocumentStoreTest::emptyingTheListsAsksToSaveFirst() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, cleared);
+    Harness h;
+    h.makeShow();
+    h.dialogs.saveAs = h.dir.path() + "/show.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    SessionState& session = h.window->session();
+    if (saveFails) {
+        // The document's folder has become a file: the save cannot be written.
+        session.currentDocument = h.dir.path() + "/blocked/show.pad";
+        QFile blocker(h.dir.path() + "/blocked");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString document = session.currentDocument;
+    const QByteArray savedBytes = [&] {
+        QFile f(h.dialogs.saveAs);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    h.store->show().Header.DurationUs = 7'000'000; // a change since the save
+    session.documentModified = true;
+    QStringList asked;
+    skin::setMessageResponder([&](const skin::MessageRequest& request) {
+        asked << request.text;
+        if (request.text.contains("保存しますか"))
+            return skin::Button(answer);
+        return skin::Button::Yes; // the clear's own confirmation
+    });
+    const bool done = h.board().clearAllLists(true);
+    QCOMPARE(done, cleared);
+    QVERIFY(asked.size() >= 2);
+    QVERIFY(asked[1].contains(QFileInfo(document).fileName()));
+    if (!cleared) {
+        QCOMPARE(h.board().pictures().count(), 3);
+        QCOMPARE(h.board().music().count(), 1);
+        QCOMPARE(session.currentDocument, document);
+        QVERIFY(session.documentModified);
+        QCOMPARE(h.store->show().Header.DurationUs, 7'000'000);
+        if (saveFails)
+            QVERIFY(asked.last().contains(QString::fromUtf8(fixed::kSaveError)));
+        return;
+    }
+    QCOMPARE(h.board().pictures().count(), 0);
+    QCOMPARE(h.board().music().count(), 0);
+    QVERIFY(session.currentDocument.isEmpty());
+    QCOMPARE(h.store->show().Header.DurationUs, storyboard::kDefaultPartDurationUs);
+    QFile f(h.dialogs.saveAs);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // Yes wrote the change before the lists went; No left the document as it was.
+    QCOMPARE(f.readAll() == savedBytes, answer == int(skin::Button::No));
+}
+
+// The chosen profile is stored by its identifier with its text: reopening selects the row again
+// and gives it the stored text, even one the encoder refuses (the run that uses it refuses it).
+void DocumentStoreTest::profileTravelsThroughTheDocument() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    QDir().mkpath(root + "/program");
+    const QStringList texts{"A||mp4&mp4@1280*720&MPEG4&29.97&AAC&5+&&&",
+                            "B||avi&avi@640*480&MPEG4&25&MP3&0+&&&",
+                            "C||avi&avi@1920*1080&MPEG4&25&MP3&3+&&&"};
+    QVERIFY(output::writeProfileList(root + "/program/" + output::kProfileListFileName,
+                                     {"3", "7", "11"}, texts)
+                .ok());
+    Harness h({}, root);
+    output::ProfileTable* table = h.window->profileTable();
+    QVERIFY(table);
+    QCOMPARE(table->count(), 3);
+    h.makeShow();
+    const QString custom = "Mine||avi&avi@1920*1080&MPEG4&25&MP3&3+&&&";
+    table->setCurrent(2, custom);
+    h.window->selectProfile(2);
+    h.dialogs.saveAs = root + "/show.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+
+    table->restoreShipped(2);
+    h.window->selectProfile(0);
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    QCOMPARE(h.window->selectedProfile(), 2);
+    QCOMPARE(table->current(2), custom);
+    auto* combo = h.window->findChild<QComboBox*>("cbxProfile");
+    QCOMPARE(combo->itemText(2), QString("Mine"));
+    QCOMPARE(h.window->profile(), custom);
+
+    // A list file naming an unknown profile with a text the encoder refuses: the row chosen
+    // stays, and keeps that text.
+    const QString refused = "Odd||zzz&zzz@1280*720&NOCODEC&25&NOCODEC&1+&&&";
+    const QString list = root + "/odd.lif";
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QString("[0]\n3=Pictrues1\n5=%1\n10=64\n11=48\n[Options]\n0=99\n1=%2\n")
+                   .arg(h.board().pictures().at(0).OriginalImageFileName, refused)
+                   .toUtf8());
+    file.close();
+    h.board().clearAllLists(false);
+    h.window->selectProfile(1);
+    QVERIFY(h.store->loadPictureList(list));
+    QCOMPARE(h.window->selectedProfile(), 1);
+    QCOMPARE(table->current(1), refused);
+    QVERIFY(!output::checkedOutputOptions(refused, output::engineSupport()).ok());
+    // A text without "||" gives the row its shipped text back.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QString("[0]\n3=Pictrues1\n5=%1\n[Options]\n0=7\n1=broken\n")
+                   .arg(h.board().pictures().at(0).OriginalImageFileName)
+                   .toUtf8());
+    file.close();
+    h.board().clearAllLists(false);
+    QVERIFY(h.store->loadPictureList(list));
+    QCOMPARE(table->current(1), texts[1]);
+}
+
+// Reading a list shows its progress with Cancel; a cancel keeps the items read so far, with
+// a thumbnail each (cell n is item n), and applies no show-wide values.
+void DocumentStoreTest::restoreShowsProgressAndCancels() {
+    Harness h;
+    h.makeShow();
+    h.store->show().Header.DurationUs = 9'000'000;
+    h.dialogs.saveAs = h.dir.path() + "/show.pad";
+    QVERIFY(h.store->saveDocumentAs(false).ok());
+    h.board().clearAllLists(false);
+    h.store->show() = storyboard::ShowSettings{};
+    storyboard::AddProgress& progress = h.board().progress();
+    QList<int> positions;
+    int maximum = 0;
+    QMetaObject::Connection watch =
+        connect(&progress, &storyboard::AddProgress::changed, this, [&] {
+            if (!progress.visible())
+                return;
+            if (maximum == 0)
+                maximum = progress.maximum(); // the picture list's, read first
+            positions << progress.position();
+            // The user presses Cancel once two pictures are in.
+            if (progress.position() == 2)
+                progress.cancel();
+        });
+    QVERIFY(h.store->openDocument(h.dialogs.saveAs));
+    disconnect(watch);
+    QCOMPARE(maximum, 3);
+    QVERIFY(positions.contains(1));
+    QVERIFY(!progress.visible());
+    QCOMPARE(h.board().pictures().count(), 2);
+    QCOMPARE(h.board().board().count(), 2);
+    QCOMPARE(QFileInfo(h.board().pictures().at(1).OriginalImageFileName).fileName(),
+             QString("写真1.png"));
+    QCOMPARE(h.store->show().Header.DurationUs, storyboard::kDefaultPartDurationUs);
+}
+
+// A list file of a newer version is refused with its message: the lists and the file stay as
+// they were.
+void DocumentStoreTest::newerListFileChangesNothing() {
+    Harness h;
+    h.makeShow();
+    const QStringList before = h.items(false);
+    const QString list = h.dir.path() + "/newer.lif";
+    const QByteArray bytes = QString("[Ver]\nv=201\n[0]\n3=Pictrues1\n5=%1\n")
+                                 .arg(h.board().pictures().at(0).OriginalImageFileName)
+                                 .toUtf8();
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(!h.store->loadPictureList(list));
+    QCOMPARE(h.items(false), before);
+    QCOMPARE(h.boxes.size(), 1);
+    QVERIFY(h.boxes.first().contains("開くことできません"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
 #include "test_document_store.moc"

@@ -313,12 +313,25 @@ void TestEditorHandoff::workingPictureReadOncePerKey() {
     handoff.editImages(2, 0);
     QCOMPARE(loads, 2);
     editor.close();
-    // No item there: nothing happens; the timed-caption branch does nothing yet.
+    // No item there: nothing happens.
     events.clear();
     handoff.editImages(7, 0);
-    handoff.editImages(kTimedCaptionId, 0);
+    handoff.editImages(kTimedCaptionId + 7, 0);
     QVERIFY(events.isEmpty());
     QCOMPARE(editor.setups.size(), 3);
+    // The timed captions of item 1: slide mode on its picture at output size, keyed apart.
+    handoff.editImages(kTimedCaptionId + 1, 0);
+    QVERIFY(editor.setups.last().timedCaptions);
+    QCOMPARE(editor.nodes.last(), &items[1]);
+    QCOMPARE(handoff.focusedIndex(), 1);
+    QCOMPARE(working.key, QStringLiteral("Pictrues2-1"));
+    QCOMPARE(working.picture.image().size(), QSize(1280, 720));
+    // One editor at a time.
+    handoff.editImages(2, 0);
+    QCOMPARE(editor.setups.size(), 4);
+    editor.close();
+    QCOMPARE(events, (QStringList{"board off", "main off", "board on", "main on", "status"}));
+    events.clear();
 
     // The album frame: item 0 at output size, modal, the main window left on.
     editor.closeAtOnce = true;

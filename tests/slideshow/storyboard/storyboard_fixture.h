@@ -19,7 +19,10 @@ namespace sbtest {
 class RecordingHost : public storyboard::StoryboardHost {
 public:
     void setDocumentModified() override { ++modified; }
-    void askSaveDocument() override { ++askSave; }
+    bool askSaveDocument() override {
+        ++askSave;
+        return true;
+    }
     void processEvents() override {
         QCoreApplication::processEvents();
         if (onProcessEvents)

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cancelledDialogStartsNothing();
     void shortDiskStopsBeforeTheDialog();
     void smallPicturesQuestion();
+    void frameSizeQuestionAnsweredNoStops();
 
 private:
     StartInputs inputs(const QStringList& files) const;
@@ -184,6 +185,25 @@ void TestRenderController::smallPicturesQuestion() {
     QVERIFY(m_events.contains("asked 2"));
     QVERIFY(!m_events.contains("running"));
     QVERIFY(!controller.isConverting());
+    QVERIFY(!QFileInfo::exists(path("never.mp4")));
+}
+
+void TestRenderController::frameSizeQuestionAnsweredNoStops() {
+    // Asked with the run's frame and the lists, after the dialog; No starts nothing.
+    QWidget mainWindow;
+    WindowRenderController controller(&mainWindow);
+    StartHooks h = hooks("never.mp4");
+    QSize askedFor;
+    h.confirmFrameSize = [&](QSize frame, const std::vector<storyboard::MyRec>& pictures,
+                             const std::vector<storyboard::MyRec>&) {
+        askedFor = frame;
+        m_events << QStringLiteral("size asked %1").arg(pictures.size());
+        return false;
+    };
+    QVERIFY(!controller.start(inputs({"c1.png", "c2.png"}), h));
+    QCOMPARE(askedFor, QSize(640, 360));
+    QVERIFY(m_events.contains("size asked 2"));
+    QVERIFY(!m_events.contains("running"));
     QVERIFY(!QFileInfo::exists(path("never.mp4")));
 }
 
