@@ -47,8 +47,8 @@ struct PreviewControls {
 // The focused entry as the preview's rules see it.
 struct PreviewFocus {
     bool focused = false;
-    QString id;             // the record's Id
-    bool playable = false;  // exactly one node selected, not a disc, not a still picture
+    QString id;            // the record's Id
+    bool playable = false; // exactly one node selected, not a disc, not a still picture
     bool converting = false;
 };
 

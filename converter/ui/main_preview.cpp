@@ -2,8 +2,8 @@
 // the play, stop and snapshot buttons, the position slider and label, the snapshot folder's
 // menu. The rules are queue::MainPreview's; this file binds the controls to them.
 
-#include "converter/queue/encoder_script.h"
 #include "converter/queue/main_preview.h"
+#include "converter/queue/encoder_script.h"
 #include "converter/queue/queue_model.h"
 #include "converter/queue/script_files.h"
 #include "converter/queue/snapshot.h"
@@ -117,8 +117,9 @@ void MainWindow::buildPreview() {
     p.snapshotMenu->addAction(tx("Main", "Selete_Imageoutput_folder"), this, [this] {
         const QString title = tx("Main", "SelectSnapShotDialogTitle");
         const QString folder =
-            g_folderDialog ? g_folderDialog(title, m_state.settings.snapshotFolder)
-                           : QFileDialog::getExistingDirectory(this, title, m_state.settings.snapshotFolder);
+            g_folderDialog
+                ? g_folderDialog(title, m_state.settings.snapshotFolder)
+                : QFileDialog::getExistingDirectory(this, title, m_state.settings.snapshotFolder);
         if (!folder.isEmpty())
             setSnapshotFolder(folder);
     });
@@ -230,8 +231,7 @@ core::Result<QString> MainWindow::writePreviewMergeScript(QueueNode& group) {
     ScriptEnv env;
     env.programFolder = m_state.AppDir;
     env.tempFolder = m_state.TempDir;
-    const auto plan =
-        mergeScript(*group.rec.OutFileSet, members, env, m_previewParts->counters);
+    const auto plan = mergeScript(*group.rec.OutFileSet, members, env, m_previewParts->counters);
     if (!plan)
         return core::Result<QString>::fail(plan.errorText());
     auto saved = saveScript(plan.value(), env, m_previewParts->counters);
@@ -277,8 +277,8 @@ void MainWindow::applyPreviewAudio() {
     const int open = text.lastIndexOf(QStringLiteral("[x"));
     const int close = text.indexOf(u']', open);
     bool ok = false;
-    const int stream = open >= 0 && close > open ? text.mid(open + 2, close - open - 2).toInt(&ok, 16)
-                                                 : -1;
+    const int stream =
+        open >= 0 && close > open ? text.mid(open + 2, close - open - 2).toInt(&ok, 16) : -1;
     if (ok && stream != player.audioStreamIndex()) {
         player.setAudioStreamIndex(stream);
         player.seek(player.positionUs());
@@ -296,8 +296,9 @@ void MainWindow::takeSnapshot() {
     const QImage frame = m_previewParts->player.currentFrame();
     if (!n || frame.isNull())
         return;
-    const QString path = snapshotPath(m_state.settings.snapshotFolder, n->rec, m_state.settings.ImageFormats,
-                                      [](const QString& p) { return QFileInfo::exists(p); });
+    const QString path =
+        snapshotPath(m_state.settings.snapshotFolder, n->rec, m_state.settings.ImageFormats,
+                     [](const QString& p) { return QFileInfo::exists(p); });
     const core::Status written = writeSnapshot(frame, path, m_state.settings.ImageFormats);
     if (!written)
         skin::messageBox(this, skin::MessageKind::Error, written.errorText(),

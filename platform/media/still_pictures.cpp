@@ -55,8 +55,8 @@ core::Result<FramePtr> paletteFrame(const AVFrame* bgra) {
     int r = avfilter_graph_create_filter(&src, avfilter_get_by_name("buffer"), "in",
                                          args.constData(), nullptr, graph.get());
     if (r >= 0)
-        r = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out",
-                                         nullptr, nullptr, graph.get());
+        r = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr,
+                                         nullptr, graph.get());
     if (r < 0)
         return core::Result<FramePtr>::fail(QStringLiteral("GIF filters: ") + avErrorText(r));
     AVFilterInOut* outputs = avfilter_inout_alloc();
@@ -115,12 +115,11 @@ core::Status writeGifPicture(const QImage& picture, const QString& path) {
     r = avformat_alloc_output_context2(&oc, nullptr, "gif", file.constData());
     if (r < 0)
         return avFail(path, r);
-    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(
-        oc, [](AVFormatContext* c) {
-            if (c->pb)
-                avio_closep(&c->pb);
-            avformat_free_context(c);
-        });
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(oc, [](AVFormatContext* c) {
+        if (c->pb)
+            avio_closep(&c->pb);
+        avformat_free_context(c);
+    });
     AVStream* st = avformat_new_stream(oc, nullptr);
     avcodec_parameters_from_context(st->codecpar, enc.get());
     st->time_base = enc->time_base;
@@ -166,6 +165,13 @@ core::Status jxrFail(const QString& path, ERR err) {
 core::Status writeHdPhoto(const QImage& picture, const QString& path) {
     if (picture.isNull())
         return core::Status::fail(QStringLiteral("No picture to write"));
+    // libjxr's file stream cannot be closed after a failed open: the file must be writable
+    // before it is asked.
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly))
+            return core::Status::fail(path + QStringLiteral(": ") + probe.errorString());
+    }
     // 24-bit BGR, rows padded to four bytes as the encoder reads them.
     const QImage rgb = picture.convertToFormat(QImage::Format_BGR888);
     PKFactory* factory = nullptr;
@@ -176,10 +182,14 @@ core::Status writeHdPhoto(const QImage& picture, const QString& path) {
     ERR err = PKCreateFactory(&factory, PK_SDK_VERSION);
     if (err >= 0)
         err = PKCreateCodecFactory(&codecs, WMP_SDK_VERSION);
+    // The stream first: an encoder released before it was given one crashes.
+    if (err >= 0) {
+        err = factory->CreateStreamFromFilename(&stream, file.constData(), "wb");
+        if (err < 0)
+            stream = nullptr;
+    }
     if (err >= 0)
         err = codecs->CreateCodec(&IID_PKImageWmpEncode, reinterpret_cast<void**>(&encoder));
-    if (err >= 0)
-        err = factory->CreateStreamFromFilename(&stream, file.constData(), "wb");
     if (err >= 0) {
         CWMIStrCodecParam params;
         std::memset(&params, 0, sizeof params);

@@ -91,8 +91,8 @@ private Q_SLOTS:
         QVERIFY(r.c().stopEnabled);
         QVERIFY(!r.preview.play("A", "/in.mp4", false));
         QCOMPARE(r.player.current, PlayState::Resume);
-        QCOMPARE(r.player.calls, (QStringList{"deinterlace 1", "toggle", "deinterlace 1",
-                                              "toggle"}));
+        QCOMPARE(r.player.calls,
+                 (QStringList{"deinterlace 1", "toggle", "deinterlace 1", "toggle"}));
 
         r.preview.stopPreview();
         QVERIFY(r.c().coverShown && !r.c().stopEnabled && !r.c().snapshotEnabled);

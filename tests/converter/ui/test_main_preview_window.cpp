@@ -14,6 +14,7 @@
 #include "window_state.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -94,6 +95,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w.previewPlayer().positionUs() > 300000, 20000);
         QTRY_VERIFY(slider->value() > 0);
         QVERIFY(label->text().endsWith(" / 00:02"));
+
+        // The audio chooser's last item mutes the preview, a track plays its stream.
+        auto* audio = w.findChildren<QComboBox*>().value(2);
+        QVERIFY(audio && audio->count() == 2);
+        audio->setCurrentIndex(1);
+        Q_EMIT audio->activated(1);
+        QVERIFY(w.previewPlayer().isMuted());
+        audio->setCurrentIndex(0);
+        Q_EMIT audio->activated(0);
+        QVERIFY(!w.previewPlayer().isMuted());
+        QCOMPARE(w.previewPlayer().audioStreamIndex(), 1);
 
         play->click();
         QCOMPARE(w.previewPlayer().state(), PlayState::Pause);
