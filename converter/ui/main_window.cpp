@@ -55,6 +55,7 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
         dvd::initialize(m_state.dvdInitText);
     buildMenus();
     buildPanels();
+    buildPreview();
     loadPictures();
     updateLanguage();
     fillProfileGroups();

@@ -10,8 +10,10 @@
 #include "converter/queue/add_files.h"
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/enable_rules.h"
+#include "converter/queue/main_preview.h"
 #include "converter/queue/program_state.h"
 #include "converter/queue/task_queue.h"
+#include "platform/core/result.h"
 #include "platform/sys/taskbar_progress.h"
 
 #include <QDialog>
@@ -165,6 +167,22 @@ public:
     // The finished list of the current run, null when none.
     QStringList finishedLinesOfRun() const;
 
+    // The preview of the focused entry (main_preview.cpp): the play button (play, pause,
+    // resume), the stop button (StopPreview: also on focus changes, remove, clear, edit and
+    // the run's start), snapshots of the current picture and the snapshot folder's menu.
+    void playPreview();
+    void stopPreview(bool disablePlay = false);
+    void takeSnapshot();
+    // The snapshot folder the user chose: refused with a box when it does not exist or lies
+    // on an optical disc, else kept and stored. True when taken.
+    bool setSnapshotFolder(const QString& folder);
+    void openSnapshotFolder();
+    MainPreview& preview();
+    media::Player& previewPlayer();
+    // Tests: the folder dialog of the snapshot menu (title, start folder → chosen folder).
+    static void setSnapshotFolderDialogForTesting(
+        std::function<QString(const QString& title, const QString& start)> dialog);
+
 Q_SIGNALS:
     // Files or folders dropped on the queue, as local paths.
     void filesDropped(const QStringList& paths);
@@ -229,6 +247,21 @@ private:
     // The pause button, entry and hint (and the progress window's caption) for the state.
     void showPaused(bool paused);
     QVector<QPixmap> pictureRow(std::initializer_list<const char*> names) const;
+    // The preview's parts (main_preview.cpp).
+    struct PreviewParts;
+    struct PreviewPartsDeleter {
+        void operator()(PreviewParts* parts) const;
+    };
+    void buildPreview();
+    PreviewFocus previewFocus() const;
+    void applyPreviewControls();
+    void previewFocusChanged();
+    // The focused DVD entry's input name changed while it plays.
+    void previewInputChanged();
+    // The audio chooser's item for the file playing: its stream, or muted.
+    void applyPreviewAudio();
+    core::Result<QString> writePreviewMergeScript(QueueNode& group);
+    std::unique_ptr<PreviewParts, PreviewPartsDeleter> m_previewParts;
 
     ProgramState m_state;
     bool m_activatedOnce = false;

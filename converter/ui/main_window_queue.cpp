@@ -253,6 +253,7 @@ void MainWindow::editSelected() {
     const std::vector<QueueNode*> sel = selectedNodes();
     if (sel.empty() || m_state.Converting)
         return;
+    stopPreview();
     m_editAction->setEnabled(false);
     m_btnEdit->setEnabled(false);
     QueueNode* n = sel.front();
@@ -378,6 +379,7 @@ void MainWindow::focusChanged() {
     m_cbxSubtitle->setVisible(dvd);
     m_btnAddSubtitle->setVisible(!dvd);
     m_btnAddSubtitle->setEnabled(kind == kNodeFile && !m_state.Converting);
+    previewFocusChanged();
     updateEnables(true);
 }
 
@@ -463,6 +465,7 @@ void MainWindow::chooseDvdStreams(int audioItem, int subtitleItem, int deinterla
         if (deinterlace >= 0)
             setDvdDeinterlace(*n, deinterlace != 0);
     }
+    previewInputChanged();
 }
 
 void MainWindow::chooseAudio(int item) {
@@ -545,6 +548,8 @@ void MainWindow::addPaths(const QStringList& paths, bool subFolders) {
 void MainWindow::removeSelected() {
     if (m_state.Converting)
         return;
+    // The player lets go of the input before its node goes.
+    stopPreview(true);
     const std::vector<QueueNode*> selected = selectedNodes();
     // The focus goes to the top-level node that takes the place of the first one removed, so
     // that the choosers show a task that is still there.
@@ -569,6 +574,7 @@ void MainWindow::removeSelected() {
 void MainWindow::clearQueue() {
     if (m_state.Converting)
         return;
+    stopPreview(true);
     m_tasks.clear();
     m_cbxAudio->clear();
     m_cbxSubtitle->clear();

@@ -153,6 +153,7 @@ void MainWindow::startConversion() {
         return;
     if (!confirmStart())
         return;
+    stopPreview();
     int encoders = std::max(1, m_state.settings.ThreadCount);
     // DVD titles and chapters read one disc: several at a time are slow.
     int dvdTasks = 0;

@@ -120,6 +120,38 @@ private Q_SLOTS:
         QVERIFY(!dvd::lastSourceScrambled());
     }
 
+    // A title set that claims 12 audio streams, with all eight of its program chain's audio
+    // control words present, gives eight entries with the physical stream numbers as ids.
+    void twelveAudioStreamsGiveEight() {
+        const QString copy = copyOfDisc(QStringLiteral("twelve"));
+        for (const char* f : {"/VIDEO_TS/VTS_01_0.IFO", "/VIDEO_TS/VTS_01_0.BUP"}) {
+            QFile ifo(copy + QLatin1String(f));
+            QVERIFY(ifo.open(QIODevice::ReadWrite));
+            QByteArray b = ifo.readAll();
+            auto be16 = [&](int at) { return (uint8_t(b[at]) << 8) | uint8_t(b[at + 1]); };
+            auto be32 = [&](int at) { return (uint32_t(be16(at)) << 16) | be16(at + 2); };
+            b[0x202] = 0;
+            b[0x203] = 12; // nr_of_vts_audio_streams
+            // The first program chain of the title set's table; its audio control words
+            // follow the chain's 12-byte head.
+            const int pgcit = int(be32(0xCC)) * 2048;
+            const int pgc = pgcit + int(be32(pgcit + 8 + 4));
+            for (int i = 0; i < 8; ++i) {
+                b[pgc + 0x0C + 2 * i] = char(0x80 | i);
+                b[pgc + 0x0C + 2 * i + 1] = 0;
+            }
+            ifo.seek(0);
+            ifo.write(b);
+        }
+        QCOMPARE(dvd::enumTitles(copy).value(), 3);
+        dvd::DvdTitle t;
+        QVERIFY(dvd::readTitle(0, t).value());
+        QCOMPARE(t.AudioCount, 8);
+        QCOMPARE(t.Audios[0].ID, 0x80u);
+        QCOMPARE(t.Audios[7].ID, 0x87u);
+        QCOMPARE(QByteArray(t.Audios[1].Language), QByteArray("ja"));
+    }
+
     // Scrambling bits on the video packs (never on navigation packs) refuse every title.
     void scrambledTitles() {
         const QString copy = copyOfDisc(QStringLiteral("scrambled"));
