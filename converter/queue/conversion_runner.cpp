@@ -141,6 +141,12 @@ struct PrepareRequest {
     QString caption;
     int listPosition = 0;
     OutFileSet task;
+    // A merge group's members or a trimmed task's segments, in list order (copies), and the
+    // node's own input (a trimmed task's real file).
+    std::vector<OutFileSet> parts;
+    QString nodeInput;
+    // A merge group whose members the encoder joins itself, without a script.
+    bool joinInEncoder = false;
     OptionContext options;
     bool hideOwnSubtitles = false;
     ScriptEnv scripts;
@@ -220,6 +226,22 @@ private:
         };
         // The one decision whether the input goes through a script, made afresh every time.
         r.task.toAVSFile = false;
+        // A merge group or a trimmed task that joins its segments reads its merge script.
+        if ((r.nodeKind == kNodeMergeGroup && !r.joinInEncoder) || r.nodeKind == kNodeTrimmed) {
+            std::vector<const OutFileSet*> parts;
+            for (const OutFileSet& p : r.parts)
+                parts.push_back(&p);
+            const auto plan =
+                r.nodeKind == kNodeMergeGroup
+                    ? mergeScript(r.task, parts, r.scripts, m_claims->counters)
+                    : trimMergeScript(r.task, r.nodeInput, parts, r.scripts, m_claims->counters);
+            if (!plan.ok())
+                return fail(QStringLiteral("File open error! "), plan.errorText());
+            if (auto st = useScript(r, *plan); !st.ok())
+                return fail(QStringLiteral("File open error! "), st.errorText());
+            // The script trims its parts: the output takes it whole.
+            r.task.chkCutClipChecked = false;
+        }
         if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles)) {
             const QString refusal = scriptRefusal(r.task, r.nodeKind, r.hideOwnSubtitles);
             if (!refusal.isEmpty())
@@ -227,19 +249,8 @@ private:
             const auto plan = singleFileScript(r.task, r.scripts, m_claims->counters);
             if (!plan.ok())
                 return fail(QStringLiteral("File open error! "), plan.errorText());
-            const auto saved = saveScript(*plan, r.scripts, m_claims->counters);
-            if (!saved.ok())
-                return fail(QStringLiteral("File open error! "), saved.errorText());
-            applyScriptChanges(r.task, plan->changes);
-            // The script stands for the file: what described the file's format does not
-            // apply to it.
-            r.task.FileName = *saved;
-            r.task.IFP_ForceFormat.clear();
-            r.task.IFP_ACodecIslibfaad = false;
-            r.task.IFP_ACodecIswmalossless = false;
-            runLogLine(QStringLiteral("Task %1 (%2): encoder script \"%3\"")
-                           .arg(r.taskId)
-                           .arg(r.caption, *saved));
+            if (auto st = useScript(r, *plan); !st.ok())
+                return fail(QStringLiteral("File open error! "), st.errorText());
         }
         const auto in = setInputOptions(r.task);
         if (!in.ok())
@@ -289,6 +300,20 @@ private:
         media::JobDescription job;
         job.inputs << *input;
         job.output = *output;
+        if (r.joinInEncoder) {
+            // The members' files one after another; the first stands for the group's input.
+            job.join = true;
+            job.inputs.clear();
+            for (const OutFileSet& part : r.parts) {
+                const auto partIn = setInputOptions(part);
+                if (!partIn.ok())
+                    return fail(QStringLiteral("File open error: "), partIn.errorText());
+                const auto parsed = media::parseInputOptions(partIn->FileName, partIn->Options);
+                if (!parsed.ok())
+                    return fail(QStringLiteral("File open error: "), parsed.errorText());
+                job.inputs << *parsed;
+            }
+        }
         std::unique_ptr<media::Encoder> encoder = m_factory();
         if (!encoder)
             return fail(QStringLiteral("Cannot convert, error: "), QStringLiteral("no encoder"));
@@ -302,6 +327,24 @@ private:
         out->encoder = std::move(encoder);
         out->ok = true;
         return out;
+    }
+
+    // Saves a script plan and makes the script the task's input.
+    core::Status useScript(PrepareRequest& r, const ScriptPlan& plan) {
+        const auto saved = saveScript(plan, r.scripts, m_claims->counters);
+        if (!saved.ok())
+            return saved.error();
+        applyScriptChanges(r.task, plan.changes);
+        // The script stands for the file: what described the file's format does not apply to
+        // it.
+        r.task.FileName = *saved;
+        r.task.IFP_ForceFormat.clear();
+        r.task.IFP_ACodecIslibfaad = false;
+        r.task.IFP_ACodecIswmalossless = false;
+        runLogLine(QStringLiteral("Task %1 (%2): encoder script \"%3\"")
+                       .arg(r.taskId)
+                       .arg(r.caption, *saved));
+        return {};
     }
 
     ConversionRunner::EncoderFactory m_factory;
@@ -500,6 +543,14 @@ void ConversionRunner::takeNext(int slotIndex) {
     req.caption = r.Caption;
     req.listPosition = m_queue.rowOf(chosen) + 1;
     req.task = *r.OutFileSet; // the worker's own copy
+    if (r.ImageIndex == kNodeMergeGroup || r.ImageIndex == kNodeTrimmed) {
+        for (const auto& child : chosen->children)
+            if (child->rec.OutFileSet)
+                req.parts.push_back(*child->rec.OutFileSet);
+        req.nodeInput = r.InputFileName;
+        req.joinInEncoder =
+            r.ImageIndex == kNodeMergeGroup && (r.MergedUseInCore || r.MergeHasDVDs);
+    }
     req.options = m_options.options;
     req.hideOwnSubtitles = m_options.hideOwnSubtitles;
     req.scripts = m_options.scripts;

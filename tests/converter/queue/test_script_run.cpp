@@ -1,9 +1,11 @@
 // A run over a file with a subtitle ticked: the preparation writes the encoder script into the
 // private temporary folder, the encoder reads it through the script reader, and the output
 // shows the text burnt in its colour in the bottom band during its time only. A script whose
-// input vanished fails its task with the reason the script caught.
+// input vanished fails its task with the reason the script caught. Merge groups and trimmed
+// tasks that join their segments go through their scripts the same way.
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/media_probe.h"
+#include "converter/queue/merging.h"
 #include "option_cases.h"
 #include "platform/media/resolver_chain.h"
 #include "platform/script/script_input.h"
@@ -19,6 +21,82 @@
 using namespace queue;
 
 using scripttest::redPixels;
+
+namespace {
+
+// A test picture of w × h at rate ("25", "30000/1001") with, when sound, a 440 Hz stereo tone.
+bool makePart(const QString& path, int w, int h, const QString& rate, bool sound,
+              double seconds = 1.0) {
+    QStringList args{
+        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("testsrc=s=%1x%2:r=%3:d=%4").arg(w).arg(h).arg(rate).arg(seconds)};
+    if (sound)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+             << QStringLiteral("sine=f=440:d=%1:sample_rate=44100").arg(seconds)
+             << QStringLiteral("-ac") << QStringLiteral("2") << QStringLiteral("-c:a")
+             << QStringLiteral("aac");
+    args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-pix_fmt")
+         << QStringLiteral("yuv420p") << path;
+    return testsupport::ffmpeg(args);
+}
+
+// The loudest sample (0..1) of the output's sound from `from` for `length` seconds.
+double peakBetween(const QString& file, double from, double length, const QString& pcm) {
+    if (!testsupport::ffmpeg({QStringLiteral("-ss"), QString::number(from), QStringLiteral("-t"),
+                              QString::number(length), QStringLiteral("-i"), file,
+                              QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-f"),
+                              QStringLiteral("s16le"), pcm}))
+        return -1;
+    QFile f(pcm);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = f.readAll();
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        peak = std::max(peak,
+                        std::abs(int(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)))));
+    return bytes.isEmpty() ? -1 : peak / 32768.0;
+}
+
+// A file node of the queue with its probed task.
+QueueNode* addProbed(TaskQueue& queue, NodeCounters& counters, const QString& file,
+                     const QString& profile) {
+    MyRec templ;
+    templ.ImageIndex = kNodeFile;
+    templ.Caption = QFileInfo(file).completeBaseName();
+    templ.InputFileName = file;
+    templ.FileExt = QStringLiteral(".avi");
+    MyRec rec = makeQueueNode(templ, counters);
+    auto task = std::make_unique<OutFileSet>(OutFileSet::create(TaskDefaults{}));
+    if (!probeMediaFile(file, *task).ok())
+        return nullptr;
+    task->FileName = file;
+    task->IFP_FileIndex = kNodeFile;
+    task->ProfileStr = profile;
+    rec.InputLength = rec.Length = double(task->IFP_IOFileDuration);
+    rec.OutFileSet = std::move(task);
+    return queue.append(std::move(rec));
+}
+
+// Runs the ticked tasks of the queue through the script reader; the task's outcome.
+TaskOutcome runQueue(TaskQueue& queue, const QString& root, int taskId, QString* errors) {
+    const QString temp = root + QStringLiteral("/tmp/");
+    auto resolvers = std::make_shared<media::InputResolverChain>();
+    resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
+    ConversionRunner runner(queue, [&] { return media::createEncoder(resolvers); });
+    QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+    ConversionRunner::StartOptions options;
+    options.options.outputFolder = root + u'/';
+    options.scripts.programFolder = root + u'/';
+    options.scripts.tempFolder = temp;
+    options.scripts.memoryMaxMiB = 48;
+    if (!runner.start(options) || !finished.wait(180000))
+        return TaskOutcome::NotTaken;
+    *errors = runner.prepareErrors().join(u'\n') + runner.finishedLines().join(u'\n');
+    return runner.outcomeOf(taskId);
+}
+
+} // namespace
 
 class TestScriptRun : public QObject {
     Q_OBJECT
@@ -102,6 +180,100 @@ private Q_SLOTS:
         QVERIFY(std::abs(mediatest::number(mediatest::streamOf(probe, "video"), "duration") - 3.0) <
                 0.1);
         QCOMPARE(mediatest::streamOf(probe, "audio").value("channels").toInt(), 2);
+    }
+
+    // A merge of a 640 × 480 25 fps clip, a 1280 × 720 29.97 fps clip and a clip without sound
+    // goes through its merge script, lasts their sum and is silent in its third part; without
+    // the silent clip the encoder joins the files itself.
+    void mergeGroupLastsItsParts_data() {
+        QTest::addColumn<bool>("silentPart");
+        QTest::newRow("with a silent part: merge script") << true;
+        QTest::newRow("joined by the encoder") << false;
+    }
+    void mergeGroupLastsItsParts() {
+        QFETCH(bool, silentPart);
+        QTemporaryDir root;
+        const QString profile = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "3000",
+                                                     "44100", "mp3", "2", "128");
+        const QString a = root.filePath(QStringLiteral("a.mkv"));
+        const QString b = root.filePath(QStringLiteral("b.mkv"));
+        const QString c = root.filePath(QStringLiteral("c.mkv"));
+        QVERIFY(makePart(a, 640, 480, QStringLiteral("25"), true));
+        QVERIFY(makePart(b, 1280, 720, QStringLiteral("30000/1001"), true));
+        QVERIFY(makePart(c, 640, 480, QStringLiteral("25"), false));
+        QFile srt(root.filePath(QStringLiteral("b.srt")));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write("1\r\n00:00:00,200 --> 00:00:00,800\r\nWWW\r\n\r\n");
+        srt.close();
+
+        TaskQueue queue;
+        NodeCounters counters;
+        std::vector<QueueNode*> parts;
+        const QStringList files = silentPart ? QStringList{a, b, c} : QStringList{a, b};
+        for (const QString& f : files) {
+            parts.push_back(addProbed(queue, counters, f, profile));
+            QVERIFY(parts.back());
+        }
+        // The subtitle of the second part makes the merge go through its script.
+        parts[1]->rec.OutFileSet->SubtitleEnabled = silentPart;
+        parts[1]->rec.OutFileSet->SubtitleFile = srt.fileName();
+        MergeContext context;
+        context.profile = profile;
+        context.outputFolder = root.path() + u'/';
+        int mergeCount = 0;
+        const MergeOutcome merged =
+            mergeSelectedFiles(queue, parts, false, mergeCount, counters, context);
+        QVERIFY(merged.group);
+        QCOMPARE(merged.group->rec.MergedUseInCore, !silentPart);
+        QCOMPARE(merged.group->rec.OutFileSet->IFP_VideoFrameRate, 25.0);
+
+        QString errors;
+        QVERIFY2(runQueue(queue, root.path(), merged.group->rec.TaskID, &errors) ==
+                     TaskOutcome::Done,
+                 qPrintable(errors));
+        const QStringList scripts =
+            QDir(root.filePath(QStringLiteral("tmp")))
+                .entryList({QStringLiteral("~temp*.avs")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(scripts.size(), silentPart ? 1 : 0);
+        const QString output = merged.group->rec.OutputFileName;
+        QVERIFY2(output.endsWith(QLatin1String("/Merge1.avi")), qPrintable(output));
+        const QJsonObject probe = testsupport::probe(output);
+        const double length = mediatest::number(mediatest::streamOf(probe, "video"), "duration");
+        QVERIFY2(std::abs(length - files.size()) <= 0.04 * files.size() + 0.001,
+                 qPrintable(QString::number(length)));
+        const QString pcm = root.filePath(QStringLiteral("part.pcm"));
+        QVERIFY(peakBetween(output, 0.2, 0.6, pcm) > 0.05);
+        QVERIFY(peakBetween(output, 1.2, 0.6, pcm) > 0.05);
+        if (silentPart)
+            QCOMPARE(peakBetween(output, 2.2, 0.6, pcm), 0.0);
+    }
+
+    // Three clips of one file joined into one task last their sum (a frame each for the
+    // inclusive ends).
+    void trimmedTaskJoinsItsClips() {
+        QTemporaryDir root;
+        const QString profile = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "3000",
+                                                     "44100", "mp3", "2", "128");
+        const QString file = root.filePath(QStringLiteral("long.mkv"));
+        QVERIFY(makePart(file, 320, 240, QStringLiteral("25"), true, 4.0));
+        TaskQueue queue;
+        NodeCounters counters;
+        QueueNode* p = addProbed(queue, counters, file, profile);
+        QVERIFY(p);
+        p->rec.InputFileNameList = {QStringLiteral("00:00:00.000-00:00:01.000"),
+                                    QStringLiteral("00:00:01.500-00:00:02.000"),
+                                    QStringLiteral("00:00:02.500-00:00:03.500")};
+        MergeContext context;
+        context.profile = profile;
+        context.outputFolder = root.path() + u'/';
+        QCOMPARE(setTrimItemInList(queue, *p, true, counters, context), p);
+        QCOMPARE(queue.checkedTasks().size(), size_t(1));
+        QString errors;
+        QVERIFY2(runQueue(queue, root.path(), p->rec.TaskID, &errors) == TaskOutcome::Done,
+                 qPrintable(errors));
+        // 62.5 frames at 25 fps; each inclusive end adds up to a frame.
+        const int frames = mediatest::countVideoFrames(p->rec.OutputFileName);
+        QVERIFY2(frames >= 62 && frames <= 66, qPrintable(QString::number(frames)));
     }
 };
 
