@@ -27,39 +27,14 @@ namespace {
 
 using texts::tx;
 
-QString withoutMnemonic(QString text) {
-    return text.remove(u'&');
-}
-
-bool hasSuffix(const QString& file, std::initializer_list<const char*> suffixes) {
-    for (const char* s : suffixes)
-        if (file.endsWith(QLatin1String(s)))
-            return true;
-    return false;
-}
-
 // Why a task that needs an encoder script cannot be converted yet (empty: its script can be
-// written and read). The reader serves a single file with burnt-in text subtitles, the
-// external decoder, black bars or side cropping; a file's own subtitles, bitmap subtitle
-// files, WVP2 video and nodes other than files are not served yet. When the file's own
-// subtitles are the only reason, the text names the menu entry that leaves them out.
-QString scriptRefusal(const OutFileSet& task, int nodeKind, bool hideOwnSubtitles) {
-    const bool ownSubtitlesOnly = !needsEncoderScript(task, nodeKind, true);
-    const bool served =
-        nodeKind == kNodeFile && !ownSubtitlesOnly && !task.IFP_IsAsfWVP2Video &&
-        !(task.IFP_IsMKVVideo && task.AVSFile.SubTitleCount > 0 && !hideOwnSubtitles &&
-          task.MyExtOptions.isEmpty()) &&
-        (!task.SubtitleEnabled || hasSuffix(task.SubtitleFile, {".srt", ".ssa", ".ass"}));
-    if (served)
+// written and read). The reader serves files and the scripts of merge groups; WVP2 video and
+// the other node kinds (DVD titles read by the DVD layer) are not served.
+QString scriptRefusal(const OutFileSet& task, int nodeKind) {
+    if (nodeKind == kNodeFile && !task.IFP_IsAsfWVP2Video)
         return {};
-    if (ownSubtitlesOnly)
-        return QStringLiteral("%1 has subtitles of its own, which need an encoder script that "
-                              "this version cannot write yet; choose \"%2\" in the menu of "
-                              "\"%3\" to convert it without them.")
-            .arg(task.FileName, withoutMnemonic(tx("Main", "DisableIntSub")),
-                 withoutMnemonic(tx("Main", "AddSubtitle")));
     return QStringLiteral("%1 needs an encoder script (subtitles, the external decoder or "
-                          "automatic bars), which this version cannot write yet.")
+                          "automatic bars), which this version cannot write for it.")
         .arg(task.FileName);
 }
 
@@ -243,7 +218,7 @@ private:
             r.task.chkCutClipChecked = false;
         }
         if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles)) {
-            const QString refusal = scriptRefusal(r.task, r.nodeKind, r.hideOwnSubtitles);
+            const QString refusal = scriptRefusal(r.task, r.nodeKind);
             if (!refusal.isEmpty())
                 return fail(QStringLiteral("File open error! "), refusal);
             const auto plan = singleFileScript(r.task, r.scripts, m_claims->counters);

@@ -89,7 +89,8 @@ MergeOutcome makeGroup(TaskQueue& queue, const std::vector<QueueNode*>& members,
             takeSmaller(gt.IFP_AudioSampleRate, mt.IFP_AudioSampleRate);
             takeSmaller(gt.IFP_VideoFrameRate, mt.IFP_VideoFrameRate);
             if (mt.IFP_VideoWidth > 0 && mt.IFP_VideoHeight > 0 &&
-                (mt.IFP_VideoWidth < gt.IFP_VideoWidth || mt.IFP_VideoHeight < gt.IFP_VideoHeight)) {
+                (mt.IFP_VideoWidth < gt.IFP_VideoWidth ||
+                 mt.IFP_VideoHeight < gt.IFP_VideoHeight)) {
                 gt.IFP_VideoWidth = mt.IFP_VideoWidth;
                 gt.IFP_VideoHeight = mt.IFP_VideoHeight;
             }
@@ -205,11 +206,10 @@ QueueNode* trimFile(TaskQueue& queue, QueueNode& p, bool mergeAll, NodeCounters&
         p.rec.checkState = CheckState::Checked;
         const QString merge = tx("OutputSettings", "MergeClips");
         p.rec.Caption = merge + QStringLiteral(" - ") + file;
-        setOutputOf(p.rec, queue.uniqueOutputName(context.outputFolder + merge +
-                                                      QStringLiteral(" - ") +
-                                                      baseNameOf(p.rec.InputFileName) +
-                                                      p.rec.FileExt,
-                                                  context.exists));
+        setOutputOf(p.rec,
+                    queue.uniqueOutputName(context.outputFolder + merge + QStringLiteral(" - ") +
+                                               baseNameOf(p.rec.InputFileName) + p.rec.FileExt,
+                                           context.exists));
     } else {
         p.rec.checkType = CheckType::None;
         p.rec.checkState = CheckState::Unchecked;
@@ -247,9 +247,9 @@ QueueNode* trimDvd(TaskQueue& queue, QueueNode& original, NodeCounters& counters
         s.Caption = clipPart(k + 1, entries[k]) + dvdMark + shown;
         QString entryName = clipPart(k + 1, QString(entries[k]).replace(u':', u'_'));
         entryName.chop(1);
-        const QString name = wasTrimmed ? p->rec.Caption + dvdMark + entryName
-                                        : trim + dvdMark + p->rec.Caption + QStringLiteral(" - ") +
-                                              entryName;
+        const QString name =
+            wasTrimmed ? p->rec.Caption + dvdMark + entryName
+                       : trim + dvdMark + p->rec.Caption + QStringLiteral(" - ") + entryName;
         setOutputOf(s, segmentOutput(queue, context.outputFolder + name, s.FileExt, context));
         s.checkType = CheckType::CheckBox;
         s.checkState = CheckState::Checked;

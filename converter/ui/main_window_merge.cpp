@@ -25,8 +25,8 @@ using texts::tx;
 
 void MainWindow::buildMergeCommands() {
     m_mergeMenu = new QMenu(tx("Main", "Merge"), this);
-    m_mergeSelAction = m_mergeMenu->addAction(tx("Main", "MergeSel"), this,
-                                              &MainWindow::mergeSelectedCommand);
+    m_mergeSelAction =
+        m_mergeMenu->addAction(tx("Main", "MergeSel"), this, &MainWindow::mergeSelectedCommand);
     m_mergeAllAction =
         m_mergeMenu->addAction(tx("Main", "MergeAll"), this, &MainWindow::mergeAllCommand);
     // In the queue menu after the run's entries, before the crop-and-pad entry.

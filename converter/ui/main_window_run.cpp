@@ -179,6 +179,7 @@ void MainWindow::startConversion() {
 
     m_state.Converting = true;
     m_scriptResolver->allowIndexing();
+    m_scriptResolver->setOwnSubtitles(!m_hideOwnSubtitles);
     m_chkAll->setEnabled(false);
     m_btnOptions->setEnabled(false);
     m_runErrors = std::make_unique<AddFileWindow>(this);

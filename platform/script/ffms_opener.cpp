@@ -1,5 +1,7 @@
 #include "platform/script/ffms_opener.h"
 
+#include "platform/script/subtitle_track.h"
+
 #include <ffms.h>
 
 #include <QCryptographicHash>
@@ -213,6 +215,13 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
         }
         if (a)
             r.audio = AudioFacts{a->sampleRate, a->channels, a->samples};
+    }
+    if (request.kind == SourceKind::DirectShow && request.wantVideo && m_ownSubtitles) {
+        std::string unsupported;
+        r.ownSubtitleStream = ownSubtitleStream(request.path, &unsupported);
+        if (!unsupported.empty())
+            r.ownSubtitleError = "the subtitles of \"" + request.path + "\" are " + unsupported +
+                                 ", which cannot be drawn";
     }
     r.ok = true;
     return r;

@@ -48,6 +48,10 @@ public:
 
     OpenResult open(const SourceRequest& request) override;
 
+    // Whether a file opened as DirectShow input shows its own subtitles (its default subtitle
+    // stream, else its first), as the system's filter does unless the user hides them.
+    void setOwnSubtitles(bool show) { m_ownSubtitles = show; }
+
     // Where the index of `path` is kept for the script's index name `cacheFile`: its folder,
     // its name and a hash of the full source path (two sources of one name never share one).
     static std::string indexFileFor(const std::string& path, const std::string& cacheFile);
@@ -60,6 +64,7 @@ private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
 
     const std::atomic<bool>* m_stop = nullptr;
+    bool m_ownSubtitles = false;
     std::map<std::string, FFMS_Index*> m_indexes;
     std::map<std::string, std::unique_ptr<FfmsVideo>> m_videos;
     std::map<std::string, std::unique_ptr<FfmsAudio>> m_audios;

@@ -114,6 +114,7 @@ ScriptInputResolver::resolve(const QString& name) {
         return Answer::fail(QStringLiteral("cannot read the script: %1").arg(file.errorString()));
     const QByteArray text = file.readAll();
     auto served = std::make_shared<Served>(m_stop);
+    served->opener.setOwnSubtitles(m_ownSubtitles->load());
     const auto loaded =
         loadScript(std::string_view(text.constData(), size_t(text.size())), served->opener);
     if (const auto* error = std::get_if<LoadError>(&loaded))

@@ -33,9 +33,14 @@ public:
     void stopIndexing() { m_stop->store(true); }
     void allowIndexing() { m_stop->store(false); }
 
+    // Whether the scripts' DirectShow sources show the files' own subtitles (the user's hide
+    // setting turned round), for the scripts resolved from now on. Any thread.
+    void setOwnSubtitles(bool show) { m_ownSubtitles->store(show); }
+
 private:
     QString m_folder;
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_ownSubtitles = std::make_shared<std::atomic<bool>>(true);
 };
 
 } // namespace script

@@ -30,8 +30,8 @@ struct Q {
     QStringList onDisk; // files that exist
 
     Q() {
-        context.profile = optioncases::profile("mp4", "MP4", "Original", "H264", "Original",
-                                               "1000", "44100", "AAC", "2", "128");
+        context.profile = optioncases::profile("mp4", "MP4", "Original", "H264", "Original", "1000",
+                                               "44100", "AAC", "2", "128");
         context.outputFolder = QStringLiteral("/out/");
         context.exists = [this](const QString& p) { return onDisk.contains(p); };
     }
@@ -139,10 +139,9 @@ private Q_SLOTS:
         titled.subtitle = true;
         QTest::newRow("25 and 29.97 fps") << f25 << f2997 << 25.0 << 640 << 480 << 44100 << true;
         QTest::newRow("640x480 and 1280x720") << hd << f25 << 25.0 << 640 << 480 << 44100 << true;
-        QTest::newRow("a clip without sound") << mute << f25 << 25.0 << 640 << 480 << 44100
-                                              << false;
-        QTest::newRow("a trimmed member") << f25 << trimmed << 25.0 << 640 << 480 << 44100
-                                          << false;
+        QTest::newRow("a clip without sound")
+            << mute << f25 << 25.0 << 640 << 480 << 44100 << false;
+        QTest::newRow("a trimmed member") << f25 << trimmed << 25.0 << 640 << 480 << 44100 << false;
         QTest::newRow("a subtitle") << titled << f25 << 25.0 << 640 << 480 << 44100 << false;
     }
     void groupFacts() {

@@ -347,15 +347,14 @@ private Q_SLOTS:
         QCOMPARE(runner.outcomeOf(ids[2]), TaskOutcome::NotTaken);
     }
 
-    // A Matroska file with subtitles of its own needs a script unless they are hidden: until
-    // scripts exist its preparation error names the menu entry that hides them; hidden, the
-    // task converts.
-    void ownSubtitlesNameTheHideEntry_data() {
+    // A Matroska file with subtitles of its own is read through a script unless they are
+    // hidden; hidden, the file itself is the input.
+    void ownSubtitlesNeedAScriptUnlessHidden_data() {
         QTest::addColumn<bool>("hide");
         QTest::newRow("shown") << false;
         QTest::newRow("hidden") << true;
     }
-    void ownSubtitlesNameTheHideEntry() {
+    void ownSubtitlesNeedAScriptUnlessHidden() {
         QFETCH(bool, hide);
         Fixture fx;
         FakeFactory fakes;
@@ -366,21 +365,17 @@ private Q_SLOTS:
         QSignalSpy finished(&runner, &ConversionRunner::runFinished);
         ConversionRunner::StartOptions o = fx.options(1);
         o.hideOwnSubtitles = hide;
+        o.scripts.programFolder = fx.dir.path() + '/';
+        o.scripts.tempFolder = fx.dir.path() + "/tmp/";
         QVERIFY(runner.start(o));
-        if (hide) {
-            auto* enc = encoderOf(runner, n->rec.TaskID);
-            QVERIFY(enc);
-            enc->sendFinished(media::FinishState::Done);
-        }
+        auto* enc = encoderOf(runner, n->rec.TaskID);
+        QVERIFY2(enc, qPrintable(runner.prepareErrors().join('\n')));
+        const QString input = enc->job.inputs.value(0).name;
+        QCOMPARE(input.contains("/tmp/~temp"), !hide);
+        QCOMPARE(input == n->rec.OutFileSet->FileName, hide);
+        enc->sendFinished(media::FinishState::Done);
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(runner.outcomeOf(n->rec.TaskID),
-                 hide ? TaskOutcome::Done : TaskOutcome::PrepareFailed);
-        if (!hide) {
-            const QString error = runner.prepareErrors().join('\n');
-            QVERIFY2(error.contains("has subtitles of its own") &&
-                         error.contains("\"No subtitles\" in the menu of \"Add Subtitle\""),
-                     qPrintable(error));
-        }
+        QCOMPARE(runner.outcomeOf(n->rec.TaskID), TaskOutcome::Done);
     }
 
     void outputNamesAreSafe() {

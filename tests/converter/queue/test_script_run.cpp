@@ -21,6 +21,7 @@
 using namespace queue;
 
 using scripttest::redPixels;
+using scripttest::whitePixels;
 
 namespace {
 
@@ -58,6 +59,12 @@ double peakBetween(const QString& file, double from, double length, const QStrin
     return bytes.isEmpty() ? -1 : peak / 32768.0;
 }
 
+void writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+}
+
 // A file node of the queue with its probed task.
 QueueNode* addProbed(TaskQueue& queue, NodeCounters& counters, const QString& file,
                      const QString& profile) {
@@ -79,10 +86,13 @@ QueueNode* addProbed(TaskQueue& queue, NodeCounters& counters, const QString& fi
 }
 
 // Runs the ticked tasks of the queue through the script reader; the task's outcome.
-TaskOutcome runQueue(TaskQueue& queue, const QString& root, int taskId, QString* errors) {
+TaskOutcome runQueue(TaskQueue& queue, const QString& root, int taskId, QString* errors,
+                     bool hideOwnSubtitles = false) {
     const QString temp = root + QStringLiteral("/tmp/");
     auto resolvers = std::make_shared<media::InputResolverChain>();
-    resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
+    auto scripts = std::make_shared<script::ScriptInputResolver>(temp);
+    scripts->setOwnSubtitles(!hideOwnSubtitles);
+    resolvers->add(scripts);
     ConversionRunner runner(queue, [&] { return media::createEncoder(resolvers); });
     QSignalSpy finished(&runner, &ConversionRunner::runFinished);
     ConversionRunner::StartOptions options;
@@ -90,6 +100,7 @@ TaskOutcome runQueue(TaskQueue& queue, const QString& root, int taskId, QString*
     options.scripts.programFolder = root + u'/';
     options.scripts.tempFolder = temp;
     options.scripts.memoryMaxMiB = 48;
+    options.hideOwnSubtitles = hideOwnSubtitles;
     if (!runner.start(options) || !finished.wait(180000))
         return TaskOutcome::NotTaken;
     *errors = runner.prepareErrors().join(u'\n') + runner.finishedLines().join(u'\n');
@@ -246,6 +257,72 @@ private Q_SLOTS:
         QVERIFY(peakBetween(output, 1.2, 0.6, pcm) > 0.05);
         if (silentPart)
             QCOMPARE(peakBetween(output, 2.2, 0.6, pcm), 0.0);
+    }
+
+    // A Matroska file whose second subtitle stream is the default one: with the hide setting
+    // off its text is burnt in (bottom band, during its time), the first stream's (top) is
+    // not; with the setting on the file converts without a script and without text.
+    void ownSubtitlesOfAMatroskaFile_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("shown") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void ownSubtitlesOfAMatroskaFile() {
+        QFETCH(bool, hide);
+        QTemporaryDir root;
+        const QString grey = root.filePath(QStringLiteral("grey.mkv"));
+        QVERIFY(scripttest::makeGreyClip(grey, 3, 44100));
+        writeText(root.filePath(QStringLiteral("first.srt")),
+                  "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\an8}TTTTTT\r\n\r\n");
+        writeText(root.filePath(QStringLiteral("second.srt")),
+                  "1\r\n00:00:01,000 --> 00:00:02,000\r\nWWWWWW\r\n\r\n");
+        const QString file = root.filePath(QStringLiteral("own.mkv"));
+        QVERIFY(testsupport::ffmpeg({QStringLiteral("-i"),
+                                     grey,
+                                     QStringLiteral("-i"),
+                                     root.filePath("first.srt"),
+                                     QStringLiteral("-i"),
+                                     root.filePath("second.srt"),
+                                     QStringLiteral("-map"),
+                                     QStringLiteral("0"),
+                                     QStringLiteral("-map"),
+                                     QStringLiteral("1"),
+                                     QStringLiteral("-map"),
+                                     QStringLiteral("2"),
+                                     QStringLiteral("-c:v"),
+                                     QStringLiteral("copy"),
+                                     QStringLiteral("-c:a"),
+                                     QStringLiteral("copy"),
+                                     QStringLiteral("-c:s"),
+                                     QStringLiteral("srt"),
+                                     QStringLiteral("-disposition:s:0"),
+                                     QStringLiteral("0"),
+                                     QStringLiteral("-disposition:s:1"),
+                                     QStringLiteral("default"),
+                                     file}));
+        const QString profile = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "3000",
+                                                     "44100", "mp3", "2", "128");
+        TaskQueue queue;
+        NodeCounters counters;
+        QueueNode* n = addProbed(queue, counters, file, profile);
+        QVERIFY(n);
+        QVERIFY(n->rec.OutFileSet->IFP_IsMKVVideo);
+        QCOMPARE(n->rec.OutFileSet->AVSFile.SubTitleCount, 2);
+        n->rec.OutFileSet->OutputFileName = root.filePath(QStringLiteral("own.avi"));
+        QString errors;
+        QVERIFY2(runQueue(queue, root.path(), n->rec.TaskID, &errors, hide) == TaskOutcome::Done,
+                 qPrintable(errors));
+        const QString output = n->rec.OutputFileName;
+        const QByteArray during = mediatest::rgbFrameAt(output, 1.5, 320, 240);
+        QCOMPARE(during.size(), 320 * 240 * 3);
+        QCOMPARE(whitePixels(during, 320, 0, 80), 0);
+        if (hide) {
+            QCOMPARE(whitePixels(during, 320, 0, 240), 0);
+        } else {
+            QVERIFY2(whitePixels(during, 320, 160, 240) > 40,
+                     qPrintable(QString::number(whitePixels(during, 320, 160, 240))));
+            QCOMPARE(whitePixels(mediatest::rgbFrameAt(output, 0.5, 320, 240), 320, 0, 240), 0);
+        }
     }
 
     // Three clips of one file joined into one task last their sum (a frame each for the
