@@ -116,15 +116,25 @@ private Q_SLOTS:
 
     void subtitleIsBurntInThroughTheScript_data() {
         QTest::addColumn<bool>("inputVanishes");
-        QTest::newRow("converts") << false;
-        QTest::newRow("input vanished after the script was written") << true;
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("converts") << false << QString() << QStringLiteral("clip");
+        QTest::newRow("input vanished after the script was written")
+            << true << QString() << QStringLiteral("clip");
+        // Such names cannot stand between a script's double quotes.
+        QTest::newRow("a quote in the name, a line break in the folder")
+            << false << QStringLiteral("two\nlines") << QStringLiteral("say \"hi\"");
     }
     void subtitleIsBurntInThroughTheScript() {
         QFETCH(bool, inputVanishes);
-        QTemporaryDir root;
-        const QString clip = root.filePath(QStringLiteral("clip.mkv"));
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir top;
+        QVERIFY(folder.isEmpty() || QDir(top.path()).mkdir(folder));
+        const QDir root(folder.isEmpty() ? top.path() : top.filePath(folder));
+        const QString clip = root.filePath(name + QStringLiteral(".mkv"));
         QVERIFY(scripttest::makeGreyClip(clip, 3, 44100));
-        QFile srt(root.filePath(QStringLiteral("clip.srt")));
+        QFile srt(root.filePath(name + QStringLiteral(".srt")));
         QVERIFY(srt.open(QIODevice::WriteOnly));
         srt.write("1\r\n00:00:01,000 --> 00:00:02,000\r\nWWWWWW\r\n\r\n");
         srt.close();
@@ -150,7 +160,8 @@ private Q_SLOTS:
         rec.OutFileSet = std::move(task);
         const int taskId = queue.append(std::move(rec))->rec.TaskID;
 
-        const QString temp = root.filePath(QStringLiteral("tmp")) + u'/';
+        // The program's folders hold no such characters.
+        const QString temp = top.filePath(QStringLiteral("tmp")) + u'/';
         auto resolvers = std::make_shared<media::InputResolverChain>();
         resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
         ConversionRunner runner(queue, [&] {
@@ -162,7 +173,7 @@ private Q_SLOTS:
         QSignalSpy finished(&runner, &ConversionRunner::runFinished);
         ConversionRunner::StartOptions options;
         options.options.outputFolder = root.path() + u'/';
-        options.scripts.programFolder = root.path() + u'/';
+        options.scripts.programFolder = top.path() + u'/';
         options.scripts.tempFolder = temp;
         options.scripts.memoryMaxMiB = 48;
         QVERIFY(runner.start(options));
