@@ -59,6 +59,64 @@ double peakBetween(const QString& file, double from, double length, const QStrin
     return bytes.isEmpty() ? -1 : peak / 32768.0;
 }
 
+// A VobSub pair base + ".idx" / ".sub": one picture, an opaque white 200 × 80 rectangle at
+// (100, 400) of a 720 × 576 canvas, shown from 1 s to 2 s. The ".sub" is one MPEG-PS pack with
+// the DVD subpicture in private stream 1, substream 0x20.
+bool writeVobSub(const QString& base) {
+    QByteArray spu;
+    auto be16 = [&spu](int v) { spu.append(char(v >> 8)).append(char(v & 0xFF)); };
+    const int lines = 40; // per field; each line "colour 1 to the end of the line"
+    be16(0);              // the packet's size, set below
+    be16(0);              // where the control sequences start, set below
+    for (int i = 0; i < lines; ++i)
+        be16(0x0001);
+    const int first = int(spu.size());
+    const int second = first + 24;
+    spu[2] = char(first >> 8);
+    spu[3] = char(first & 0xFF);
+    be16(0);                                                      // shown at once
+    be16(second);                                                 // then the next sequence
+    spu.append(char(0x01));                                       // start
+    spu.append(char(0x03)).append(char(0x00)).append(char(0x10)); // colour 1 is palette entry 1
+    spu.append(char(0x04)).append(char(0x00)).append(char(0xF0)); // colour 1 opaque
+    // x 100..299, y 400..479.
+    spu.append(char(0x05));
+    for (int b : {100 >> 4, ((100 & 0xF) << 4) | (299 >> 8), 299 & 0xFF, 400 >> 4,
+                  ((400 & 0xF) << 4) | (479 >> 8), 479 & 0xFF})
+        spu.append(char(b));
+    spu.append(char(0x06));
+    be16(4); // both fields read the same lines
+    be16(4);
+    spu.append(char(0xFF));
+    be16(88);                                  // 88 × 1024 / 90000 s later: 1 s
+    be16(second);                              // the last sequence
+    spu.append(char(0x02)).append(char(0xFF)); // stop
+    spu[0] = char(spu.size() >> 8);
+    spu[1] = char(spu.size() & 0xFF);
+
+    QByteArray ps = QByteArray::fromHex("000001BA4400040004010189C3F8");
+    const int64_t pts = 90000;
+    QByteArray pes = QByteArray::fromHex("818005");
+    pes.append(char(0x21 | ((pts >> 29) & 0x0E)));
+    pes.append(char((pts >> 22) & 0xFF)).append(char(((pts >> 14) & 0xFE) | 1));
+    pes.append(char((pts >> 7) & 0xFF)).append(char(((pts << 1) & 0xFE) | 1));
+    pes.append(char(0x20)).append(spu);
+    ps += QByteArray::fromHex("000001BD");
+    ps.append(char(pes.size() >> 8)).append(char(pes.size() & 0xFF)).append(pes);
+    QFile sub(base + QStringLiteral(".sub"));
+    QFile idx(base + QStringLiteral(".idx"));
+    if (!sub.open(QIODevice::WriteOnly) || !idx.open(QIODevice::WriteOnly))
+        return false;
+    sub.write(ps);
+    idx.write("# VobSub index file, v7 (do not modify this line!)\n"
+              "size: 720x576\n"
+              "palette: 000000, ffffff, 808080, 000000, 000000, 000000, 000000, 000000, "
+              "000000, 000000, 000000, 000000, 000000, 000000, 000000, 000000\n"
+              "id: en, index: 0\n"
+              "timestamp: 00:00:01:000, filepos: 000000000\n");
+    return true;
+}
+
 void writeText(const QString& path, const QByteArray& text) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
@@ -334,6 +392,35 @@ private Q_SLOTS:
                      qPrintable(QString::number(whitePixels(during, 320, 160, 240))));
             QCOMPARE(whitePixels(mediatest::rgbFrameAt(output, 0.5, 320, 240), 320, 0, 240), 0);
         }
+    }
+
+    // An .idx/.sub pair's picture is burnt in during its time window only.
+    void vobSubPictureDuringItsTime() {
+        QTemporaryDir root;
+        const QString grey = root.filePath(QStringLiteral("grey.mkv"));
+        QVERIFY(scripttest::makeGreyClip(grey, 3, 44100));
+        const QString base = root.filePath(QStringLiteral("pictures"));
+        QVERIFY(writeVobSub(base));
+        const QString profile = optioncases::profile("avi", "AVI", "320*240", "mpeg4", "25", "3000",
+                                                     "44100", "mp3", "2", "128");
+        TaskQueue queue;
+        NodeCounters counters;
+        QueueNode* n = addProbed(queue, counters, grey, profile);
+        QVERIFY(n);
+        n->rec.OutFileSet->SubtitleEnabled = true;
+        n->rec.OutFileSet->SubtitleFile = base + QStringLiteral(".idx");
+        n->rec.OutFileSet->OutputFileName = root.filePath(QStringLiteral("grey.avi"));
+        QString errors;
+        QVERIFY2(runQueue(queue, root.path(), n->rec.TaskID, &errors) == TaskOutcome::Done,
+                 qPrintable(errors));
+        const QString output = n->rec.OutputFileName;
+        // 200 × 80 of 720 × 576 at (100, 400): about 89 × 33 at (44, 167) of 320 × 240.
+        const QByteArray during = mediatest::rgbFrameAt(output, 1.5, 320, 240);
+        QVERIFY2(whitePixels(during, 320, 160, 205) > 2000,
+                 qPrintable(QString::number(whitePixels(during, 320, 160, 205))));
+        QCOMPARE(whitePixels(during, 320, 0, 150), 0);
+        QCOMPARE(whitePixels(mediatest::rgbFrameAt(output, 0.5, 320, 240), 320, 0, 240), 0);
+        QCOMPARE(whitePixels(mediatest::rgbFrameAt(output, 2.5, 320, 240), 320, 0, 240), 0);
     }
 
     // Three clips of one file joined into one task last their sum (a frame each for the
