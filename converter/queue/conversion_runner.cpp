@@ -133,6 +133,9 @@ struct ConversionRunner::Prepared {
     int taskId = 0;
     bool ok = false;
     QString errorLines;
+    // The task's own script failed (a source it names is gone or unreadable): the reason the
+    // script caught goes to the finished list, as a conversion that failed.
+    QString scriptFailure;
     std::unique_ptr<media::Encoder> encoder;
     OutputOptions output;
     TaskChanges changes;
@@ -292,8 +295,12 @@ private:
         std::unique_ptr<media::Encoder> encoder = m_factory();
         if (!encoder)
             return fail(QStringLiteral("Cannot convert, error: "), QStringLiteral("no encoder"));
-        if (auto prepared = encoder->prepare(job); !prepared.ok())
+        if (auto prepared = encoder->prepare(job); !prepared.ok()) {
+            if (r.task.FileName.contains(QLatin1String("~temp")) &&
+                r.task.FileName.endsWith(QLatin1String(".avs")))
+                out->scriptFailure = prepared.errorText();
             return fail(QStringLiteral("File open error! "), prepared.errorText());
+        }
         const QList<media::InputInfo> infos = encoder->inputInfo();
         if (!infos.isEmpty())
             out->formatName = infos.first().formatName;
@@ -559,7 +566,11 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
     MyRec& r = node->rec;
     if (!p->ok) {
         r.Progress = -4;
-        m_prepareErrors << p->errorLines;
+        if (p->scriptFailure.isEmpty())
+            m_prepareErrors << p->errorLines;
+        else
+            m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node),
+                                            p->scriptFailure);
         m_outcomes[r.TaskID] = TaskOutcome::PrepareFailed;
         runLogLine(QStringLiteral("Task %1 (%2) ended: %3: %4")
                        .arg(r.TaskID)
@@ -567,7 +578,8 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
                             QString(p->errorLines).replace(u'\n', u' ')));
         if (m_queue.nodeChanged)
             m_queue.nodeChanged(node);
-        Q_EMIT prepareErrorAdded(p->errorLines);
+        if (p->scriptFailure.isEmpty())
+            Q_EMIT prepareErrorAdded(p->errorLines);
         Q_EMIT taskEnded(r.TaskID, TaskOutcome::PrepareFailed);
         releaseH264(s);
         // The same slot goes on with the next task.

@@ -110,7 +110,9 @@ public:
     // The encoder of an encoding task, null when none (tests, the progress window).
     media::Encoder* encoderOfTask(int taskId) const;
 
-    // Lines for the add-file window's error view and the finished list of this run.
+    // Lines for the add-file window's error view and the finished list of this run. A task
+    // whose script failed while its encoder opened it is in the finished list with the reason
+    // the script caught.
     const QStringList& prepareErrors() const { return m_prepareErrors; }
     const QStringList& finishedLines() const { return m_finishedLines; }
     // A line added from outside (a preview tab closed by the user).

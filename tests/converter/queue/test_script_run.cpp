@@ -241,9 +241,13 @@ private Q_SLOTS:
             QDir(temp).entryList({QStringLiteral("~temp*.avs")}, QDir::Files | QDir::Hidden);
         QCOMPARE(scripts.size(), 1);
         if (inputVanishes) {
+            // A failed conversion of the finished list (so no completion text follows).
             QCOMPARE(runner.outcomeOf(taskId), TaskOutcome::PrepareFailed);
-            const QString lines = runner.prepareErrors().join(u'\n');
+            QVERIFY(runner.prepareErrors().isEmpty());
+            const QString lines = runner.finishedLines().join(u'\n');
             QVERIFY2(lines.contains(QStringLiteral("ffindex: cannot open")), qPrintable(lines));
+            QVERIFY(!decideAfterDone(kAfterDoneOpenFolder, !lines.isEmpty(), false)
+                         .showCompletion);
             QVERIFY(!QFile::exists(output));
             return;
         }
