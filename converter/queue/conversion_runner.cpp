@@ -125,6 +125,8 @@ struct PrepareRequest {
     OptionContext options;
     bool hideOwnSubtitles = false;
     ScriptEnv scripts;
+    ConversionRunner::StartOptions::IndexFile indexFile;
+    std::shared_ptr<std::atomic<bool>> stop; // the slot's stopPreparing
 };
 
 struct ConversionRunner::Prepared {
@@ -146,10 +148,13 @@ struct ConversionRunner::Prepared {
 class PreparationWorker {
 public:
     using Deliver = std::function<void(std::shared_ptr<ConversionRunner::Prepared>)>;
+    // How far a task's indexing is: run, task, percent; called on the worker's thread.
+    using Report = std::function<void(int, int, int)>;
 
-    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver,
+    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver, Report report,
                       std::shared_ptr<RunClaims> claims)
-        : m_factory(std::move(factory)), m_deliver(std::move(deliver)), m_claims(std::move(claims)),
+        : m_factory(std::move(factory)), m_deliver(std::move(deliver)), m_report(std::move(report)),
+          m_claims(std::move(claims)),
           m_main(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
                                               : QThread::currentThread()) {
         m_thread = std::thread([this] { loop(); });
@@ -183,8 +188,9 @@ private:
                 r = std::move(m_requests.front());
                 m_requests.pop_front();
             }
-            std::shared_ptr<ConversionRunner::Prepared> result;
-            {
+            // Indexing takes long and touches no shared state: it runs before the lock.
+            std::shared_ptr<ConversionRunner::Prepared> result = indexInputs(r);
+            if (!result) {
                 std::lock_guard one(m_claims->prepareLock);
                 result = prepare(r);
             }
@@ -192,14 +198,52 @@ private:
         }
     }
 
-    std::shared_ptr<ConversionRunner::Prepared> prepare(PrepareRequest& r) {
+    static std::shared_ptr<ConversionRunner::Prepared> resultOf(const PrepareRequest& r) {
         auto out = std::make_shared<ConversionRunner::Prepared>();
         out->runId = r.runId;
         out->slot = r.slot;
         out->taskId = r.taskId;
-        const QString head = QStringLiteral("%1. %2").arg(r.listPosition).arg(r.caption);
+        return out;
+    }
+    static void setError(ConversionRunner::Prepared& out, const PrepareRequest& r,
+                         const QString& prefix, const QString& text) {
+        out.errorLines = QStringLiteral("%1. %2").arg(r.listPosition).arg(r.caption) + u'\n' +
+                         QStringLiteral("    ") + prefix + text;
+    }
+
+    // The files the task's script will read, indexed now; null when all are ready, else the
+    // failed result.
+    std::shared_ptr<ConversionRunner::Prepared> indexInputs(const PrepareRequest& r) {
+        if (!r.indexFile)
+            return nullptr;
+        QStringList files;
+        if (r.nodeKind == kNodeMergeGroup && !r.joinInEncoder) {
+            for (const OutFileSet& part : r.parts)
+                files << part.FileName;
+        } else if (r.nodeKind == kNodeTrimmed) {
+            files << r.nodeInput;
+        } else if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles) &&
+                   scriptRefusal(r.task, r.nodeKind).isEmpty()) {
+            files << r.task.FileName;
+        }
+        for (const QString& file : files) {
+            const QString cache =
+                r.scripts.tempFolder + QFileInfo(file).fileName() + QStringLiteral(".ffindex");
+            const auto indexed = r.indexFile(
+                file, cache, [&](int percent) { m_report(r.runId, r.taskId, percent); }, *r.stop);
+            if (!indexed.ok()) {
+                auto out = resultOf(r);
+                setError(*out, r, QStringLiteral("File open error! "), indexed.errorText());
+                return out;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<ConversionRunner::Prepared> prepare(PrepareRequest& r) {
+        auto out = resultOf(r);
         auto fail = [&](const QString& prefix, const QString& text) {
-            out->errorLines = head + u'\n' + QStringLiteral("    ") + prefix + text;
+            setError(*out, r, prefix, text);
             return out;
         };
         // The one decision whether the input goes through a script, made afresh every time.
@@ -331,6 +375,7 @@ private:
 
     ConversionRunner::EncoderFactory m_factory;
     Deliver m_deliver;
+    Report m_report;
     std::shared_ptr<RunClaims> m_claims;
     QThread* m_main;
     std::thread m_thread;
@@ -458,6 +503,11 @@ bool ConversionRunner::start(const StartOptions& options) {
                     QMetaObject::invokeMethod(
                         this, [this, result] { applyPrepared(result); }, Qt::QueuedConnection);
                 },
+                [this](int runId, int taskId, int percent) {
+                    QMetaObject::invokeMethod(
+                        this, [=, this] { showIndexing(runId, taskId, percent); },
+                        Qt::QueuedConnection);
+                },
                 m_claims));
     }
     m_slots.clear();
@@ -536,6 +586,9 @@ void ConversionRunner::takeNext(int slotIndex) {
     req.options = m_options.options;
     req.hideOwnSubtitles = m_options.hideOwnSubtitles;
     req.scripts = m_options.scripts;
+    req.indexFile = m_options.indexFile;
+    s.stopPreparing = std::make_shared<std::atomic<bool>>(false);
+    req.stop = s.stopPreparing;
     m_workers[size_t(slotIndex)]->post(std::move(req));
 }
 
@@ -564,6 +617,21 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         return;
     }
     MyRec& r = node->rec;
+    r.IndexPercent = -1;
+    if (s.userStop) {
+        // Stopped by the user while it prepared (its encoder, if any, goes with the result):
+        // its line is in the finished list already.
+        r.Progress = -1;
+        m_outcomes[r.TaskID] = TaskOutcome::Stopped;
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        Q_EMIT taskEnded(r.TaskID, TaskOutcome::Stopped);
+        releaseH264(s);
+        takeNext(p->slot);
+        checkDone();
+        updateState();
+        return;
+    }
     if (!p->ok) {
         r.Progress = -4;
         if (p->scriptFailure.isEmpty())
@@ -632,6 +700,18 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         return;
     }
     startEncoder(slotIndex);
+}
+
+void ConversionRunner::showIndexing(int runId, int taskId, int percent) {
+    if (runId != m_runId)
+        return;
+    QueueNode* node = m_queue.findTask(taskId);
+    if (!node || node->rec.Progress != -2)
+        return;
+    node->rec.IndexPercent = percent;
+    if (m_queue.nodeChanged)
+        m_queue.nodeChanged(node);
+    Q_EMIT taskChanged(taskId);
 }
 
 void ConversionRunner::startEncoder(int slotIndex) {
@@ -794,6 +874,8 @@ void ConversionRunner::stopAll() {
             onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
         else if (s.state == SlotState::Waiting || s.state == SlotState::Idle)
             s.state = SlotState::Retired;
+        else if (s.state == SlotState::Preparing && s.stopPreparing)
+            s.stopPreparing->store(true); // its indexing ends; the slot retires on its result
     }
     checkDone();
     updateState();
@@ -802,7 +884,9 @@ void ConversionRunner::stopAll() {
 bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
     for (int i = 0; i < int(m_slots.size()); ++i) {
         Slot& s = m_slots[size_t(i)];
-        if ((s.state != SlotState::Encoding && s.state != SlotState::Held) || s.taskId != taskId)
+        if ((s.state != SlotState::Encoding && s.state != SlotState::Held &&
+             s.state != SlotState::Preparing) ||
+            s.taskId != taskId)
             continue;
         if (s.userStop)
             return true; // asked already: one line per task
@@ -814,6 +898,8 @@ bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
         }
         if (s.state == SlotState::Held)
             onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
+        else if (s.state == SlotState::Preparing)
+            s.stopPreparing->store(true); // applyPrepared ends it as stopped
         else
             s.encoder->stop();
         return true;

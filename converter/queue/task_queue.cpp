@@ -183,7 +183,9 @@ QString TaskQueue::columnText(const QueueNode& node, int column) const {
         if (r.Progress == -3)
             return tx("Main", "Waitting");
         if (r.Progress == -2)
-            return tx("Main", "initializing");
+            return r.IndexPercent < 0
+                       ? tx("Main", "initializing")
+                       : tx("Main", "initializing") + QStringLiteral(" %1%").arg(r.IndexPercent);
         if (r.Progress == -1)
             return tx("Main", "Ready");
         // A bar for 0..100; a failed task (-4) shows nothing.

@@ -230,6 +230,8 @@ void MainWindow::startConversion() {
     options.scripts.programFolder = m_state.AppDir;
     options.scripts.tempFolder = m_state.TempDir;
     options.scripts.memoryMaxMiB = scriptMemoryMiB;
+    // Inputs are indexed before a task takes the run-wide preparation lock.
+    options.indexFile = script::prepareIndexFile;
     options.logFile = m_state.logFile;
     options.priority =
         m_state.settings.ThreadPriority == kThreadPriorityLower    ? QThread::LowPriority

@@ -146,4 +146,14 @@ ScriptInputResolver::resolve(const QString& name) {
     return Answer(std::move(r));
 }
 
+core::Status prepareIndexFile(const QString& file, const QString& cacheFile,
+                              const std::function<void(int percent)>& progress,
+                              const std::atomic<bool>& stop) {
+    const std::string error =
+        FfmsOpener::prepareIndex(file.toStdString(), cacheFile.toStdString(), &stop, progress);
+    if (error.empty())
+        return {};
+    return core::fail(QString::fromStdString(error));
+}
+
 } // namespace script

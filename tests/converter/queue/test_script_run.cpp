@@ -159,6 +159,7 @@ TaskOutcome runQueue(TaskQueue& queue, const QString& root, int taskId, QString*
     options.scripts.tempFolder = temp;
     options.scripts.memoryMaxMiB = 48;
     options.hideOwnSubtitles = hideOwnSubtitles;
+    options.indexFile = script::prepareIndexFile;
     if (!runner.start(options) || !finished.wait(180000))
         return TaskOutcome::NotTaken;
     *errors = runner.prepareErrors().join(u'\n') + runner.finishedLines().join(u'\n');
@@ -246,8 +247,7 @@ private Q_SLOTS:
             QVERIFY(runner.prepareErrors().isEmpty());
             const QString lines = runner.finishedLines().join(u'\n');
             QVERIFY2(lines.contains(QStringLiteral("ffindex: cannot open")), qPrintable(lines));
-            QVERIFY(!decideAfterDone(kAfterDoneOpenFolder, !lines.isEmpty(), false)
-                         .showCompletion);
+            QVERIFY(!decideAfterDone(kAfterDoneOpenFolder, !lines.isEmpty(), false).showCompletion);
             QVERIFY(!QFile::exists(output));
             return;
         }
