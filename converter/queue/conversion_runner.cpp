@@ -618,18 +618,22 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
     }
     MyRec& r = node->rec;
     r.IndexPercent = -1;
+    // A task that does not start: the same slot goes on with the next task.
+    auto endUnstarted = [&](TaskOutcome outcome) {
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        Q_EMIT taskEnded(r.TaskID, outcome);
+        releaseH264(s);
+        takeNext(p->slot);
+        checkDone();
+        updateState();
+    };
     if (s.userStop) {
         // Stopped by the user while it prepared (its encoder, if any, goes with the result):
         // its line is in the finished list already.
         r.Progress = -1;
         m_outcomes[r.TaskID] = TaskOutcome::Stopped;
-        if (m_queue.nodeChanged)
-            m_queue.nodeChanged(node);
-        Q_EMIT taskEnded(r.TaskID, TaskOutcome::Stopped);
-        releaseH264(s);
-        takeNext(p->slot);
-        checkDone();
-        updateState();
+        endUnstarted(TaskOutcome::Stopped);
         return;
     }
     if (!p->ok) {
@@ -644,16 +648,9 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
                        .arg(r.TaskID)
                        .arg(r.Caption, outcomeWord(TaskOutcome::PrepareFailed),
                             QString(p->errorLines).replace(u'\n', u' ')));
-        if (m_queue.nodeChanged)
-            m_queue.nodeChanged(node);
         if (p->scriptFailure.isEmpty())
             Q_EMIT prepareErrorAdded(p->errorLines);
-        Q_EMIT taskEnded(r.TaskID, TaskOutcome::PrepareFailed);
-        releaseH264(s);
-        // The same slot goes on with the next task.
-        takeNext(p->slot);
-        checkDone();
-        updateState();
+        endUnstarted(TaskOutcome::PrepareFailed);
         return;
     }
     applyTaskChanges(*r.OutFileSet, p->changes);
