@@ -27,39 +27,14 @@ namespace {
 
 using texts::tx;
 
-QString withoutMnemonic(QString text) {
-    return text.remove(u'&');
-}
-
-bool hasSuffix(const QString& file, std::initializer_list<const char*> suffixes) {
-    for (const char* s : suffixes)
-        if (file.endsWith(QLatin1String(s)))
-            return true;
-    return false;
-}
-
 // Why a task that needs an encoder script cannot be converted yet (empty: its script can be
-// written and read). The reader serves a single file with burnt-in text subtitles, the
-// external decoder, black bars or side cropping; a file's own subtitles, bitmap subtitle
-// files, WVP2 video and nodes other than files are not served yet. When the file's own
-// subtitles are the only reason, the text names the menu entry that leaves them out.
-QString scriptRefusal(const OutFileSet& task, int nodeKind, bool hideOwnSubtitles) {
-    const bool ownSubtitlesOnly = !needsEncoderScript(task, nodeKind, true);
-    const bool served =
-        nodeKind == kNodeFile && !ownSubtitlesOnly && !task.IFP_IsAsfWVP2Video &&
-        !(task.IFP_IsMKVVideo && task.AVSFile.SubTitleCount > 0 && !hideOwnSubtitles &&
-          task.MyExtOptions.isEmpty()) &&
-        (!task.SubtitleEnabled || hasSuffix(task.SubtitleFile, {".srt", ".ssa", ".ass"}));
-    if (served)
+// written and read). The reader serves files and the scripts of merge groups; WVP2 video and
+// the other node kinds (DVD titles read by the DVD layer) are not served.
+QString scriptRefusal(const OutFileSet& task, int nodeKind) {
+    if (nodeKind == kNodeFile && !task.IFP_IsAsfWVP2Video)
         return {};
-    if (ownSubtitlesOnly)
-        return QStringLiteral("%1 has subtitles of its own, which need an encoder script that "
-                              "this version cannot write yet; choose \"%2\" in the menu of "
-                              "\"%3\" to convert it without them.")
-            .arg(task.FileName, withoutMnemonic(tx("Main", "DisableIntSub")),
-                 withoutMnemonic(tx("Main", "AddSubtitle")));
     return QStringLiteral("%1 needs an encoder script (subtitles, the external decoder or "
-                          "automatic bars), which this version cannot write yet.")
+                          "automatic bars), which this version cannot write for it.")
         .arg(task.FileName);
 }
 
@@ -141,9 +116,17 @@ struct PrepareRequest {
     QString caption;
     int listPosition = 0;
     OutFileSet task;
+    // A merge group's members or a trimmed task's segments, in list order (copies), and the
+    // node's own input (a trimmed task's real file).
+    std::vector<OutFileSet> parts;
+    QString nodeInput;
+    // A merge group whose members the encoder joins itself, without a script.
+    bool joinInEncoder = false;
     OptionContext options;
     bool hideOwnSubtitles = false;
     ScriptEnv scripts;
+    ConversionRunner::StartOptions::IndexFile indexFile;
+    std::shared_ptr<std::atomic<bool>> stop; // the slot's stopPreparing
 };
 
 struct ConversionRunner::Prepared {
@@ -152,6 +135,9 @@ struct ConversionRunner::Prepared {
     int taskId = 0;
     bool ok = false;
     QString errorLines;
+    // The task's own script failed (a source it names is gone or unreadable): the reason the
+    // script caught goes to the finished list, as a conversion that failed.
+    QString scriptFailure;
     std::unique_ptr<media::Encoder> encoder;
     OutputOptions output;
     TaskChanges changes;
@@ -162,10 +148,13 @@ struct ConversionRunner::Prepared {
 class PreparationWorker {
 public:
     using Deliver = std::function<void(std::shared_ptr<ConversionRunner::Prepared>)>;
+    // How far a task's indexing is: run, task, percent; called on the worker's thread.
+    using Report = std::function<void(int, int, int)>;
 
-    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver,
+    PreparationWorker(ConversionRunner::EncoderFactory factory, Deliver deliver, Report report,
                       std::shared_ptr<RunClaims> claims)
-        : m_factory(std::move(factory)), m_deliver(std::move(deliver)), m_claims(std::move(claims)),
+        : m_factory(std::move(factory)), m_deliver(std::move(deliver)), m_report(std::move(report)),
+          m_claims(std::move(claims)),
           m_main(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
                                               : QThread::currentThread()) {
         m_thread = std::thread([this] { loop(); });
@@ -199,8 +188,9 @@ private:
                 r = std::move(m_requests.front());
                 m_requests.pop_front();
             }
-            std::shared_ptr<ConversionRunner::Prepared> result;
-            {
+            // Indexing takes long and touches no shared state: it runs before the lock.
+            std::shared_ptr<ConversionRunner::Prepared> result = indexInputs(r);
+            if (!result) {
                 std::lock_guard one(m_claims->prepareLock);
                 result = prepare(r);
             }
@@ -208,38 +198,81 @@ private:
         }
     }
 
-    std::shared_ptr<ConversionRunner::Prepared> prepare(PrepareRequest& r) {
+    static std::shared_ptr<ConversionRunner::Prepared> resultOf(const PrepareRequest& r) {
         auto out = std::make_shared<ConversionRunner::Prepared>();
         out->runId = r.runId;
         out->slot = r.slot;
         out->taskId = r.taskId;
-        const QString head = QStringLiteral("%1. %2").arg(r.listPosition).arg(r.caption);
+        return out;
+    }
+    static void setError(ConversionRunner::Prepared& out, const PrepareRequest& r,
+                         const QString& prefix, const QString& text) {
+        out.errorLines = QStringLiteral("%1. %2").arg(r.listPosition).arg(r.caption) + u'\n' +
+                         QStringLiteral("    ") + prefix + text;
+    }
+
+    // The files the task's script will read, indexed now; null when all are ready, else the
+    // failed result.
+    std::shared_ptr<ConversionRunner::Prepared> indexInputs(const PrepareRequest& r) {
+        if (!r.indexFile)
+            return nullptr;
+        QStringList files;
+        if (r.nodeKind == kNodeMergeGroup && !r.joinInEncoder) {
+            for (const OutFileSet& part : r.parts)
+                files << part.FileName;
+        } else if (r.nodeKind == kNodeTrimmed) {
+            files << r.nodeInput;
+        } else if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles) &&
+                   scriptRefusal(r.task, r.nodeKind).isEmpty()) {
+            files << r.task.FileName;
+        }
+        for (const QString& file : files) {
+            const QString cache =
+                r.scripts.tempFolder + QFileInfo(file).fileName() + QStringLiteral(".ffindex");
+            const auto indexed = r.indexFile(
+                file, cache, [&](int percent) { m_report(r.runId, r.taskId, percent); }, *r.stop);
+            if (!indexed.ok()) {
+                auto out = resultOf(r);
+                setError(*out, r, QStringLiteral("File open error! "), indexed.errorText());
+                return out;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<ConversionRunner::Prepared> prepare(PrepareRequest& r) {
+        auto out = resultOf(r);
         auto fail = [&](const QString& prefix, const QString& text) {
-            out->errorLines = head + u'\n' + QStringLiteral("    ") + prefix + text;
+            setError(*out, r, prefix, text);
             return out;
         };
         // The one decision whether the input goes through a script, made afresh every time.
         r.task.toAVSFile = false;
+        // A merge group or a trimmed task that joins its segments reads its merge script.
+        if ((r.nodeKind == kNodeMergeGroup && !r.joinInEncoder) || r.nodeKind == kNodeTrimmed) {
+            std::vector<const OutFileSet*> parts;
+            for (const OutFileSet& p : r.parts)
+                parts.push_back(&p);
+            const auto plan =
+                r.nodeKind == kNodeMergeGroup
+                    ? mergeScript(r.task, parts, r.scripts, m_claims->counters)
+                    : trimMergeScript(r.task, r.nodeInput, parts, r.scripts, m_claims->counters);
+            if (!plan.ok())
+                return fail(QStringLiteral("File open error! "), plan.errorText());
+            if (auto st = useScript(r, *plan); !st.ok())
+                return fail(QStringLiteral("File open error! "), st.errorText());
+            // The script trims its parts: the output takes it whole.
+            r.task.chkCutClipChecked = false;
+        }
         if (needsEncoderScript(r.task, r.nodeKind, r.hideOwnSubtitles)) {
-            const QString refusal = scriptRefusal(r.task, r.nodeKind, r.hideOwnSubtitles);
+            const QString refusal = scriptRefusal(r.task, r.nodeKind);
             if (!refusal.isEmpty())
                 return fail(QStringLiteral("File open error! "), refusal);
             const auto plan = singleFileScript(r.task, r.scripts, m_claims->counters);
             if (!plan.ok())
                 return fail(QStringLiteral("File open error! "), plan.errorText());
-            const auto saved = saveScript(*plan, r.scripts, m_claims->counters);
-            if (!saved.ok())
-                return fail(QStringLiteral("File open error! "), saved.errorText());
-            applyScriptChanges(r.task, plan->changes);
-            // The script stands for the file: what described the file's format does not
-            // apply to it.
-            r.task.FileName = *saved;
-            r.task.IFP_ForceFormat.clear();
-            r.task.IFP_ACodecIslibfaad = false;
-            r.task.IFP_ACodecIswmalossless = false;
-            runLogLine(QStringLiteral("Task %1 (%2): encoder script \"%3\"")
-                           .arg(r.taskId)
-                           .arg(r.caption, *saved));
+            if (auto st = useScript(r, *plan); !st.ok())
+                return fail(QStringLiteral("File open error! "), st.errorText());
         }
         const auto in = setInputOptions(r.task);
         if (!in.ok())
@@ -289,11 +322,29 @@ private:
         media::JobDescription job;
         job.inputs << *input;
         job.output = *output;
+        if (r.joinInEncoder) {
+            // The members' files one after another; the first stands for the group's input.
+            job.join = true;
+            job.inputs.clear();
+            for (const OutFileSet& part : r.parts) {
+                const auto partIn = setInputOptions(part);
+                if (!partIn.ok())
+                    return fail(QStringLiteral("File open error: "), partIn.errorText());
+                const auto parsed = media::parseInputOptions(partIn->FileName, partIn->Options);
+                if (!parsed.ok())
+                    return fail(QStringLiteral("File open error: "), parsed.errorText());
+                job.inputs << *parsed;
+            }
+        }
         std::unique_ptr<media::Encoder> encoder = m_factory();
         if (!encoder)
             return fail(QStringLiteral("Cannot convert, error: "), QStringLiteral("no encoder"));
-        if (auto prepared = encoder->prepare(job); !prepared.ok())
+        if (auto prepared = encoder->prepare(job); !prepared.ok()) {
+            if (r.task.FileName.contains(QLatin1String("~temp")) &&
+                r.task.FileName.endsWith(QLatin1String(".avs")))
+                out->scriptFailure = prepared.errorText();
             return fail(QStringLiteral("File open error! "), prepared.errorText());
+        }
         const QList<media::InputInfo> infos = encoder->inputInfo();
         if (!infos.isEmpty())
             out->formatName = infos.first().formatName;
@@ -304,8 +355,27 @@ private:
         return out;
     }
 
+    // Saves a script plan and makes the script the task's input.
+    core::Status useScript(PrepareRequest& r, const ScriptPlan& plan) {
+        const auto saved = saveScript(plan, r.scripts, m_claims->counters);
+        if (!saved.ok())
+            return saved.error();
+        applyScriptChanges(r.task, plan.changes);
+        // The script stands for the file: what described the file's format does not apply to
+        // it.
+        r.task.FileName = *saved;
+        r.task.IFP_ForceFormat.clear();
+        r.task.IFP_ACodecIslibfaad = false;
+        r.task.IFP_ACodecIswmalossless = false;
+        runLogLine(QStringLiteral("Task %1 (%2): encoder script \"%3\"")
+                       .arg(r.taskId)
+                       .arg(r.caption, *saved));
+        return {};
+    }
+
     ConversionRunner::EncoderFactory m_factory;
     Deliver m_deliver;
+    Report m_report;
     std::shared_ptr<RunClaims> m_claims;
     QThread* m_main;
     std::thread m_thread;
@@ -433,6 +503,11 @@ bool ConversionRunner::start(const StartOptions& options) {
                     QMetaObject::invokeMethod(
                         this, [this, result] { applyPrepared(result); }, Qt::QueuedConnection);
                 },
+                [this](int runId, int taskId, int percent) {
+                    QMetaObject::invokeMethod(
+                        this, [=, this] { showIndexing(runId, taskId, percent); },
+                        Qt::QueuedConnection);
+                },
                 m_claims));
     }
     m_slots.clear();
@@ -500,9 +575,20 @@ void ConversionRunner::takeNext(int slotIndex) {
     req.caption = r.Caption;
     req.listPosition = m_queue.rowOf(chosen) + 1;
     req.task = *r.OutFileSet; // the worker's own copy
+    if (r.ImageIndex == kNodeMergeGroup || r.ImageIndex == kNodeTrimmed) {
+        for (const auto& child : chosen->children)
+            if (child->rec.OutFileSet)
+                req.parts.push_back(*child->rec.OutFileSet);
+        req.nodeInput = r.InputFileName;
+        req.joinInEncoder =
+            r.ImageIndex == kNodeMergeGroup && (r.MergedUseInCore || r.MergeHasDVDs);
+    }
     req.options = m_options.options;
     req.hideOwnSubtitles = m_options.hideOwnSubtitles;
     req.scripts = m_options.scripts;
+    req.indexFile = m_options.indexFile;
+    s.stopPreparing = std::make_shared<std::atomic<bool>>(false);
+    req.stop = s.stopPreparing;
     m_workers[size_t(slotIndex)]->post(std::move(req));
 }
 
@@ -531,23 +617,40 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         return;
     }
     MyRec& r = node->rec;
+    r.IndexPercent = -1;
+    // A task that does not start: the same slot goes on with the next task.
+    auto endUnstarted = [&](TaskOutcome outcome) {
+        if (m_queue.nodeChanged)
+            m_queue.nodeChanged(node);
+        Q_EMIT taskEnded(r.TaskID, outcome);
+        releaseH264(s);
+        takeNext(p->slot);
+        checkDone();
+        updateState();
+    };
+    if (s.userStop) {
+        // Stopped by the user while it prepared (its encoder, if any, goes with the result):
+        // its line is in the finished list already.
+        r.Progress = -1;
+        m_outcomes[r.TaskID] = TaskOutcome::Stopped;
+        endUnstarted(TaskOutcome::Stopped);
+        return;
+    }
     if (!p->ok) {
         r.Progress = -4;
-        m_prepareErrors << p->errorLines;
+        if (p->scriptFailure.isEmpty())
+            m_prepareErrors << p->errorLines;
+        else
+            m_finishedLines << finishedLine(int(m_finishedLines.size()), taskName(*node),
+                                            p->scriptFailure);
         m_outcomes[r.TaskID] = TaskOutcome::PrepareFailed;
         runLogLine(QStringLiteral("Task %1 (%2) ended: %3: %4")
                        .arg(r.TaskID)
                        .arg(r.Caption, outcomeWord(TaskOutcome::PrepareFailed),
                             QString(p->errorLines).replace(u'\n', u' ')));
-        if (m_queue.nodeChanged)
-            m_queue.nodeChanged(node);
-        Q_EMIT prepareErrorAdded(p->errorLines);
-        Q_EMIT taskEnded(r.TaskID, TaskOutcome::PrepareFailed);
-        releaseH264(s);
-        // The same slot goes on with the next task.
-        takeNext(p->slot);
-        checkDone();
-        updateState();
+        if (p->scriptFailure.isEmpty())
+            Q_EMIT prepareErrorAdded(p->errorLines);
+        endUnstarted(TaskOutcome::PrepareFailed);
         return;
     }
     applyTaskChanges(*r.OutFileSet, p->changes);
@@ -594,6 +697,18 @@ void ConversionRunner::applyPrepared(const std::shared_ptr<Prepared>& p) {
         return;
     }
     startEncoder(slotIndex);
+}
+
+void ConversionRunner::showIndexing(int runId, int taskId, int percent) {
+    if (runId != m_runId)
+        return;
+    QueueNode* node = m_queue.findTask(taskId);
+    if (!node || node->rec.Progress != -2)
+        return;
+    node->rec.IndexPercent = percent;
+    if (m_queue.nodeChanged)
+        m_queue.nodeChanged(node);
+    Q_EMIT taskChanged(taskId);
 }
 
 void ConversionRunner::startEncoder(int slotIndex) {
@@ -756,6 +871,8 @@ void ConversionRunner::stopAll() {
             onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
         else if (s.state == SlotState::Waiting || s.state == SlotState::Idle)
             s.state = SlotState::Retired;
+        else if (s.state == SlotState::Preparing && s.stopPreparing)
+            s.stopPreparing->store(true); // its indexing ends; the slot retires on its result
     }
     checkDone();
     updateState();
@@ -764,7 +881,9 @@ void ConversionRunner::stopAll() {
 bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
     for (int i = 0; i < int(m_slots.size()); ++i) {
         Slot& s = m_slots[size_t(i)];
-        if ((s.state != SlotState::Encoding && s.state != SlotState::Held) || s.taskId != taskId)
+        if ((s.state != SlotState::Encoding && s.state != SlotState::Held &&
+             s.state != SlotState::Preparing) ||
+            s.taskId != taskId)
             continue;
         if (s.userStop)
             return true; // asked already: one line per task
@@ -776,6 +895,8 @@ bool ConversionRunner::stopTask(int taskId, const QString& lineName) {
         }
         if (s.state == SlotState::Held)
             onFinished(i, media::FinishInfo{media::FinishState::Stopped, {}, {}});
+        else if (s.state == SlotState::Preparing)
+            s.stopPreparing->store(true); // applyPrepared ends it as stopped
         else
             s.encoder->stop();
         return true;

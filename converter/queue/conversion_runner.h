@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,6 +82,15 @@ public:
         // The run's temporary log: written at debug level from the start until the finished
         // step (enterAfterDone) or the runner's end; empty for none.
         QString logFile;
+        // Makes the index of a file that a task's script reads, named cacheFile in the script,
+        // before the task's preparation takes the run-wide lock, so that other tasks prepare
+        // meanwhile. Called on the preparation worker's thread; progress takes 0..100 and
+        // shows on the task's row; stop turns true on stop-all or a stop of that task. Null:
+        // the scripts index while they load.
+        using IndexFile = std::function<core::Status(
+            const QString& file, const QString& cacheFile,
+            const std::function<void(int percent)>& progress, const std::atomic<bool>& stop)>;
+        IndexFile indexFile;
     };
     // Starts a run over the ticked tasks; false when a run is under way or nothing is ticked.
     bool start(const StartOptions& options);
@@ -94,9 +104,9 @@ public:
     // more), held and waiting slots retire, preparing ones retire when their preparation comes
     // back; the finished list is dropped.
     void stopAll();
-    // The user stops one task: its encoder stops, the finished list gains its line (naming the
-    // task by lineName when given, else by its caption); the slot goes on with the next task.
-    // False when the task is neither encoding nor held prepared.
+    // The user stops one task: its encoder stops (or its indexing), the finished list gains its
+    // line (naming the task by lineName when given, else by its caption); the slot goes on
+    // with the next task. False when the task is neither encoding, held prepared nor preparing.
     bool stopTask(int taskId, const QString& lineName = {});
 
     RunState state() const;
@@ -110,7 +120,9 @@ public:
     // The encoder of an encoding task, null when none (tests, the progress window).
     media::Encoder* encoderOfTask(int taskId) const;
 
-    // Lines for the add-file window's error view and the finished list of this run.
+    // Lines for the add-file window's error view and the finished list of this run. A task
+    // whose script failed while its encoder opened it is in the finished list with the reason
+    // the script caught.
     const QStringList& prepareErrors() const { return m_prepareErrors; }
     const QStringList& finishedLines() const { return m_finishedLines; }
     // A line added from outside (a preview tab closed by the user).
@@ -151,6 +163,8 @@ private:
         int taskId = -1;
         bool holdsH264 = false;
         bool userStop = false;
+        // Read by the slot's preparation while it indexes: set by a stop.
+        std::shared_ptr<std::atomic<bool>> stopPreparing;
         std::unique_ptr<media::Encoder> encoder;
         int64_t lastTickMs = 0;
         // The last progress of the encoding task, and the engine's first warning about its
@@ -162,6 +176,7 @@ private:
 
     void takeNext(int slot);
     void applyPrepared(const std::shared_ptr<Prepared>& result);
+    void showIndexing(int runId, int taskId, int percent);
     void startEncoder(int slot);
     void onProgress(int slot, const media::Progress& p);
     void onFinished(int slot, const media::FinishInfo& info);

@@ -49,6 +49,7 @@ struct MyRec {
     double Length = 0;      // duration of the source, us
     double InputLength = 0; // duration that will be converted, us
     double Progress = -1;   // 0..100; -1 ready, -2 initialising, -3 waiting
+    int IndexPercent = -1;  // while initialising: how far its input's indexing is, -1 none
     bool Merged = false;
     bool MergedUseInCore = false;
     bool MergeHasDVDs = false;

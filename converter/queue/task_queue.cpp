@@ -183,7 +183,9 @@ QString TaskQueue::columnText(const QueueNode& node, int column) const {
         if (r.Progress == -3)
             return tx("Main", "Waitting");
         if (r.Progress == -2)
-            return tx("Main", "initializing");
+            return r.IndexPercent < 0
+                       ? tx("Main", "initializing")
+                       : tx("Main", "initializing") + QStringLiteral(" %1%").arg(r.IndexPercent);
         if (r.Progress == -1)
             return tx("Main", "Ready");
         // A bar for 0..100; a failed task (-4) shows nothing.
@@ -219,13 +221,20 @@ QString TaskQueue::hintText(const QueueNode& node, int column) const {
 }
 
 bool TaskQueue::isFileInList(const QString& name, const QString& outputFolder) const {
-    const QString wanted = outputFolder + name;
+    return isOutputInList(outputFolder + name);
+}
+
+bool TaskQueue::isOutputInList(const QString& path) const {
     bool found = false;
     forEach([&](QueueNode& n) {
-        if (!found && n.rec.OutputFileName.compare(wanted, Qt::CaseInsensitive) == 0)
-            found = true;
+        found = found || n.rec.OutputFileName.compare(path, Qt::CaseInsensitive) == 0;
     });
     return found;
+}
+
+QString TaskQueue::uniqueOutputName(const QString& path, const files::PathTaken& exists) const {
+    return files::uniqueName(
+        path, [&](const QString& p) { return isOutputInList(p) || (exists && exists(p)); });
 }
 
 void TaskQueue::resetTaskNodes() {
@@ -327,7 +336,8 @@ void TaskQueue::removeNode(QueueNode* node) {
         }
 }
 
-void TaskQueue::remove(const std::vector<QueueNode*>& selected) {
+void TaskQueue::remove(const std::vector<QueueNode*>& selected, const QString& outputFolder,
+                       const files::PathTaken& exists) {
     notifyStructure(true);
     // Nodes may vanish with an earlier one (a disc with its title), so each is looked up again.
     for (QueueNode* wanted : selected) {
@@ -349,14 +359,10 @@ void TaskQueue::remove(const std::vector<QueueNode*>& selected) {
         }
         const bool group = parent->rec.ImageIndex == kNodeMergeGroup;
         if (parent->children.size() == 2 && (group || parent->hasCheckBox())) {
-            if (node->rec.Merged) {
+            if (node->rec.Merged)
                 removeNode(parent);
-            } else {
-                // The trimmed task becomes a plain file again.
-                parent->children.clear();
-                parent->rec.ImageIndex = kNodeFile;
-                parent->rec.InputFileNameList.clear();
-            }
+            else
+                resetTrimNode(parent, outputFolder, exists);
             continue;
         }
         if (node->rec.Merged)
@@ -371,13 +377,52 @@ void TaskQueue::remove(const std::vector<QueueNode*>& selected) {
             continue;
         list.removeAt(match);
         removeNode(node);
-        if (parent->children.size() == 1 && !group) {
-            parent->children.clear();
-            parent->rec.ImageIndex = kNodeFile;
-            parent->rec.InputFileNameList.clear();
-        }
+        if (parent->children.size() == 1 && !group)
+            resetTrimNode(parent, outputFolder, exists);
     }
     notifyStructure(false);
+}
+
+void TaskQueue::clearChildren(QueueNode& node) {
+    if (node.children.empty())
+        return;
+    notifyStructure(true);
+    node.children.clear();
+    notifyStructure(false);
+}
+
+QueueNode* TaskQueue::resetTrimNode(QueueNode* node, const QString& outputFolder,
+                                    const files::PathTaken& exists) {
+    if (!node)
+        return nullptr;
+    MyRec& r = node->rec;
+    const int former = r.OutFileSet ? int(r.OutFileSet->IFP_FileIndex) : int(kNodeFile);
+    notifyStructure(true);
+    if (former <= kNodeDvdChapter) {
+        // A trimmed DVD copy: the title it was copied from is still in the list.
+        removeNode(node);
+        notifyStructure(false);
+        return nullptr;
+    }
+    r.checkType = CheckType::CheckBox;
+    r.checkState = CheckState::Checked;
+    r.InputLength = r.Length;
+    node->children.clear();
+    r.ImageIndex = former;
+    r.InputFileNameList.clear();
+    // The node's own old name is no obstacle.
+    r.OutputFileName.clear();
+    const QString output = uniqueOutputName(
+        outputFolder + QFileInfo(r.InputFileName).completeBaseName() + r.FileExt, exists);
+    if (r.OutFileSet) {
+        r.OutFileSet->OutputFileName = output;
+        r.OutFileSet->FileName = r.InputFileName;
+    }
+    r.OutputFileName = output;
+    notifyStructure(false);
+    if (nodeChanged)
+        nodeChanged(node);
+    return node;
 }
 
 void TaskQueue::clear() {

@@ -9,6 +9,7 @@
 // the queue through nodeChanged().
 
 #include "converter/queue/my_rec.h"
+#include "platform/files/file_helpers.h"
 
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,11 @@ public:
 
     // True when some node's output is outputFolder + name (letter case ignored).
     bool isFileInList(const QString& name, const QString& outputFolder) const;
+    // True when some node's output is path (letter case ignored).
+    bool isOutputInList(const QString& path) const;
+    // The first of path, path with "_1", "_2", ... before its extension that neither a node's
+    // output nor a file (exists; null: none) takes.
+    QString uniqueOutputName(const QString& path, const files::PathTaken& exists) const;
     // Renames the output of the node to newText + its extension in outputFolder; refuses
     // invalid names (the nine characters, empty, "." or "..") and names taken by another node
     // or by an existing file (exists decides).
@@ -120,9 +126,22 @@ public:
     void moveNodes(const std::vector<QueueNode*>& moving, QueueNode* target, DropPosition pos);
 
     // Removes the selected nodes by the queue's rules (a disc with its only title, a merge
-    // group with its second-last member, a member's share off its group).
-    void remove(const std::vector<QueueNode*>& selected);
+    // group with its second-last member, a member's share off its group, a trimmed task made
+    // plain again with its second-last segment). outputFolder and exists name a reset task's
+    // output.
+    void remove(const std::vector<QueueNode*>& selected, const QString& outputFolder = {},
+                const files::PathTaken& exists = {});
     void clear();
+    // Deletes the children of node.
+    void clearChildren(QueueNode& node);
+
+    // Undoes the segments of a trimmed task: a trimmed DVD copy (IFP_FileIndex 2 or less) is
+    // deleted; any other node becomes a ticked plain task of its former kind converting its
+    // whole length, without segments or clip entries, its input its own file and its output
+    // outputFolder + the input's name + its extension, made unique. Returns the node, null
+    // when it was deleted.
+    QueueNode* resetTrimNode(QueueNode* node, const QString& outputFolder,
+                             const files::PathTaken& exists);
 
     // After a run, the queue is made ready for the next one: tasks still handed to an encoder
     // are ticked again (a whole one shows its elapsed time with nothing remaining), every

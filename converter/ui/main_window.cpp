@@ -92,6 +92,7 @@ MainWindow::MainWindow(ProgramState state, QWidget* parent)
     connect(m_fileInfoAction, &QAction::triggered, this, &MainWindow::showFileInformation);
     connect(m_dvdActions[2], &QAction::triggered, this, &MainWindow::dvdImageCommand);
     wirePictureButtons();
+    buildMergeCommands();
     updateEnables(true);
 }
 
@@ -466,6 +467,12 @@ void MainWindow::updateEnables(bool e) {
     m_btnPauseResume->setEnabled(pause);
     m_pauseAction->setEnabled(pause);
     m_clearAction->setEnabled(clearEnabled(e, q));
+    // Merging needs two item lines and no run.
+    const bool merge = e && !q.converting && m_tasks.lineCount() >= 2;
+    m_btnMerge->setEnabled(merge);
+    m_btnMergeDown->setEnabled(merge);
+    if (m_mergeMenu)
+        m_mergeMenu->setEnabled(merge);
     const bool remove = removeEnabled(e, q);
     m_btnRemove->setEnabled(remove);
     m_removeAction->setEnabled(remove);

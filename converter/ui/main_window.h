@@ -11,6 +11,7 @@
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/enable_rules.h"
 #include "converter/queue/main_preview.h"
+#include "converter/queue/merging.h"
 #include "converter/queue/program_state.h"
 #include "converter/queue/task_queue.h"
 #include "platform/core/result.h"
@@ -134,6 +135,10 @@ public:
     QDialog* fileInformationWindow() const { return m_fileInfoWindow; }
     void removeSelected();
     void clearQueue();
+    // The merge commands (main_window_merge.cpp): the selected files, or every file and DVD
+    // title, become a merge group; refusals and the DVD information are shown in boxes.
+    void mergeSelectedCommand();
+    void mergeAllCommand();
     // The check-all box as a user click sets it.
     void setAllChecked(bool checked);
     // The audio chooser's item for the selected file tasks and DVD titles and chapters.
@@ -208,6 +213,9 @@ protected:
 
 private:
     void buildMenus();
+    void buildMergeCommands();
+    MergeContext mergeContext() const;
+    void showMergeOutcome(const MergeOutcome& outcome);
     void wirePictureButtons();
     void buildPanels();
     void loadPictures();
@@ -321,6 +329,10 @@ private:
     QAction* m_deleteSubtitleAction = nullptr;
     QAction* m_hideOwnSubtitleAction = nullptr;
     QMenu* m_cropPadMenu = nullptr;
+    QMenu* m_mergeMenu = nullptr;
+    QAction* m_mergeSelAction = nullptr;
+    QAction* m_mergeAllAction = nullptr;
+    int m_mergeCount = 0; // numbers the merge groups' captions; only grows
     QList<QAction*> m_cropPadActions;
     bool m_hideOwnSubtitles = false;
     QLabel* m_emptyQueue = nullptr;

@@ -560,7 +560,8 @@ void MainWindow::removeSelected() {
             top = top->parent;
         focusRow = m_tasks.rowOf(top);
     }
-    m_tasks.remove(selected);
+    m_tasks.remove(selected, outputFolder(),
+                   [](const QString& path) { return QFileInfo::exists(path); });
     if (m_tasks.isEmpty()) {
         m_cbxAudio->clear();
         m_cbxSubtitle->clear();

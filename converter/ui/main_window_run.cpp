@@ -180,6 +180,7 @@ void MainWindow::startConversion() {
 
     m_state.Converting = true;
     m_scriptResolver->allowIndexing();
+    m_scriptResolver->setOwnSubtitles(!m_hideOwnSubtitles);
     m_chkAll->setEnabled(false);
     m_btnOptions->setEnabled(false);
     m_runErrors = std::make_unique<AddFileWindow>(this);
@@ -230,6 +231,8 @@ void MainWindow::startConversion() {
     options.scripts.programFolder = m_state.AppDir;
     options.scripts.tempFolder = m_state.TempDir;
     options.scripts.memoryMaxMiB = scriptMemoryMiB;
+    // Inputs are indexed before a task takes the run-wide preparation lock.
+    options.indexFile = script::prepareIndexFile;
     options.logFile = m_state.logFile;
     options.priority =
         m_state.settings.ThreadPriority == kThreadPriorityLower    ? QThread::LowPriority

@@ -200,7 +200,16 @@ Value directShowSource(const CallContext& cx, const CallArgs& a) {
     if (!request.wantAudio)
         kept.audio = AudioFacts{};
     kept.video.rate = request.rate;
-    return sourceNode(request, kept, request.wantVideo ? (request.wantAudio ? 0 : 1) : 2);
+    ClipPtr source = sourceNode(request, kept, request.wantVideo ? (request.wantAudio ? 0 : 1) : 2);
+    // The file's own subtitles are drawn over its picture, as the system's filter does.
+    if (!r.ownSubtitleError.empty())
+        cx.fail(r.ownSubtitleError);
+    if (r.ownSubtitleStream < 0 || !source->video.hasVideo())
+        return source;
+    auto shown = derive(NodeKind::TextSub, source);
+    shown->text = request.path;
+    shown->ints = {r.ownSubtitleStream};
+    return ClipPtr(shown);
 }
 
 // The request of an FFMS2 function: source path, index file and (for sound) the track.

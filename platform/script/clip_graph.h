@@ -57,7 +57,8 @@ enum class NodeKind {
     ChangeFps,    // to video.rate by repeating or dropping frames
     Trim,         // ints: first frame, last frame (inclusive)
     Splice,       // inputs in order; each part's sound aligned to its picture
-    TextSub,      // text: subtitle file (a copy beside its ".style" file, or .ass as is)
+    TextSub,      // text: subtitle file (a copy beside its ".style" file, or .ass as is); with
+                  // ints {stream}: that subtitle stream of the media file `text`
     VobSub,       // text: the .idx/.sub pair's path without extension
     Subtitle,     // text: the words; ints: colour 0xRRGGBB, size, x, y
     FlipVertical,

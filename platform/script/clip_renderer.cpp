@@ -104,9 +104,14 @@ ClipRenderer::ClipRenderer(ClipPtr root, FfmsOpener& opener)
 ClipRenderer::~ClipRenderer() = default;
 
 void ClipRenderer::collectSubtitles(const ClipNode& node) {
-    if (node.kind == NodeKind::TextSub && !m_subtitles.count(&node)) {
+    if ((node.kind == NodeKind::TextSub || node.kind == NodeKind::VobSub) &&
+        !m_subtitles.count(&node)) {
         std::string error;
-        auto track = SubtitleTrack::load(node.text, &error);
+        auto track = node.kind == NodeKind::VobSub
+                         ? SubtitleTrack::loadStream(node.text + ".idx", -1, &error)
+                     : node.ints.empty()
+                         ? SubtitleTrack::load(node.text, &error)
+                         : SubtitleTrack::loadStream(node.text, int(node.ints[0]), &error);
         if (!track && m_error.empty())
             m_error = error;
         m_subtitles[&node] = std::move(track);
@@ -167,7 +172,8 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
         }
         return frameOf(*node.inputs.back(), node.inputs.back()->video.frames - 1);
     }
-    case NodeKind::TextSub: {
+    case NodeKind::TextSub:
+    case NodeKind::VobSub: {
         Picture p = frameOf(*node.inputs[0], n);
         const auto it = m_subtitles.find(&node);
         if (it != m_subtitles.end() && it->second)

@@ -1,10 +1,13 @@
 #include "platform/script/ffms_opener.h"
 
+#include "platform/script/subtitle_track.h"
+
 #include <ffms.h>
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -79,13 +82,23 @@ FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& hint,
             return nullptr;
         }
         FFMS_TrackTypeIndexSettings(indexer, FFMS_TYPE_AUDIO, 1, 0);
-        if (m_stop)
-            FFMS_SetProgressCallback(
-                indexer,
-                [](int64_t, int64_t, void* stop) -> int {
-                    return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
-                },
-                const_cast<std::atomic<bool>*>(m_stop));
+        struct Watch {
+            const std::atomic<bool>* stop;
+            const std::function<void(int)>* progress;
+            int last = -1;
+        } watch{m_stop, m_progress ? &m_progress : nullptr};
+        FFMS_SetProgressCallback(
+            indexer,
+            [](int64_t current, int64_t total, void* data) -> int {
+                auto* w = static_cast<Watch*>(data);
+                const int percent = total > 0 ? int(current * 100 / total) : 0;
+                if (w->progress && percent != w->last) {
+                    w->last = percent;
+                    (*w->progress)(std::clamp(percent, 0, 100));
+                }
+                return w->stop && w->stop->load() ? 1 : 0;
+            },
+            &watch);
         idx = FFMS_DoIndexing2(indexer, FFMS_IEH_IGNORE, &e.info);
         if (!idx) {
             *error = m_stop && m_stop->load() ? "indexing was stopped" : e.text();
@@ -103,6 +116,15 @@ FFMS_Index* FfmsOpener::index(const std::string& path, const std::string& hint,
     }
     m_indexes[path] = idx;
     return idx;
+}
+
+std::string FfmsOpener::prepareIndex(const std::string& path, const std::string& cacheFile,
+                                     const std::atomic<bool>* stop,
+                                     const std::function<void(int percent)>& progress) {
+    FfmsOpener opener(stop);
+    opener.m_progress = progress;
+    std::string error;
+    return opener.index(path, cacheFile, &error) ? std::string() : error;
 }
 
 FfmsVideo* FfmsOpener::video(const std::string& path) {
@@ -213,6 +235,13 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
         }
         if (a)
             r.audio = AudioFacts{a->sampleRate, a->channels, a->samples};
+    }
+    if (request.kind == SourceKind::DirectShow && request.wantVideo && m_ownSubtitles) {
+        std::string unsupported;
+        r.ownSubtitleStream = ownSubtitleStream(request.path, &unsupported);
+        if (!unsupported.empty())
+            r.ownSubtitleError = "the subtitles of \"" + request.path + "\" are " + unsupported +
+                                 ", which cannot be drawn";
     }
     r.ok = true;
     return r;

@@ -11,6 +11,7 @@
 #include "platform/script/source_opener.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,17 @@ public:
 
     OpenResult open(const SourceRequest& request) override;
 
+    // Whether a file opened as DirectShow input shows its own subtitles (its default subtitle
+    // stream, else its first), as the system's filter does unless the user hides them.
+    void setOwnSubtitles(bool show) { m_ownSubtitles = show; }
+
+    // Makes (or finds ready) the index of `path` that a script naming `cacheFile` reads, so
+    // that loading the script later does not index. `progress` (may be null) gets 0..100 while
+    // indexing runs; `stop` (may be null) ends it. Returns an empty text, or why not. Any thread.
+    static std::string prepareIndex(const std::string& path, const std::string& cacheFile,
+                                    const std::atomic<bool>* stop,
+                                    const std::function<void(int percent)>& progress);
+
     // Where the index of `path` is kept for the script's index name `cacheFile`: its folder,
     // its name and a hash of the full source path (two sources of one name never share one).
     static std::string indexFileFor(const std::string& path, const std::string& cacheFile);
@@ -60,6 +72,8 @@ private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
 
     const std::atomic<bool>* m_stop = nullptr;
+    std::function<void(int percent)> m_progress;
+    bool m_ownSubtitles = false;
     std::map<std::string, FFMS_Index*> m_indexes;
     std::map<std::string, std::unique_ptr<FfmsVideo>> m_videos;
     std::map<std::string, std::unique_ptr<FfmsAudio>> m_audios;

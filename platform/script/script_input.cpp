@@ -114,6 +114,7 @@ ScriptInputResolver::resolve(const QString& name) {
         return Answer::fail(QStringLiteral("cannot read the script: %1").arg(file.errorString()));
     const QByteArray text = file.readAll();
     auto served = std::make_shared<Served>(m_stop);
+    served->opener.setOwnSubtitles(m_ownSubtitles->load());
     const auto loaded =
         loadScript(std::string_view(text.constData(), size_t(text.size())), served->opener);
     if (const auto* error = std::get_if<LoadError>(&loaded))
@@ -143,6 +144,16 @@ ScriptInputResolver::resolve(const QString& name) {
     if (!r.frames && !r.pcm)
         return Answer::fail(QStringLiteral("the script yields neither picture nor sound"));
     return Answer(std::move(r));
+}
+
+core::Status prepareIndexFile(const QString& file, const QString& cacheFile,
+                              const std::function<void(int percent)>& progress,
+                              const std::atomic<bool>& stop) {
+    const std::string error =
+        FfmsOpener::prepareIndex(file.toStdString(), cacheFile.toStdString(), &stop, progress);
+    if (error.empty())
+        return {};
+    return core::fail(QString::fromStdString(error));
 }
 
 } // namespace script

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace script {
@@ -33,9 +34,21 @@ public:
     void stopIndexing() { m_stop->store(true); }
     void allowIndexing() { m_stop->store(false); }
 
+    // Whether the scripts' DirectShow sources show the files' own subtitles (the user's hide
+    // setting turned round), for the scripts resolved from now on. Any thread.
+    void setOwnSubtitles(bool show) { m_ownSubtitles->store(show); }
+
 private:
     QString m_folder;
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> m_ownSubtitles = std::make_shared<std::atomic<bool>>(true);
 };
+
+// Makes (or finds ready) the index of `file` that a script naming `cacheFile` reads, before the
+// script is loaded: the run does this outside its preparation lock. `progress` gets 0..100
+// while indexing runs; `stop` ends it. Any thread.
+core::Status prepareIndexFile(const QString& file, const QString& cacheFile,
+                              const std::function<void(int percent)>& progress,
+                              const std::atomic<bool>& stop);
 
 } // namespace script

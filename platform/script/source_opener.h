@@ -33,6 +33,10 @@ struct OpenResult {
     std::string error; // why not, when !ok
     VideoFacts video;  // Video / DirectShow: the picture (frames counted at the asked rate)
     AudioFacts audio;  // Audio / DirectShow: the sound
+    // DirectShow with the file's own subtitles shown: the subtitle stream drawn over its
+    // picture (-1 none), or why that stream cannot be drawn.
+    int ownSubtitleStream = -1;
+    std::string ownSubtitleError;
 };
 
 class SourceOpener {

@@ -7,9 +7,12 @@
 extern "C" {
 #include <ass/ass.h>
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
@@ -157,6 +160,80 @@ std::string srtEvents(const std::string& text) {
     return events;
 }
 
+bool isTextCodec(AVCodecID id) {
+    return id == AV_CODEC_ID_SUBRIP || id == AV_CODEC_ID_TEXT || id == AV_CODEC_ID_ASS ||
+           id == AV_CODEC_ID_SSA;
+}
+
+bool isBitmapCodec(AVCodecID id) {
+    return id == AV_CODEC_ID_HDMV_PGS_SUBTITLE || id == AV_CODEC_ID_DVD_SUBTITLE;
+}
+
+struct FormatCloser {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+
+FormatPtr openMedia(const std::string& path) {
+    AVFormatContext* ic = nullptr;
+    if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0)
+        return {};
+    if (avformat_find_stream_info(ic, nullptr) < 0) {
+        avformat_close_input(&ic);
+        return {};
+    }
+    return FormatPtr(ic);
+}
+
+// A decoded event ("ReadOrder,Layer,Style,Name,MarginL,MarginR,MarginV,Effect,Text") as a
+// "Dialogue:" line of its time.
+std::string dialogueOf(const std::string& fields, int64_t startMs, int64_t endMs) {
+    const size_t first = fields.find(',');
+    const size_t second = first == std::string::npos ? first : fields.find(',', first + 1);
+    if (second == std::string::npos)
+        return {};
+    return "Dialogue: " + fields.substr(first + 1, second - first - 1) + "," + assTime(startMs) +
+           "," + assTime(endMs) + "," + fields.substr(second + 1) + "\n";
+}
+
+} // namespace
+
+// A picture of a bitmap subtitle: Y, U, V and alpha per pixel, placed on its canvas.
+struct BitmapRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<uint8_t> yuva;
+};
+struct BitmapCue {
+    int64_t startMs = 0;
+    int64_t endMs = INT64_MAX; // until the next cue when the stream gives no end
+    std::vector<BitmapRect> rects;
+};
+
+namespace {
+
+BitmapRect bitmapOf(const AVSubtitleRect& r) {
+    BitmapRect b;
+    b.x = r.x;
+    b.y = r.y;
+    b.w = r.w;
+    b.h = r.h;
+    b.yuva.resize(size_t(r.w) * size_t(r.h) * 4);
+    const auto* palette = reinterpret_cast<const uint32_t*>(r.data[1]);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const int index = r.data[0][y * r.linesize[0] + x];
+            const uint32_t argb = index < r.nb_colors ? palette[index] : 0;
+            const int a = int(argb >> 24), red = int((argb >> 16) & 0xFF),
+                      g = int((argb >> 8) & 0xFF), bl = int(argb & 0xFF);
+            uint8_t* px = &b.yuva[(size_t(y) * size_t(r.w) + size_t(x)) * 4];
+            px[0] = uint8_t(((66 * red + 129 * g + 25 * bl + 128) >> 8) + 16);
+            px[1] = uint8_t(((-38 * red - 74 * g + 112 * bl + 128) >> 8) + 128);
+            px[2] = uint8_t(((112 * red - 94 * g - 18 * bl + 128) >> 8) + 128);
+            px[3] = uint8_t(a);
+        }
+    return b;
+}
+
 } // namespace
 
 std::string subtitleBytesAsUtf8(const std::string& bytes, int charset) {
@@ -182,7 +259,181 @@ struct SubtitleTrack::Impl {
     ASS_Track* track = nullptr;
     int frameWidth = 0;
     int frameHeight = 0;
+    // A bitmap stream's pictures, in time order, on a canvas of this size (0: the frame's).
+    std::vector<BitmapCue> cues;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
 };
+
+namespace {
+
+struct Font {
+    std::string name;
+    std::string data;
+};
+
+// The libass objects for a text document, with extra fonts the document may name.
+bool startTextRenderer(SubtitleTrack::Impl& d, const std::string& document,
+                       const std::vector<Font>& fonts) {
+    d.library = ass_library_init();
+    if (!d.library)
+        return false;
+    // Only libass's errors reach the log.
+    ass_set_message_cb(
+        d.library,
+        [](int level, const char* format, va_list args, void*) {
+            if (level <= 1)
+                std::vfprintf(stderr, format, args);
+        },
+        nullptr);
+    for (const Font& f : fonts)
+        ass_add_font(d.library, f.name.c_str(), f.data.data(), int(f.data.size()));
+    d.renderer = ass_renderer_init(d.library);
+    if (!d.renderer)
+        return false;
+    ass_set_fonts(d.renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    d.track =
+        ass_read_memory(d.library, const_cast<char*>(document.data()), document.size(), nullptr);
+    return d.track != nullptr;
+}
+
+} // namespace
+
+int ownSubtitleStream(const std::string& path, std::string* unsupported) {
+    const FormatPtr ic = openMedia(path);
+    if (!ic)
+        return -1;
+    int first = -1, chosen = -1;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* st = ic->streams[i];
+        if (st->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+            continue;
+        if (first < 0)
+            first = int(i);
+        if (chosen < 0 && (st->disposition & AV_DISPOSITION_DEFAULT))
+            chosen = int(i);
+    }
+    if (chosen < 0)
+        chosen = first;
+    if (chosen < 0)
+        return -1;
+    const AVCodecID id = ic->streams[chosen]->codecpar->codec_id;
+    if (!isTextCodec(id) && !isBitmapCodec(id)) {
+        *unsupported = avcodec_get_name(id);
+        return -1;
+    }
+    return chosen;
+}
+
+std::unique_ptr<SubtitleTrack> SubtitleTrack::loadStream(const std::string& path, int stream,
+                                                         std::string* error) {
+    const FormatPtr ic = openMedia(path);
+    if (!ic) {
+        *error = "cannot read the subtitles of \"" + path + "\"";
+        return nullptr;
+    }
+    if (stream < 0)
+        for (unsigned i = 0; i < ic->nb_streams && stream < 0; ++i)
+            if (ic->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+                stream = int(i);
+    if (stream < 0 || unsigned(stream) >= ic->nb_streams ||
+        ic->streams[stream]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE) {
+        *error = "\"" + path + "\" has no such subtitle stream";
+        return nullptr;
+    }
+    const AVStream* st = ic->streams[stream];
+    const AVCodecParameters* par = st->codecpar;
+    const bool text = isTextCodec(par->codec_id);
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    if ((!text && !isBitmapCodec(par->codec_id)) || !codec) {
+        *error = "the subtitles of \"" + path + "\" are " + avcodec_get_name(par->codec_id) +
+                 ", which cannot be drawn";
+        return nullptr;
+    }
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> ctx(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (!ctx || avcodec_parameters_to_context(ctx.get(), par) < 0 ||
+        (ctx->pkt_timebase = st->time_base, avcodec_open2(ctx.get(), codec, nullptr) < 0)) {
+        *error = "cannot decode the subtitles of \"" + path + "\"";
+        return nullptr;
+    }
+    std::unique_ptr<SubtitleTrack> t(new SubtitleTrack);
+    t->m_impl = std::make_unique<Impl>();
+    Impl& d = *t->m_impl;
+    d.canvasWidth = ctx->width > 0 ? ctx->width : par->width;
+    d.canvasHeight = ctx->height > 0 ? ctx->height : par->height;
+    std::string events;
+    AVPacket* packet = av_packet_alloc();
+    while (packet && av_read_frame(ic.get(), packet) >= 0) {
+        if (packet->stream_index != stream) {
+            av_packet_unref(packet);
+            continue;
+        }
+        const int64_t packetMs =
+            packet->pts == AV_NOPTS_VALUE
+                ? 0
+                : av_rescale_q(packet->pts, st->time_base, AVRational{1, 1000});
+        const int64_t lengthMs = av_rescale_q(packet->duration, st->time_base, AVRational{1, 1000});
+        AVSubtitle sub{};
+        int got = 0;
+        if (avcodec_decode_subtitle2(ctx.get(), &sub, &got, packet) >= 0 && got) {
+            const int64_t base = sub.pts == AV_NOPTS_VALUE ? packetMs : sub.pts / 1000;
+            const int64_t start = base + sub.start_display_time;
+            int64_t end = base + sub.end_display_time;
+            const bool endless = sub.end_display_time <= sub.start_display_time ||
+                                 sub.end_display_time == UINT32_MAX;
+            if (text) {
+                if (endless)
+                    end = start + std::max<int64_t>(lengthMs, 1);
+                for (unsigned i = 0; i < sub.num_rects; ++i)
+                    if (sub.rects[i]->ass)
+                        events += dialogueOf(sub.rects[i]->ass, start, end);
+            } else {
+                // A new picture, or an empty one, ends the one shown before.
+                if (!d.cues.empty() && d.cues.back().endMs > start)
+                    d.cues.back().endMs = start;
+                if (sub.num_rects > 0) {
+                    BitmapCue cue;
+                    cue.startMs = start;
+                    cue.endMs = endless ? INT64_MAX : end;
+                    for (unsigned i = 0; i < sub.num_rects; ++i)
+                        if (sub.rects[i]->type == SUBTITLE_BITMAP && sub.rects[i]->w > 0)
+                            cue.rects.push_back(bitmapOf(*sub.rects[i]));
+                    d.cues.push_back(std::move(cue));
+                }
+            }
+            avsubtitle_free(&sub);
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (!text)
+        return t;
+    // ASS streams carry their own header; other text is drawn in the default style.
+    std::string header =
+        par->extradata && par->codec_id != AV_CODEC_ID_SUBRIP && par->codec_id != AV_CODEC_ID_TEXT
+            ? std::string(reinterpret_cast<const char*>(par->extradata),
+                          size_t(par->extradata_size))
+            : std::string(kDefaultHeader);
+    if (header.find("[Events]") == std::string::npos)
+        header += "\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                  "MarginV, Effect, Text\n";
+    std::vector<Font> fonts;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* a = ic->streams[i];
+        if (a->codecpar->codec_type != AVMEDIA_TYPE_ATTACHMENT || !a->codecpar->extradata)
+            continue;
+        const AVDictionaryEntry* name = av_dict_get(a->metadata, "filename", nullptr, 0);
+        fonts.push_back({name ? name->value : "attached",
+                         std::string(reinterpret_cast<const char*>(a->codecpar->extradata),
+                                     size_t(a->codecpar->extradata_size))});
+    }
+    if (!startTextRenderer(d, header + events, fonts)) {
+        *error = "the subtitles of \"" + path + "\" cannot be drawn";
+        return nullptr;
+    }
+    return t;
+}
 
 std::unique_ptr<SubtitleTrack> SubtitleTrack::load(const std::string& path, std::string* error) {
     bool ok = false;
@@ -206,25 +457,9 @@ std::unique_ptr<SubtitleTrack> SubtitleTrack::load(const std::string& path, std:
     }
     std::unique_ptr<SubtitleTrack> t(new SubtitleTrack);
     t->m_impl = std::make_unique<Impl>();
-    Impl& d = *t->m_impl;
-    d.library = ass_library_init();
-    if (d.library) // only libass's errors reach the log
-        ass_set_message_cb(
-            d.library,
-            [](int level, const char* format, va_list args, void*) {
-                if (level <= 1)
-                    std::vfprintf(stderr, format, args);
-            },
-            nullptr);
-    d.renderer = d.library ? ass_renderer_init(d.library) : nullptr;
-    if (!d.renderer) {
-        *error = "the text renderer cannot start";
-        return nullptr;
-    }
-    ass_set_fonts(d.renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
-    d.track = ass_read_memory(d.library, document.data(), document.size(), nullptr);
-    if (!d.track) {
-        *error = "\"" + path + "\" holds no readable subtitles";
+    if (!startTextRenderer(*t->m_impl, document, {})) {
+        *error = t->m_impl->renderer ? "\"" + path + "\" holds no readable subtitles"
+                                     : "the text renderer cannot start";
         return nullptr;
     }
     return t;
@@ -243,6 +478,10 @@ SubtitleTrack::~SubtitleTrack() {
 
 void SubtitleTrack::drawOnto(Picture& picture, int64_t timeMs) {
     Impl& d = *m_impl;
+    if (!d.track) {
+        drawBitmaps(picture, timeMs);
+        return;
+    }
     if (d.frameWidth != picture.width || d.frameHeight != picture.height) {
         d.frameWidth = picture.width;
         d.frameHeight = picture.height;
@@ -275,6 +514,42 @@ void SubtitleTrack::drawOnto(Picture& picture, int64_t timeMs) {
                 const size_t c = size_t(py / 2) * size_t(picture.width / 2) + size_t(px / 2);
                 picture.u[c] = uint8_t((picture.u[c] * (255 - a) + cu * a) / 255);
                 picture.v[c] = uint8_t((picture.v[c] * (255 - a) + cv * a) / 255);
+            }
+        }
+    }
+}
+
+void SubtitleTrack::drawBitmaps(Picture& picture, int64_t timeMs) {
+    const Impl& d = *m_impl;
+    const int cw = d.canvasWidth > 0 ? d.canvasWidth : picture.width;
+    const int ch = d.canvasHeight > 0 ? d.canvasHeight : picture.height;
+    for (const BitmapCue& cue : d.cues) {
+        if (timeMs < cue.startMs || timeMs >= cue.endMs)
+            continue;
+        for (const BitmapRect& r : cue.rects) {
+            // The canvas is scaled onto the frame, each frame pixel taking its nearest source.
+            const int x0 = int(int64_t(r.x) * picture.width / cw);
+            const int y0 = int(int64_t(r.y) * picture.height / ch);
+            const int x1 = int(int64_t(r.x + r.w) * picture.width / cw);
+            const int y1 = int(int64_t(r.y + r.h) * picture.height / ch);
+            for (int py = std::max(0, y0); py < std::min(y1, picture.height); ++py) {
+                const int sy = std::min(r.h - 1, int(int64_t(py) * ch / picture.height) - r.y);
+                for (int px = std::max(0, x0); px < std::min(x1, picture.width); ++px) {
+                    const int sx = std::min(r.w - 1, int(int64_t(px) * cw / picture.width) - r.x);
+                    if (sx < 0 || sy < 0)
+                        continue;
+                    const uint8_t* s = &r.yuva[(size_t(sy) * size_t(r.w) + size_t(sx)) * 4];
+                    const int a = s[3];
+                    if (!a)
+                        continue;
+                    uint8_t& Y = picture.y[size_t(py) * size_t(picture.width) + size_t(px)];
+                    Y = uint8_t((Y * (255 - a) + s[0] * a) / 255);
+                    if ((px | py) & 1)
+                        continue;
+                    const size_t c = size_t(py / 2) * size_t(picture.width / 2) + size_t(px / 2);
+                    picture.u[c] = uint8_t((picture.u[c] * (255 - a) + s[1] * a) / 255);
+                    picture.v[c] = uint8_t((picture.v[c] * (255 - a) + s[2] * a) / 255);
+                }
             }
         }
     }

@@ -2,6 +2,9 @@
 // Text subtitles drawn with libass: an ".ass" file as it is, or an ".srt" file whose cues
 // (with their <i>, <b>, <u> and <font color> tags, turned into ASS by libavcodec's subrip
 // decoder) are drawn in the Default style of the ".style" file beside it (its PlayRes too).
+// Also a subtitle stream of a media file or of a VobSub ".idx"/".sub" pair: text streams
+// through libass (ASS in its own styles with the file's attached fonts, other text in the
+// default style), bitmap streams (PGS, DVD) as their pictures during their time.
 //
 // Threads: one thread at a time; owns its libass objects.
 
@@ -18,10 +21,19 @@ namespace script {
 // A UTF-8 byte-order mark always means UTF-8 (and is dropped).
 std::string subtitleBytesAsUtf8(const std::string& bytes, int charset);
 
+// The stream of a media file's own subtitles to burn in: its default subtitle stream, else its
+// first; -1 when it has none, or (with `unsupported` set to the codec's name) when that
+// stream's codec cannot be drawn.
+int ownSubtitleStream(const std::string& path, std::string* unsupported);
+
 class SubtitleTrack {
 public:
     // Reads the file; nullptr with `error` set when it cannot be read or holds no usable text.
     static std::unique_ptr<SubtitleTrack> load(const std::string& path, std::string* error);
+    // Subtitle stream `stream` of a media file or ".idx" file (-1: its first subtitle stream),
+    // read whole now; nullptr with `error` set when it cannot be read or drawn.
+    static std::unique_ptr<SubtitleTrack> loadStream(const std::string& path, int stream,
+                                                     std::string* error);
     ~SubtitleTrack();
     SubtitleTrack(const SubtitleTrack&) = delete;
     SubtitleTrack& operator=(const SubtitleTrack&) = delete;
@@ -29,9 +41,11 @@ public:
     // Draws the text shown at `timeMs` onto the picture (sized as the picture).
     void drawOnto(Picture& picture, int64_t timeMs);
 
+    struct Impl;
+
 private:
     SubtitleTrack() = default;
-    struct Impl;
+    void drawBitmaps(Picture& picture, int64_t timeMs);
     std::unique_ptr<Impl> m_impl;
 };
 

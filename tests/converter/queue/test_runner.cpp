@@ -7,9 +7,11 @@
 #include "option_cases.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <mutex>
@@ -347,15 +349,14 @@ private Q_SLOTS:
         QCOMPARE(runner.outcomeOf(ids[2]), TaskOutcome::NotTaken);
     }
 
-    // A Matroska file with subtitles of its own needs a script unless they are hidden: until
-    // scripts exist its preparation error names the menu entry that hides them; hidden, the
-    // task converts.
-    void ownSubtitlesNameTheHideEntry_data() {
+    // A Matroska file with subtitles of its own is read through a script unless they are
+    // hidden; hidden, the file itself is the input.
+    void ownSubtitlesNeedAScriptUnlessHidden_data() {
         QTest::addColumn<bool>("hide");
         QTest::newRow("shown") << false;
         QTest::newRow("hidden") << true;
     }
-    void ownSubtitlesNameTheHideEntry() {
+    void ownSubtitlesNeedAScriptUnlessHidden() {
         QFETCH(bool, hide);
         Fixture fx;
         FakeFactory fakes;
@@ -366,21 +367,82 @@ private Q_SLOTS:
         QSignalSpy finished(&runner, &ConversionRunner::runFinished);
         ConversionRunner::StartOptions o = fx.options(1);
         o.hideOwnSubtitles = hide;
+        o.scripts.programFolder = fx.dir.path() + '/';
+        o.scripts.tempFolder = fx.dir.path() + "/tmp/";
         QVERIFY(runner.start(o));
-        if (hide) {
-            auto* enc = encoderOf(runner, n->rec.TaskID);
-            QVERIFY(enc);
-            enc->sendFinished(media::FinishState::Done);
-        }
+        auto* enc = encoderOf(runner, n->rec.TaskID);
+        QVERIFY2(enc, qPrintable(runner.prepareErrors().join('\n')));
+        const QString input = enc->job.inputs.value(0).name;
+        QCOMPARE(input.contains("/tmp/~temp"), !hide);
+        QCOMPARE(input == n->rec.OutFileSet->FileName, hide);
+        enc->sendFinished(media::FinishState::Done);
         QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(runner.outcomeOf(n->rec.TaskID),
-                 hide ? TaskOutcome::Done : TaskOutcome::PrepareFailed);
-        if (!hide) {
-            const QString error = runner.prepareErrors().join('\n');
-            QVERIFY2(error.contains("has subtitles of its own") &&
-                         error.contains("\"No subtitles\" in the menu of \"Add Subtitle\""),
-                     qPrintable(error));
+        QCOMPARE(runner.outcomeOf(n->rec.TaskID), TaskOutcome::Done);
+    }
+
+    // A task's indexing runs before the run-wide preparation lock (another task prepares and
+    // encodes meanwhile) and shows its progress on the task's row; stopping the task ends its
+    // indexing.
+    void indexingRunsOutsideThePreparationLock_data() {
+        QTest::addColumn<bool>("stopTask");
+        QTest::newRow("indexing ends") << false;
+        QTest::newRow("task stopped while indexing") << true;
+    }
+    void indexingRunsOutsideThePreparationLock() {
+        QFETCH(bool, stopTask);
+        Fixture fx;
+        FakeFactory fakes;
+        QueueNode* a = fx.add("a", false);
+        a->rec.OutFileSet->AutoPadBlackBarOrCropLeftRight = kAutoFitBlackBars; // a script task
+        QueueNode* b = fx.add("b", false);
+        std::atomic<bool> release{false};
+        std::atomic<int> calls{0};
+        std::mutex seenLock;
+        QStringList seen;
+        ConversionRunner runner(fx.queue, fakes.factory());
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        ConversionRunner::StartOptions o = fx.options(2);
+        o.scripts.programFolder = fx.dir.path() + '/';
+        o.scripts.tempFolder = fx.dir.path() + "/tmp/";
+        o.indexFile = [&](const QString& file, const QString& cacheFile,
+                          const std::function<void(int)>& progress,
+                          const std::atomic<bool>& stop) -> core::Status {
+            ++calls;
+            {
+                std::lock_guard g(seenLock);
+                seen << file << cacheFile;
+            }
+            progress(45);
+            while (!release && !stop)
+                QThread::msleep(2);
+            if (stop)
+                return core::fail("indexing was stopped");
+            return {};
+        };
+        QVERIFY(runner.start(o));
+        QTRY_VERIFY(fx.queue.columnText(*a, int(QueueColumn::Progress)).endsWith(" 45%"));
+        auto* encB = encoderOf(runner, b->rec.TaskID);
+        QVERIFY(encB);
+        if (stopTask) {
+            QVERIFY(runner.stopTask(a->rec.TaskID));
+        } else {
+            release = true;
+            auto* encA = encoderOf(runner, a->rec.TaskID);
+            QVERIFY(encA);
+            QVERIFY(encA->job.inputs.value(0).name.contains("/tmp/~temp"));
+            encA->sendFinished(media::FinishState::Done);
         }
+        encB->sendFinished(media::FinishState::Done);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(runner.outcomeOf(a->rec.TaskID),
+                 stopTask ? TaskOutcome::Stopped : TaskOutcome::Done);
+        QCOMPARE(runner.outcomeOf(b->rec.TaskID), TaskOutcome::Done);
+        QCOMPARE(calls.load(), 1);
+        QCOMPARE(seen,
+                 QStringList({a->rec.OutFileSet->FileName,
+                              fx.dir.path() + "/tmp/" +
+                                  QFileInfo(a->rec.OutFileSet->FileName).fileName() + ".ffindex"}));
+        QCOMPARE(runner.finishedLines().size(), stopTask ? 1 : 0);
     }
 
     void outputNamesAreSafe() {

@@ -321,6 +321,8 @@ private Q_SLOTS:
         QFETCH(int, mainTag);
         QTemporaryDir dir;
         MainWindow w(stateIn(dir));
+        // The merge button's click on an empty queue says why it cannot merge.
+        skin::setMessageResponder([](const skin::MessageRequest&) { return skin::Button::Ok; });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto* m = w.findChild<skin::PictureButton*>(main);
@@ -348,6 +350,57 @@ private Q_SLOTS:
         QApplication::sendEvent(over, &leave);
         QCOMPARE(m->shownIndex(), mainTag);
         QCOMPARE(a->shownIndex(), 0);
+        skin::setMessageResponder({});
+    }
+
+    // The merge button merges the selected files (with one selected it says why not); the
+    // queue menu's Merge entry merges all files. Both need two item lines.
+    void mergeCommands() {
+        QTemporaryDir dir;
+        MainWindow w(stateIn(dir));
+        QList<skin::MessageRequest> boxes;
+        skin::setMessageResponder([&](const skin::MessageRequest& r) {
+            boxes << r;
+            return skin::Button::Ok;
+        });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* merge = w.findChild<skin::PictureButton*>("btnMerge");
+        QueueNode* a = addFileTask(w, "a", {}, 0, 0);
+        w.updateEnables();
+        QVERIFY(!merge->isEnabled());
+        addFileTask(w, "b", {}, 0, 0);
+        QueueNode* c = addFileTask(w, "c", {}, 0, 0);
+        w.updateEnables();
+        QVERIFY(merge->isEnabled());
+        w.selectNode(a);
+        QTest::mouseClick(merge, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, texts::tx("Dialog", "MergeMore1"));
+        QCOMPARE(w.tasks().topLevelCount(), 3);
+
+        w.queueView()->selectionModel()->select(
+            w.model()->indexOf(c), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(merge, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(w.tasks().topLevelCount(), 4);
+        QueueNode* group = w.tasks().topLevel(3);
+        QCOMPARE(group->rec.ImageIndex, int(kNodeMergeGroup));
+        QCOMPARE(group->rec.Caption, texts::tx("Main", "MergeTitle") + "1");
+        QCOMPARE(group->children.size(), size_t(2));
+        QCOMPARE(w.selectedNodes(), std::vector<QueueNode*>{group});
+        QVERIFY(!a->isChecked() && !c->isChecked());
+
+        QAction* mergeAll = nullptr;
+        for (QAction* act : w.findChildren<QAction*>())
+            if (act->text() == texts::tx("Main", "MergeAll"))
+                mergeAll = act;
+        QVERIFY(mergeAll && mergeAll->isEnabled());
+        mergeAll->trigger();
+        QCOMPARE(w.tasks().topLevelCount(), 5);
+        QCOMPARE(w.tasks().topLevel(4)->rec.Caption, texts::tx("Main", "MergeTitle") + "2");
+        QCOMPARE(w.tasks().topLevel(4)->children.size(), size_t(3));
+        QCOMPARE(boxes.size(), 1);
+        skin::setMessageResponder({});
     }
 
     void enableRules() {

@@ -1,6 +1,6 @@
 #pragma once
 // Media helpers of the script tests: a plain grey clip with a tone, and counting the pixels of
-// red burnt-in text in decoded RGB24 frames.
+// red or white burnt-in text in decoded RGB24 frames.
 
 #include "test_support.h"
 
@@ -20,17 +20,30 @@ inline bool makeGreyClip(const QString& path, int seconds, int sampleRate = 4800
          "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", path});
 }
 
-// Pixels that are clearly red in rows [fromRow, toRow) of an RGB24 frame `width` wide.
-inline int redPixels(const QByteArray& rgb, int width, int fromRow, int toRow) {
+// Pixels of an RGB24 frame `width` wide in rows [fromRow, toRow) for which is(r, g, b) holds.
+template <typename Test>
+inline int countPixels(const QByteArray& rgb, int width, int fromRow, int toRow, Test is) {
     int n = 0;
     for (int y = fromRow; y < toRow; ++y)
         for (int x = 0; x < width; ++x) {
             const auto* px = reinterpret_cast<const uint8_t*>(rgb.constData()) +
                              (size_t(y) * size_t(width) + size_t(x)) * 3;
-            if (px[0] > 150 && px[1] < 90 && px[2] < 90)
+            if (is(px[0], px[1], px[2]))
                 ++n;
         }
     return n;
+}
+
+// Pixels that are clearly red (burnt-in text in red).
+inline int redPixels(const QByteArray& rgb, int width, int fromRow, int toRow) {
+    return countPixels(rgb, width, fromRow, toRow,
+                       [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+}
+
+// Pixels that are clearly white (text in the default style).
+inline int whitePixels(const QByteArray& rgb, int width, int fromRow, int toRow) {
+    return countPixels(rgb, width, fromRow, toRow,
+                       [](int r, int g, int b) { return r > 220 && g > 220 && b > 220; });
 }
 
 } // namespace scripttest
