@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -388,6 +389,17 @@ private Q_SLOTS:
         QCOMPARE(m_boxes[1].text, texts::tx("Update", "Confirmation"));
         QVERIFY(m_boxes[2].text.startsWith("Automatic update has been terminated"));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(m_server->base() + "/kestrova.html")});
+    }
+
+    // While a piece comes slowly, the label gives the speed of the last second.
+    void speedInTheLabel() {
+        serveReply(
+            QString("v=20180101&u=%1/slow-setup.exe&s=100000&tc=1|END|").arg(m_server->base()));
+        const Run run = check(m_server->base());
+        QVERIFY(run.done);
+        const QRegularExpression speed(
+            R"(please wait \.\.\.  -  \[ ( *\d+ KB|\d+\.\d\d MB)/s \]$)");
+        QVERIFY2(!run.labels.filter(speed).isEmpty(), qPrintable(run.labels.join('|')));
     }
 
     // A file of the announced size is taken only with a manifest that records it complete;
