@@ -84,10 +84,8 @@ void UpdateCommands::download(const queue::UpdateReply& reply) {
                     texts::tx("Update", "Caption");
     setup.productPage = [this] { m_main.openProductPage(); };
     UpdateWindow window(std::move(setup), &m_main);
-    m_window = &window;
     Q_EMIT downloadWindowOpened(&window);
     window.exec();
-    m_window = nullptr;
     // A kept installer changes nothing else: the program stays open and never starts it.
 }
 

@@ -11,7 +11,6 @@
 #include "converter/update/update_window.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 
@@ -41,8 +40,6 @@ public:
     void checkForUpdates(bool automatic);
     UpdateCheckController& controller() { return *m_controller; }
     int tid() const { return m_tid; }
-    // The download window while it is open, else null.
-    UpdateWindow* window() const { return m_window; }
 
 Q_SIGNALS:
     // The promotion reply reached the program state (AdCaption, AdHidden, AdPicture).
@@ -62,7 +59,6 @@ private:
     int m_tid = 0;
     std::unique_ptr<UpdateCheckController> m_controller;
     PromotionFetch m_promotion;
-    QPointer<UpdateWindow> m_window;
 };
 
 // Attaches the update commands with the program's setup (converter/app).
