@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -141,7 +142,9 @@ private:
     };
     // Runs the check through the menu entry (or as the automatic check) and answers the
     // download window's OK once it has finished.
-    Run check(const QString& service, bool automatic = false, const QString& caFile = {}) {
+    // onOpened, when given, also sees the download window as it opens.
+    Run check(const QString& service, bool automatic = false, const QString& caFile = {},
+              const std::function<void(UpdateWindow*)>& onOpened = {}) {
         Run run;
         queue::MainWindow w(programState(service));
         CloseCounter counter;
@@ -153,6 +156,8 @@ private:
         connect(&commands.controller(), &UpdateCheckController::checkEnded, this, [&] { ++ended; });
         connect(&commands, &UpdateCommands::downloadWindowOpened, this, [&](UpdateWindow* u) {
             run.windowOpened = true;
+            if (onOpened)
+                onOpened(u);
             connect(u, &UpdateWindow::labelChanged, this,
                     [&](const QString& t) { run.labels << t; });
             auto* poll = new QTimer(u);
@@ -362,31 +367,41 @@ private Q_SLOTS:
                  qPrintable(requests().join('|')));
     }
 
-    // Cancel during the download, confirmed: the pieces stop, nothing is kept, and the second
-    // question opens the product page.
+    // Cancel during the download: answered No, the download goes on and is kept; confirmed,
+    // the pieces stop, nothing is kept, and the second question opens the product page.
+    void cancelDuringDownload_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
     void cancelDuringDownload() {
+        QFETCH(bool, confirmed);
         serveReply(
             QString("v=20180101&u=%1/slow-setup.exe&s=100000&tc=3|END|").arg(m_server->base()));
-        queue::MainWindow w(programState(m_server->base()));
-        UpdateCommands commands(w, programUpdateSetup());
-        bool cancelled = false, finishedBeforeCancel = false;
-        connect(&commands, &UpdateCommands::downloadWindowOpened, this, [&](UpdateWindow* u) {
+        const QString sure = texts::tx("Update", "Confirmation");
+        skin::setMessageResponder([&](const skin::MessageRequest& r) {
+            m_boxes << Box{r.kind, r.caption, r.text};
+            if (r.text == sure && !confirmed)
+                return skin::Button::No;
+            return r.buttons.testFlag(skin::Button::Yes) ? skin::Button::Yes : skin::Button::Ok;
+        });
+        bool pressed = false, finishedBeforeCancel = false;
+        const Run run = check(m_server->base(), false, {}, [&](UpdateWindow* u) {
             connect(u, &UpdateWindow::labelChanged, u, [&, u] {
-                if (cancelled)
+                if (pressed)
                     return;
-                cancelled = true;
+                pressed = true;
                 finishedBeforeCancel = u->finished();
                 QTimer::singleShot(0, u->cancelButton(), &QPushButton::click);
             });
         });
-        int ended = 0;
-        connect(&commands.controller(), &UpdateCheckController::checkEnded, this, [&] { ++ended; });
-        w.updatesAction()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 60000);
-        QVERIFY(cancelled && !finishedBeforeCancel);
-        QVERIFY(!QFile::exists(installer()));
+        QVERIFY(run.ended && pressed && !finishedBeforeCancel);
+        QCOMPARE(m_boxes[1].text, sure);
+        QCOMPARE(run.done, !confirmed);
+        QCOMPARE(QFile::exists(installer()), !confirmed);
+        if (!confirmed)
+            return;
         QCOMPARE(m_boxes.size(), 3);
-        QCOMPARE(m_boxes[1].text, texts::tx("Update", "Confirmation"));
         QVERIFY(m_boxes[2].text.startsWith("Automatic update has been terminated"));
         QCOMPARE(m_opened, QList<QUrl>{QUrl(m_server->base() + "/kestrova.html")});
     }
