@@ -12,7 +12,7 @@ void ensureOptionsFile(const QString& optionsFile) {
 
 QString productPageAddress(const QString& optionsFile) {
     const ini::IniFile file(optionsFile);
-    return (ini::readServiceAddress(file) + QStringLiteral("/kestrova.html")).toLower();
+    return ini::readProductPageAddress(file).toLower();
 }
 
 void readHomeLanguage(const QString& appDir) {

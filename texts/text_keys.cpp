@@ -391,7 +391,12 @@ constexpr TextKey kRows[] = {
     {"Update", "Resume", "[Resume]"},
     {"Update", "downloading", "The update files are downloading from the server, please wait ..."},
     {"Update", "Succeed",
-     "The update has been downloaded. It will be installed when the program exits."},
+     "The update has been downloaded to %s. %sIt is the maker's installer for Windows, which "
+     "this program does not run."},
+    {"Update", "Verified", "Its SHA-256 digest matches the one the server named. "},
+    {"Update", "SizeChecked",
+     "The server named no digest: only its size and byte ranges were checked. "},
+    {"Update", "Failed", "The update could not be downloaded (%s)."},
     {"Update", "Confirmation", "Automatic update has not been completed, are sure you to cancel?"},
     {"Update", "HomePageDownload",
      "Automatic update has been terminated, you need to manually download and install the "

@@ -6,6 +6,7 @@
 #include "converter/options/settings_commands.h"
 #include "converter/queue/program_state.h"
 #include "converter/ui/main_window.h"
+#include "converter/update/update_commands.h"
 #include "platform/ipc/message_client.h"
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
 
     queue::MainWindow window(std::move(*state));
     options::attachSettingsWindows(window);
+    update::attachUpdateCommands(window);
     ipc::MessageServer server;
     server.setHandler([&window](const ipc::Message& m, const ipc::Peer&) -> qint64 {
         if (m.number == ipc::kMsgBringToFront) {

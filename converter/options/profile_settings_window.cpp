@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace options {
@@ -210,11 +212,28 @@ void ProfileSettingsWindow::updateEditShow() {
     for (QComboBox* box : {m_cmbResolution, m_cmbFrameRate, m_cmbVBitRate, m_cmbABitRate})
         box->setEditable(editable);
     // A typed frame size holds only digits and "*" (the Original text is chosen, not typed).
-    if (editable && m_cmbResolution->lineEdit() && !m_cmbResolution->lineEdit()->validator())
+    if (editable && m_cmbResolution->lineEdit() && !m_cmbResolution->lineEdit()->validator()) {
         m_cmbResolution->lineEdit()->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("[0-9*]*|") +
                                QRegularExpression::escape(m_originalText)),
             m_cmbResolution->lineEdit()));
+        m_cmbResolution->lineEdit()->installEventFilter(this);
+    }
+}
+
+bool ProfileSettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && m_cmbResolution->lineEdit() &&
+        watched == m_cmbResolution->lineEdit()) {
+        // The box's own list opening, or another window taking over, is not leaving it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QString text = m_cmbResolution->currentText();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            m_gbVideo->isEnabled() && text != m_originalText && !isValidFrameSize(text)) {
+            showInputWrong();
+            QTimer::singleShot(0, m_cmbResolution, [box = m_cmbResolution] { box->setFocus(); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProfileSettingsWindow::showProfile(const QString& profile) {

@@ -83,6 +83,11 @@ public:
     QAction* modifyAction() const { return m_modifyAction; }
     QPushButton* applyToAllButton() const { return m_btnApplyToAll; }
 
+protected:
+    // Leaving the typed frame size with a text that is no size shows the error and takes the
+    // focus back.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillGroups(int group, int profile);
     void groupChanged(int group);

@@ -95,6 +95,9 @@ core::Result<ProgramState> startProgramState(const QStringList& arguments, QStri
     st.OptionsFile = sys::dataPath(QString(ini::kOptionsFileName));
     const ini::IniFile options(st.OptionsFile);
     st.serviceAddress = ini::readServiceAddress(options);
+    st.productPageAddress = ini::readProductPageAddress(options);
+    st.installPageAddress = ini::readInstallPageAddress(options);
+    st.referrerAddress = ini::readReferrerAddress(options);
     st.UpdateUrlFormat = st.serviceAddress +
                          QStringLiteral("/update/index.php?id=50&aid=0&machine=%s&m1=%s&m2=%s&sn="
                                         "%s&ver=%d&os=%s&tid=%d");

@@ -55,9 +55,16 @@ struct ProgramState {
     QString MachineId = QStringLiteral("velkarniston");
     QString MachineM1, MachineM2;
     QString serviceAddress;
+    // The maker's pages (settings rows, else derived from serviceAddress).
+    QString productPageAddress, installPageAddress, referrerAddress;
     QString UpdateUrlFormat;
     QString AdClickUrlFormat;
     QString AdCaption;
+    // The promotion reply: no picture in the progress window, or the picture fetched for it
+    // (a file in TempDir; empty: the shipped one) with its tag, 101 for an animated ".gif".
+    bool AdHidden = false;
+    QString AdPicture;
+    int AdPictureTag = 100;
     int CPUThreadsCount = 1;
     // The initialisation text the window hands the DVD layer at start.
     QString dvdInitText = dvd::buildInitText();

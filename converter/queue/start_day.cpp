@@ -22,12 +22,11 @@ StartDay markStartDay(const QString& registryFile, const QDate& today) {
     return day;
 }
 
-QString installPageAddress(const QString& serviceAddress, const QString& machine, const QString& m1,
+QString installPageAddress(const QString& pageAddress, const QString& machine, const QString& m1,
                            const QString& m2) {
     auto encoded = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    return (serviceAddress + QStringLiteral("/myinstall/index.php?id=50&aid=0&machine=") +
-            encoded(machine) + QStringLiteral("&m1=") + encoded(m1) + QStringLiteral("&m2=") +
-            encoded(m2))
+    return (pageAddress + QStringLiteral("?id=50&aid=0&machine=") + encoded(machine) +
+            QStringLiteral("&m1=") + encoded(m1) + QStringLiteral("&m2=") + encoded(m2))
         .toLower();
 }
 

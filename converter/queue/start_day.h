@@ -18,9 +18,9 @@ struct StartDay {
 // Reads the marker of registryFile and writes today's date unless it is there already.
 StartDay markStartDay(const QString& registryFile, const QDate& today);
 
-// The install page opened at the first start: the service address's page with the machine
-// values (URL-encoded), lower-cased.
-QString installPageAddress(const QString& serviceAddress, const QString& machine, const QString& m1,
+// The install page opened at the first start: the page's address with the machine values
+// (URL-encoded), lower-cased.
+QString installPageAddress(const QString& pageAddress, const QString& machine, const QString& m1,
                            const QString& m2);
 
 } // namespace queue

@@ -47,6 +47,17 @@ void UpdateDownloader::removePieces(const UpdateReply& reply, int count) const {
     QFile::remove(manifestPath());
 }
 
+bool UpdateDownloader::willResume(const UpdateReply& reply) const {
+    const int count = int(planUpdatePieces(reply.size, reply.threads).size());
+    const std::optional<UpdateManifest> old = readManifest(manifestPath());
+    if (!old || old->complete || !old->sameDownload(reply.url, reply.size, count))
+        return false;
+    for (int n = 1; n <= count; ++n)
+        if (QFileInfo::exists(updatePieceFileName(m_folder, reply.size, n)))
+            return true;
+    return false;
+}
+
 UpdateOutcome UpdateDownloader::run(const UpdateReply& reply, std::atomic<bool>* cancel,
                                     const std::function<void(int64_t)>& progress) {
     if (!http::isWebAddress(reply.url) || reply.size <= 0)

@@ -36,6 +36,10 @@ public:
     UpdateOutcome run(const UpdateReply& reply, std::atomic<bool>* cancel = nullptr,
                       const std::function<void(int64_t bytes)>& progress = {});
 
+    // True when run() would continue pieces of an earlier attempt at this reply's download
+    // (its manifest matches and a piece file is there).
+    bool willResume(const UpdateReply& reply) const;
+
     QString installerPath() const { return m_folder + QStringLiteral("update.exe"); }
     QString manifestPath() const { return m_folder + QStringLiteral("download.ini"); }
 

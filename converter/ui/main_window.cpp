@@ -146,7 +146,7 @@ void MainWindow::buildMenus() {
 
     m_helpMenu = bar->addMenu(QString());
     m_helpContentAction = m_helpMenu->addAction(QString(), this, &MainWindow::openHelp);
-    m_updatesAction = m_helpMenu->addAction(QString());
+    m_updatesAction = m_helpMenu->addAction(QString(), this, [this] { Q_EMIT updatesRequested(); });
     m_productPageAction = m_helpMenu->addAction(QString(), this, &MainWindow::openProductPage);
     m_aboutAction = m_helpMenu->addAction(QString());
 
@@ -622,8 +622,16 @@ void MainWindow::openOutputFolder() {
     (void)sys::openFolder(outputFolder());
 }
 
+void MainWindow::setUpdatesCommandEnabled(bool enabled) {
+    m_updatesAction->setEnabled(enabled);
+}
+
+bool MainWindow::updatesCommandEnabled() const {
+    return m_updatesAction->isEnabled();
+}
+
 void MainWindow::openProductPage() {
-    (void)sys::openUrl((m_state.serviceAddress + QStringLiteral("/kestrova.html")).toLower());
+    (void)sys::openUrl(m_state.productPageAddress.toLower());
 }
 
 void MainWindow::openHelp() {

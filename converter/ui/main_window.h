@@ -95,6 +95,12 @@ public:
     const QVector<QPixmap>& formatPictures() const { return m_formatPictures; }
     // The action after all conversions (0 to 5), as the settings window sets it.
     void setAfterDone(int mode);
+    // Help > Check for updates: its entry, on while no check runs.
+    void setUpdatesCommandEnabled(bool enabled);
+    bool updatesCommandEnabled() const;
+    QAction* updatesAction() const { return m_updatesAction; }
+    // Help > Product Page: the maker's product page in the browser.
+    void openProductPage();
     // The profile string of the chosen group and profile; empty when none.
     QString currentProfile() const;
 
@@ -198,6 +204,9 @@ Q_SIGNALS:
     // answers is opened by whoever connects (converter/options).
     void settingsRequested();
     void optionsRequested(int page);
+    // Help > Check for updates; answered by whoever connects (converter/update), which also
+    // disables and re-enables the entry through setUpdatesCommandEnabled while a check runs.
+    void updatesRequested();
     // The end of a run was handled: after the finished list or the completion text, with the
     // action carried out (0 when none).
     void runEnded(int afterDoneAction);
@@ -230,7 +239,6 @@ private:
     void firstActivation();
     void chooseOutputFolder();
     void openOutputFolder();
-    void openProductPage();
     void openHelp();
     void showAbout();
     void buildQueueView(QWidget* central);

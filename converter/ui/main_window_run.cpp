@@ -216,9 +216,11 @@ void MainWindow::startConversion() {
             m_queue->viewport()->update();
         };
         cb.setAfterDone = [this](int mode) { setAfterDone(mode); };
-        m_progress = new ProgressWindow(
-            this, m_state.AppDir, m_state.settings.AfterConversionDoneMode, false, std::move(cb));
+        m_progress =
+            new ProgressWindow(this, m_state.AppDir, m_state.settings.AfterConversionDoneMode,
+                               m_state.AdHidden, std::move(cb));
         m_progress->setPromotionAddress(promotionClickAddress(m_state));
+        m_progress->setPromotion(m_state.AdCaption, m_state.AdPicture, m_state.AdPictureTag);
     }
     updateEnables(true);
 

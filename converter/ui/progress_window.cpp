@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -224,6 +225,22 @@ void ProgressWindow::closeEvent(QCloseEvent* event) {
 
 QWidget* ProgressWindow::promotionPicture() const {
     return m_adPicture;
+}
+
+void ProgressWindow::setPromotion(const QString& caption, const QString& pictureFile, int tag) {
+    if (!caption.isEmpty())
+        m_ad->setTitle(caption);
+    if (pictureFile.isEmpty())
+        return;
+    if (tag == 101) {
+        auto* movie = new QMovie(pictureFile, QByteArray(), m_adPicture);
+        m_adPicture->setMovie(movie);
+        movie->start();
+        return;
+    }
+    const QPixmap picture(pictureFile);
+    if (!picture.isNull())
+        m_adPicture->setPixmap(picture);
 }
 
 bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {

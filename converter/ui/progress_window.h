@@ -71,6 +71,9 @@ public:
     // The page a click on the promotion picture opens in the browser (http or https only).
     void setPromotionAddress(const QString& address) { m_promotionAddress = address; }
     QWidget* promotionPicture() const;
+    // The promotion reply: a caption for the box (empty keeps its own) and the fetched picture
+    // (empty keeps the shipped one), animated when tag is 101.
+    void setPromotion(const QString& caption, const QString& pictureFile, int tag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -49,18 +49,47 @@ core::Status writeOptionString(IniFile& file, const OptionsKey& key, const QStri
     return file.writeString(key.section, key.key, value);
 }
 
-QString readServiceAddress(const IniFile& file) {
-    QString address = readOptionString(file, kServiceAddress);
+namespace {
+
+// The row's address without trailing "/" when it is an absolute http or https address with a
+// host and nothing that could smuggle more (user info, query, fragment); else empty.
+QString usableWebAddress(const IniFile& file, const OptionsKey& key) {
+    QString address = readOptionString(file, key);
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     const bool usable = url.isValid() && (scheme == u"http" || scheme == u"https") &&
                         !url.host().isEmpty() && url.userInfo().isEmpty() && !url.hasQuery() &&
                         !url.hasFragment();
     if (!usable)
-        address = kServiceAddress.textDefault;
+        return {};
     while (address.endsWith(u'/'))
         address.chop(1);
     return address;
+}
+
+QString pageAddress(const IniFile& file, const OptionsKey& key, const char* servicePath) {
+    const QString page = usableWebAddress(file, key);
+    return page.isEmpty() ? readServiceAddress(file) + QLatin1String(servicePath) : page;
+}
+
+} // namespace
+
+QString readServiceAddress(const IniFile& file) {
+    const QString address = usableWebAddress(file, kServiceAddress);
+    return address.isEmpty() ? QString(kServiceAddress.textDefault) : address;
+}
+
+QString readProductPageAddress(const IniFile& file) {
+    return pageAddress(file, kProductPageAddress, "/kestrova.html");
+}
+
+QString readInstallPageAddress(const IniFile& file) {
+    return pageAddress(file, kInstallPageAddress, "/myinstall/index.php");
+}
+
+QString readReferrerAddress(const IniFile& file) {
+    const QString page = usableWebAddress(file, kReferrerAddress);
+    return page.isEmpty() ? readServiceAddress(file) + u'/' : page;
 }
 
 QString defaultOutputFolder(const QString& folderName, const QString& englishName) {

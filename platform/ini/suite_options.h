@@ -102,6 +102,16 @@ inline constexpr OptionsKey kSubTitleOutlineColorValue{
 inline constexpr OptionsKey kServiceAddress{kOptionsDvdSection, QLatin1String("ServiceAddress"),
                                             OptionType::Text, 0,
                                             QLatin1String("https://www.brenvik.example")};
+// The maker's pages, each a row of its own so that an installation can point them elsewhere:
+// the product page (Help > Product Page, Portello's home button, the failed update), the page
+// opened at the first start (the request values are appended), and the address the promotion
+// request names as its referrer. Missing or unusable: derived from the service address.
+inline constexpr OptionsKey kProductPageAddress{
+    kOptionsDvdSection, QLatin1String("ProductPageAddress"), OptionType::Text};
+inline constexpr OptionsKey kInstallPageAddress{
+    kOptionsDvdSection, QLatin1String("InstallPageAddress"), OptionType::Text};
+inline constexpr OptionsKey kReferrerAddress{kOptionsDvdSection, QLatin1String("ReferrerAddress"),
+                                             OptionType::Text};
 
 // Section "Options": output folders. Their defaults depend on the Documents folder and on an
 // interface text: see defaultVideoFolder() and defaultSnapshotFolder().
@@ -133,6 +143,9 @@ inline constexpr std::array kOptionsKeys{
     kSubTitleColorValue,
     kSubTitleOutlineColorValue,
     kServiceAddress,
+    kProductPageAddress,
+    kInstallPageAddress,
+    kReferrerAddress,
     kVideoOPP,
     kImgOPP,
 };
@@ -154,6 +167,11 @@ core::Status writeOptionString(IniFile& file, const OptionsKey& key, const QStri
 // The service address without a trailing "/": the stored one when it is an absolute http or
 // https address with a host, else kServiceAddress's default.
 QString readServiceAddress(const IniFile& file);
+// The page rows by the same rule (a trailing "/" dropped), else the service address +
+// "/kestrova.html", "/myinstall/index.php" or "/".
+QString readProductPageAddress(const IniFile& file);
+QString readInstallPageAddress(const IniFile& file);
+QString readReferrerAddress(const IniFile& file);
 
 // Documents + "/Brenvik/Zelvaマルチメディア変換/" + folderName, the default of VideoOPP (with the
 // text Main/OutPutDir) and ImgOPP (with Main/SnapshotDir). folderName comes from the language

@@ -63,8 +63,17 @@ int exitCodeOf(int status) {
 
 } // namespace
 
+namespace {
+std::atomic<int> g_startProgramCalls{0};
+} // namespace
+
+int startProgramCalls() {
+    return g_startProgramCalls.load();
+}
+
 core::Result<qint64> startProgram(const QString& program, const QStringList& args,
                                   const QString& workingDir) {
+    ++g_startProgramCalls;
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
         return core::fail(QStringLiteral("Cannot run %1: not an executable file").arg(program));

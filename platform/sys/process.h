@@ -24,6 +24,10 @@ namespace sys {
 core::Result<qint64> startProgram(const QString& program, const QStringList& args,
                                   const QString& workingDir = QString());
 
+// How many times startProgram() was called in this process, started or not (tests check that a
+// path never starts anything). Any thread.
+int startProgramCalls();
+
 // Waits for one child started with startProgram() to end, reaps it and reports the end.
 //
 // Lives on the thread that created it (normally the main thread); the waiting happens on a

@@ -2,6 +2,7 @@
 // The tests' HTTP server (tests/platform/http/range_server.py) on 127.0.0.1: started on a free
 // port, its requests logged one per line ("path range") into logFile, ended with the object.
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -9,6 +10,16 @@
 #include <QStringList>
 
 namespace testsupport {
+
+// The bytes the server sends as /setup.exe: 100 000 bytes beginning with "MZ".
+inline QByteArray servedSetupBytes() {
+    QByteArray b(100000, '\0');
+    for (int i = 0; i < b.size(); ++i)
+        b[i] = char((i * 7 + 3) % 256);
+    b[0] = 'M';
+    b[1] = 'Z';
+    return b;
+}
 
 // A test CA ("ca.pem") and a server certificate for 127.0.0.1 signed by it ("server.pem",
 // "server.key") made in dir with the openssl command; false when that failed.

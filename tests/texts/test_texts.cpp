@@ -111,7 +111,7 @@ void TestTexts::keyTable_data() {
     QTest::newRow("RunningMode") << "RunningMode" << 4 << 4;
     QTest::newRow("Saveas") << "Saveas" << 5 << 5;
     QTest::newRow("Finished") << "Finished" << 4 << 4;
-    QTest::newRow("Update") << "Update" << 7 << 7;
+    QTest::newRow("Update") << "Update" << 10 << 10;
     QTest::newRow("FileInfo") << "FileInfo" << 10 << 10;
     QTest::newRow("Progress") << "Progress" << 5 << 5;
 }
@@ -144,9 +144,9 @@ void TestTexts::keyTable() {
 }
 
 void TestTexts::transviaBuild() {
-    QCOMPARE(texts::keyCount(Variant::Portello), 330);
-    QCOMPARE(texts::keyCount(Variant::Transvia), 323);
-    QCOMPARE(Texts(Variant::Transvia).size(), 323);
+    QCOMPARE(texts::keyCount(Variant::Portello), 333);
+    QCOMPARE(texts::keyCount(Variant::Transvia), 326);
+    QCOMPARE(Texts(Variant::Transvia).size(), 326);
     const Texts p(Variant::Portello);
     const Texts t(Variant::Transvia);
     const char* const absent[] = {
@@ -257,7 +257,7 @@ void TestTexts::malformedFileGivesDefaults() {
             texts.text(sectionOf(row), keyOf(row)) == texts::englishDefault(row, Variant::Portello)
                 ? 1
                 : 0;
-    QCOMPARE(defaults, 330);
+    QCOMPARE(defaults, 333);
     // A language file that is a folder, or unreadable, gives the defaults too.
     QDir(m_dir.path()).mkpath(QStringLiteral("dirlang"));
     texts.readLanguageFile(m_dir.filePath(QStringLiteral("dirlang")));

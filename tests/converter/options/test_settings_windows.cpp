@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -253,7 +254,19 @@ private Q_SLOTS:
             s.window->okCommand();
             QCOMPARE(boxes.texts, QStringList{"Input format is wrong !"});
             QVERIFY(!s.window->accepted());
+            // Leaving the box says so at once; its own list opening is not leaving it.
+            boxes.texts.clear();
+            for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::TabFocusReason}) {
+                QFocusEvent out(QEvent::FocusOut, reason);
+                QApplication::sendEvent(s.window->resolutionBox()->lineEdit(), &out);
+            }
+            QCOMPARE(boxes.texts, QStringList{"Input format is wrong !"});
         }
+        boxes.texts.clear();
+        s.window->resolutionBox()->setEditText("1280*720");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(s.window->resolutionBox()->lineEdit(), &out);
+        QVERIFY(boxes.texts.isEmpty());
         // Typing takes only digits and "*".
         s.window->resolutionBox()->lineEdit()->clear();
         QTest::keyClicks(s.window->resolutionBox()->lineEdit(), "1a0x0*5-00");

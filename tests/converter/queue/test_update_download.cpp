@@ -6,6 +6,7 @@
 
 #include "converter/queue/update_download.h"
 #include "local_http_server.h"
+#include "update_refusal_rows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,12 +23,7 @@ using namespace queue;
 namespace {
 
 QByteArray setupBytes() {
-    QByteArray b(100000, '\0');
-    for (int i = 0; i < b.size(); ++i)
-        b[i] = char((i * 7 + 3) % 256);
-    b[0] = 'M';
-    b[1] = 'Z';
-    return b;
+    return testsupport::servedSetupBytes();
 }
 
 QByteArray readBytes(const QString& path) {
@@ -114,16 +110,7 @@ private Q_SLOTS:
         QCOMPARE(readBytes(m_log).count("/setup.exe"), 5);
     }
 
-    void refusals_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<qint64>("size");
-        QTest::addColumn<QString>("validator"); // of an earlier attempt, resumed
-        QTest::addColumn<bool>("piecesKept");
-        QTest::newRow("no MZ") << "/file" << qint64(100000) << "" << false;
-        QTest::newRow("ranges ignored") << "/norange" << qint64(100000) << "" << true;
-        QTest::newRow("validator changed") << "/setup.exe" << qint64(100000) << "\"v0\"" << false;
-        QTest::newRow("no room") << "/setup.exe" << (qint64(1) << 60) << "" << false;
-    }
+    void refusals_data() { testsupport::addUpdateRefusalRows(); }
     void refusals() {
         QFETCH(QString, path);
         QFETCH(qint64, size);

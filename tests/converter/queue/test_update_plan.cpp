@@ -95,7 +95,8 @@ private Q_SLOTS:
         d = markStartDay(file, today.addDays(1));
         QCOMPARE(d.tid, 0);
         QCOMPARE(ini::registrySection(u"\\Software\\Brenvik\\50"), QString("Software/Brenvik/50"));
-        QCOMPARE(installPageAddress("https://Service.example", "Velkar Niston", "", ""),
+        QCOMPARE(installPageAddress("https://Service.example/myinstall/index.php", "Velkar Niston",
+                                    "", ""),
                  QString("https://service.example/myinstall/index.php?id=50&aid=0&"
                          "machine=velkar%20niston&m1=&m2="));
         qunsetenv("XDG_CONFIG_HOME");

@@ -8,21 +8,26 @@ serves https; a fourth argument is the address /to-plain redirects to.
 
   /file          range-capable, with an ETag
   /setup.exe     the same, beginning with "MZ"
+  /slow-setup.exe  /setup.exe sent 1000 bytes every 20 ms, for cancelling a download
   /norange       the same bytes, ranges ignored (200 with the whole body)
   /missing       404
   /to-file       redirect to /file
   /to-local      redirect to file:///etc/passwd
   /slow          sends one byte every 50 ms, for cancelling
   /to-plain      redirect to the fourth argument
+
+With RANGE_SERVER_DOCS naming a folder, any other path whose part before "?" names a file
+in that folder is served whole (200), read at each request.
 """
 import http.server
+import os
 import re
 import ssl
 import sys
 import threading
 
 BODY = bytes((i * 7 + 3) % 256 for i in range(100000))
-RANGED = {"/file": BODY, "/setup.exe": b"MZ" + BODY[2:]}
+RANGED = {"/file": BODY, "/setup.exe": b"MZ" + BODY[2:], "/slow-setup.exe": b"MZ" + BODY[2:]}
 LOG = open(sys.argv[1], "a", buffering=1)
 
 
@@ -38,7 +43,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(k, v)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        if not self.path.startswith("/slow-"):
+            return self.wfile.write(body)
+        try:
+            for at in range(0, len(body), 1000):
+                self.wfile.write(body[at:at + 1000])
+                self.wfile.flush()
+                threading.Event().wait(0.02)
+        except OSError:
+            pass
 
     def do_GET(self):
         rng = self.headers.get("Range", "")
@@ -76,6 +89,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             except OSError:
                 pass
             return
+        docs = os.environ.get("RANGE_SERVER_DOCS")
+        if docs:
+            name = os.path.normpath(self.path.split("?")[0]).lstrip("/")
+            path = os.path.join(docs, name)
+            if not name.startswith("..") and os.path.isfile(path):
+                with open(path, "rb") as f:
+                    return self.send_body(200, f.read())
         return self.send_body(404, b"no such thing")
 
 

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void japaneseFolderReadsBack();
     void serviceAddress_data();
     void serviceAddress();
+    void pageAddresses();
     void defaultFolders_data();
     void defaultFolders();
 
@@ -177,6 +178,24 @@ void TestSuiteOptions::serviceAddress() {
     if (stored != u"<none>")
         QVERIFY(file.writeString(kServiceAddress.section, kServiceAddress.key, stored).ok());
     QCOMPARE(readServiceAddress(file), expected);
+}
+
+// The maker's pages: a usable row of their own, else derived from the service address.
+void TestSuiteOptions::pageAddresses() {
+    const QString path = freshPath(QStringLiteral("Options.bvs"));
+    QVERIFY(ini::ensureOptionsFile(path).ok());
+    IniFile file(path);
+    QCOMPARE(readProductPageAddress(file), QString("https://www.brenvik.example/kestrova.html"));
+    QVERIFY(writeOptionString(file, kServiceAddress, "http://127.0.0.1:8080/").ok());
+    QCOMPARE(readProductPageAddress(file), QString("http://127.0.0.1:8080/kestrova.html"));
+    QCOMPARE(readInstallPageAddress(file), QString("http://127.0.0.1:8080/myinstall/index.php"));
+    QCOMPARE(readReferrerAddress(file), QString("http://127.0.0.1:8080/"));
+    QVERIFY(writeOptionString(file, kProductPageAddress, "https://shop.example/p/").ok());
+    QVERIFY(writeOptionString(file, kInstallPageAddress, "file:///etc/passwd").ok());
+    QVERIFY(writeOptionString(file, kReferrerAddress, "https://ref.example").ok());
+    QCOMPARE(readProductPageAddress(file), QString("https://shop.example/p"));
+    QCOMPARE(readInstallPageAddress(file), QString("http://127.0.0.1:8080/myinstall/index.php"));
+    QCOMPARE(readReferrerAddress(file), QString("https://ref.example"));
 }
 
 void TestSuiteOptions::defaultFolders_data() {
