@@ -57,8 +57,8 @@ bool editInOptionWindow(queue::MainWindow& main, queue::QueueNode& node, bool su
     OptionWindow& window = windowOf(main);
     EditRequest request;
     request.nodeKind = node.rec.Trimed ? queue::kNodeTrimmed : node.rec.ImageIndex;
-    request.opFileName = node.rec.InputFileName.isEmpty() ? node.rec.OutFileSet->FileName
-                                                          : node.rec.InputFileName;
+    request.opFileName =
+        node.rec.InputFileName.isEmpty() ? node.rec.OutFileSet->FileName : node.rec.InputFileName;
     request.subtitleTag = subtitleTag;
     window.prepare(request, *node.rec.OutFileSet);
     const bool finished = window.exec() == QDialog::Accepted;

@@ -31,7 +31,9 @@ ChoiceGroup::ChoiceGroup(const QString& title, const QStringList& items, int col
     });
 }
 
-int ChoiceGroup::currentIndex() const { return m_group->checkedId(); }
+int ChoiceGroup::currentIndex() const {
+    return m_group->checkedId();
+}
 
 void ChoiceGroup::setCurrentIndex(int index) {
     if (QAbstractButton* b = m_group->button(index))
@@ -44,8 +46,12 @@ void ChoiceGroup::setItemText(int index, const QString& text) {
 }
 
 namespace {
-QColor qColour(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-quint32 bgr(const QColor& c) { return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16; }
+QColor qColour(quint32 c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+quint32 bgr(const QColor& c) {
+    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+}
 } // namespace
 
 ColourButton::ColourButton(quint32 colour, QWidget* parent)
@@ -107,9 +113,13 @@ TimeEdit::TimeEdit(QWidget* parent) : QLineEdit(parent) {
     setText(QStringLiteral("00:00:00.000"));
 }
 
-int64_t TimeEdit::timeUs() const { return queue::timeStrToDuration(text()); }
+int64_t TimeEdit::timeUs() const {
+    return queue::timeStrToDuration(text());
+}
 
-void TimeEdit::setTimeUs(int64_t us) { setText(timeText(us)); }
+void TimeEdit::setTimeUs(int64_t us) {
+    setText(timeText(us));
+}
 
 void TimeEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

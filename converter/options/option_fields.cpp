@@ -17,24 +17,56 @@ using queue::OutFileSet;
 
 namespace {
 
-QString toText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-QString toText(int v) { return QString::number(v); }
-QString toText(quint8 v) { return QString::number(v); }
-QString toText(quint32 v) { return QString::number(v); }
-QString toText(int64_t v) { return QString::number(v); }
-QString toText(const QString& v) { return v; }
-QString toText(const queue::OverlayFont& v) { return fontFieldText(v); }
+QString toText(bool v) {
+    return v ? QStringLiteral("1") : QStringLiteral("0");
+}
+QString toText(int v) {
+    return QString::number(v);
+}
+QString toText(quint8 v) {
+    return QString::number(v);
+}
+QString toText(quint32 v) {
+    return QString::number(v);
+}
+QString toText(int64_t v) {
+    return QString::number(v);
+}
+QString toText(const QString& v) {
+    return v;
+}
+QString toText(const queue::OverlayFont& v) {
+    return fontFieldText(v);
+}
 
-void fromText(bool& f, const QString& v) { f = v == QLatin1String("1"); }
-void fromText(int& f, const QString& v) { f = ini::parseInt(v).value_or(0); }
-void fromText(quint8& f, const QString& v) { f = quint8(ini::parseInt(v).value_or(0)); }
-void fromText(quint32& f, const QString& v) { f = v.toUInt(); }
-void fromText(int64_t& f, const QString& v) { f = v.toLongLong(); }
-void fromText(QString& f, const QString& v) { f = v; }
-void fromText(queue::OverlayFont& f, const QString& v) { applyFontFieldText(f, v); }
+void fromText(bool& f, const QString& v) {
+    f = v == QLatin1String("1");
+}
+void fromText(int& f, const QString& v) {
+    f = ini::parseInt(v).value_or(0);
+}
+void fromText(quint8& f, const QString& v) {
+    f = quint8(ini::parseInt(v).value_or(0));
+}
+void fromText(quint32& f, const QString& v) {
+    f = v.toUInt();
+}
+void fromText(int64_t& f, const QString& v) {
+    f = v.toLongLong();
+}
+void fromText(QString& f, const QString& v) {
+    f = v;
+}
+void fromText(queue::OverlayFont& f, const QString& v) {
+    applyFontFieldText(f, v);
+}
 
-template <auto M> QString get(const OutFileSet& t) { return toText(t.*M); }
-template <auto M> void set(OutFileSet& t, const QString& v) { fromText(t.*M, v); }
+template <auto M> QString get(const OutFileSet& t) {
+    return toText(t.*M);
+}
+template <auto M> void set(OutFileSet& t, const QString& v) {
+    fromText(t.*M, v);
+}
 
 #define OPTION_ROW(control, page, kind, atOnce, field)                                             \
     OptionField {                                                                                  \
@@ -107,16 +139,18 @@ const auto kFields = std::to_array<OptionField>({
 #undef OPTION_ROW
 
 const auto kCharacterSets = std::to_array<CharacterSet>({
-    {"AUTO", 100},       {"ANSI", 0},      {"DEFAULT", 1},     {"SYMBOL", 2},
-    {"SHIFTJIS", 128},   {"HANGEUL", 129}, {"GB2312", 134},    {"CHINESEBIG5", 136},
-    {"OEM", 255},        {"JOHAB", 130},   {"HEBREW", 177},    {"ARABIC", 178},
+    {"AUTO", 100},       {"ANSI", 0},      {"DEFAULT", 1},      {"SYMBOL", 2},
+    {"SHIFTJIS", 128},   {"HANGEUL", 129}, {"GB2312", 134},     {"CHINESEBIG5", 136},
+    {"OEM", 255},        {"JOHAB", 130},   {"HEBREW", 177},     {"ARABIC", 178},
     {"GREEK", 161},      {"TURKISH", 162}, {"VIETNAMESE", 163}, {"THAI", 222},
-    {"EASTEUROPE", 238}, {"RUSSIAN", 204}, {"MAC", 77},        {"BALTIC", 186},
+    {"EASTEUROPE", 238}, {"RUSSIAN", 204}, {"MAC", 77},         {"BALTIC", 186},
 });
 
 } // namespace
 
-std::span<const OptionField> optionFields() { return kFields; }
+std::span<const OptionField> optionFields() {
+    return kFields;
+}
 
 const OptionField* optionField(const char* control) {
     for (const OptionField& f : kFields)
@@ -136,9 +170,13 @@ int volumeFromText(const QString& text) {
     return percent * 256 / 100;
 }
 
-int volumeOfField(const QString& field) { return ini::parseInt(field.trimmed()).value_or(256); }
+int volumeOfField(const QString& field) {
+    return ini::parseInt(field.trimmed()).value_or(256);
+}
 
-std::span<const CharacterSet> characterSets() { return kCharacterSets; }
+std::span<const CharacterSet> characterSets() {
+    return kCharacterSets;
+}
 
 int characterSetItem(int value) {
     for (size_t i = 0; i < kCharacterSets.size(); ++i)
@@ -182,6 +220,8 @@ QString canonicalTimeText(const QString& text) {
         .arg(std::clamp(ms, 0, 999), 3, 10, QLatin1Char('0'));
 }
 
-QString timeText(int64_t us) { return files::formatDuration(files::DurationStyle::ClockMillis, us); }
+QString timeText(int64_t us) {
+    return files::formatDuration(files::DurationStyle::ClockMillis, us);
+}
 
 } // namespace options

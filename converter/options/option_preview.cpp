@@ -29,7 +29,9 @@ void lift(const media::LumaPlane& plane, const QRect& area, int add) {
 }
 
 // Half-open rectangles read more plainly here: [l, r) x [t, b).
-QRect span(int l, int t, int r, int b) { return QRect(l, t, std::max(0, r - l), std::max(0, b - t)); }
+QRect span(int l, int t, int r, int b) {
+    return QRect(l, t, std::max(0, r - l), std::max(0, b - t));
+}
 
 } // namespace
 

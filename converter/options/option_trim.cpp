@@ -17,17 +17,23 @@ namespace {
 int trackPixel(int64_t seconds, int maximum) {
     return int(std::lround(double(seconds) / std::max(1, maximum) * kTrackPixels));
 }
-int valueOf(double percent, int maximum) { return int(std::lround(maximum * percent)); }
+int valueOf(double percent, int maximum) {
+    return int(std::lround(maximum * percent));
+}
 } // namespace
 
-int thumbLeftFor(int value, int maximum) { return trackPixel(value, maximum) + 3; }
+int thumbLeftFor(int value, int maximum) {
+    return trackPixel(value, maximum) + 3;
+}
 int startLeftFor(int64_t startUs, int maximum) {
     return trackPixel(startUs / 1000000, maximum) + 3 - 4;
 }
-int endLeftFor(int64_t endUs, int maximum) { return trackPixel(endUs / 1000000, maximum) + 3 + 5; }
+int endLeftFor(int64_t endUs, int maximum) {
+    return trackPixel(endUs / 1000000, maximum) + 3 + 5;
+}
 
-DragStep dragTrimAction(TrimMarker marker, int x, int grabX, const MarkerLefts& lefts,
-                        int maximum, int64_t durationUs) {
+DragStep dragTrimAction(TrimMarker marker, int x, int grabX, const MarkerLefts& lefts, int maximum,
+                        int64_t durationUs) {
     DragStep s;
     s.lefts = lefts;
     const bool before = x < 4;
@@ -91,7 +97,9 @@ void ClipList::setCaptions(const QStringList& captions) {
     m_selected = -1;
 }
 
-void ClipList::select(int item) { m_selected = item >= 0 && item < count() ? item : -1; }
+void ClipList::select(int item) {
+    m_selected = item >= 0 && item < count() ? item : -1;
+}
 
 void ClipList::add(const QString& startText, const QString& endText) {
     m_captions << startText + QLatin1Char('-') + endText;

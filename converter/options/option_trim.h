@@ -48,8 +48,8 @@ struct DragStep {
 // The dragged marker follows the mouse at x (slider pixels; grabX is where the marker was
 // taken within itself): it stays on the track and the start and end markers stop at each
 // other; the position marker goes with a dragged start or end marker.
-DragStep dragTrimAction(TrimMarker marker, int x, int grabX, const MarkerLefts& lefts,
-                        int maximum, int64_t durationUs);
+DragStep dragTrimAction(TrimMarker marker, int x, int grabX, const MarkerLefts& lefts, int maximum,
+                        int64_t durationUs);
 
 // A start typed after the end becomes one second before the end, an end typed before the
 // start one second after it; both then stay within 0 .. duration (when it is known).

@@ -30,7 +30,9 @@ using texts::tx;
 
 namespace {
 
-QString os(const char* key) { return tx("OutputSettings", key); }
+QString os(const char* key) {
+    return tx("OutputSettings", key);
+}
 
 QSpinBox* spin(const char* name, int min, int max, QWidget* parent) {
     auto* s = new QSpinBox(parent);
@@ -86,16 +88,15 @@ OptionWindow::OptionWindow(OptionWindowContext context, QWidget* parent)
     bindTable();
     updateLanguage();
     connect(m_player.get(), &media::Player::fileOpened, this, &OptionWindow::fileOpened);
-    connect(m_player.get(), &media::Player::positionChanged, this,
-            &OptionWindow::positionChanged);
+    connect(m_player.get(), &media::Player::positionChanged, this, &OptionWindow::positionChanged);
     connect(m_player.get(), &media::Player::stateChanged, this, &OptionWindow::stateChanged);
     m_timerPlay = new QTimer(this);
     m_timerPlay->setSingleShot(true);
     m_timerPlay->setInterval(500);
     connect(m_timerPlay, &QTimer::timeout, this, [this] {
         playClicked();
-        const bool trimmed = control("chkCutClip") &&
-                             controlValue(control("chkCutClip"), FieldKind::Check) == "1";
+        const bool trimmed =
+            control("chkCutClip") && controlValue(control("chkCutClip"), FieldKind::Check) == "1";
         if (trimmed && m_startPositionUs > 0)
             m_player->seek(m_startPositionUs);
     });
@@ -126,10 +127,10 @@ void OptionWindow::buildWindow() {
     v->addLayout(inputRow);
     v->addWidget(buildPreviewPanel());
     m_pages = new QTabWidget(this);
-    m_pageWidgets = {buildTrimPage(),  buildTextPage(),     buildImagePage(),
-                     buildFilterPage(), buildAudioPage(),    buildCropPage(),
-                     buildSubtitlePage(), buildNormPage(),   buildOthersPage()};
-    const char* captions[] = {"Trim",     "Text",     "Image", "Filter", "Audio",
+    m_pageWidgets = {buildTrimPage(),     buildTextPage(),  buildImagePage(),
+                     buildFilterPage(),   buildAudioPage(), buildCropPage(),
+                     buildSubtitlePage(), buildNormPage(),  buildOthersPage()};
+    const char* captions[] = {"Trim",    "Text",     "Image", "Filter", "Audio",
                               "CropPad", "Subtitle", "Norm",  "Other"};
     for (int i = 0; i < kOptionPageCount; ++i)
         m_pages->addTab(m_pageWidgets[size_t(i)], os(captions[i]));
@@ -203,7 +204,8 @@ QWidget* OptionWindow::buildImagePage() {
     pos->addWidget(spin("sEdAddImageLeft", 0, 10000, box));
     pos->addWidget(spin("sEdAddImageTop", 0, 10000, box));
     f->addRow(os("Left") + QLatin1Char('/') + os("Top"), pos);
-    f->addRow(os("TransparentColor"), named(new ColourButton(0xFFFFFF, box), "btnTransparentColor"));
+    f->addRow(os("TransparentColor"),
+              named(new ColourButton(0xFFFFFF, box), "btnTransparentColor"));
     auto* times = new QHBoxLayout;
     times->addWidget(timeEdit("edtAddImgStartTime", box));
     times->addWidget(timeEdit("edtAddImgEndTime", box));
@@ -257,8 +259,7 @@ QWidget* OptionWindow::buildAudioPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* channel = named(new ChoiceGroup(os("AudioFilter"),
-                                          {os("Default"), os("Lchannel"), os("Rchannel")}, 3,
-                                          page),
+                                          {os("Default"), os("Lchannel"), os("Rchannel")}, 3, page),
                           "rgAudioFilter");
     v->addWidget(channel);
     auto* row = new QHBoxLayout;
@@ -303,9 +304,10 @@ QWidget* OptionWindow::buildCropPage() {
     auto* box = named(new QGroupBox(os("EnableCrop"), page), "chkCrop");
     box->setCheckable(true);
     auto* g = new QGridLayout(box);
-    const std::pair<const char*, const char*> sides[] = {
-        {"edtCropTop", "Top"}, {"edtCropBottom", "Bottom"}, {"edtCropLeft", "Left"},
-        {"edtCropRight", "Right"}};
+    const std::pair<const char*, const char*> sides[] = {{"edtCropTop", "Top"},
+                                                         {"edtCropBottom", "Bottom"},
+                                                         {"edtCropLeft", "Left"},
+                                                         {"edtCropRight", "Right"}};
     int i = 0;
     for (const auto& [name, label] : sides) {
         g->addWidget(new QLabel(os(label), box), i / 2, (i % 2) * 2);
@@ -406,17 +408,16 @@ QWidget* OptionWindow::buildSubtitlePage() {
 QWidget* OptionWindow::buildNormPage() {
     auto* page = new QWidget;
     auto* h = new QHBoxLayout(page);
-    h->addWidget(named(new ChoiceGroup(os("VideoNorm"),
-                                       {os("Original"), QStringLiteral("PAL"),
-                                        QStringLiteral("NTSC")},
-                                       1, page),
-                       "grpNorm"));
-    auto* aspect = named(new ChoiceGroup(os("VideoAspectRatio"),
-                                         {os("Original"), QStringLiteral("4:3"),
-                                          QStringLiteral("16:9"), QStringLiteral("37:20"),
-                                          QStringLiteral("47:20")},
-                                         1, page),
-                         "grpAspectRatio");
+    h->addWidget(named(
+        new ChoiceGroup(os("VideoNorm"),
+                        {os("Original"), QStringLiteral("PAL"), QStringLiteral("NTSC")}, 1, page),
+        "grpNorm"));
+    auto* aspect =
+        named(new ChoiceGroup(os("VideoAspectRatio"),
+                              {os("Original"), QStringLiteral("4:3"), QStringLiteral("16:9"),
+                               QStringLiteral("37:20"), QStringLiteral("47:20")},
+                              1, page),
+              "grpAspectRatio");
     h->addWidget(aspect);
     connect(aspect, &ChoiceGroup::currentIndexChanged, this, [this](int item) {
         static constexpr float kRatios[] = {0.0f, 4.0f / 3.0f, 16.0f / 9.0f, 1.85f, 2.35f};
@@ -459,16 +460,17 @@ void OptionWindow::bindTable() {
         });
     }
     // What the hooks read follows the controls.
-    for (const char* name : {"chkHoriFlip", "chkNegate", "chkAddTxt", "chkAddImage", "edtAddText",
-                             "btnAddTextFont", "sEdAddTextLeft", "sEdAddTextTop",
-                             "edtAddTextStartTime", "edtAddTextEndTime", "edtAlphaBlendValue",
-                             "sEdAddImageLeft", "sEdAddImageTop", "btnTransparentColor",
-                             "edtAddImgStartTime", "edtAddImgEndTime"})
+    for (const char* name :
+         {"chkHoriFlip", "chkNegate", "chkAddTxt", "chkAddImage", "edtAddText", "btnAddTextFont",
+          "sEdAddTextLeft", "sEdAddTextTop", "edtAddTextStartTime", "edtAddTextEndTime",
+          "edtAlphaBlendValue", "sEdAddImageLeft", "sEdAddImageTop", "btnTransparentColor",
+          "edtAddImgStartTime", "edtAddImgEndTime"})
         onControlChanged(control(name), FieldKind::Text, [this] {
             if (!m_filling)
                 updateHooks();
         });
-    for (const char* name : {"sEdAddTextLeft", "sEdAddTextTop", "sEdAddImageLeft", "sEdAddImageTop"})
+    for (const char* name :
+         {"sEdAddTextLeft", "sEdAddTextTop", "sEdAddImageLeft", "sEdAddImageTop"})
         onControlChanged(control(name), FieldKind::Number, [this] {
             if (!m_dragging)
                 placeRectangles();
@@ -508,9 +510,13 @@ QWidget* OptionWindow::control(const char* name) const {
     return known;
 }
 
-OptionPage OptionWindow::currentPage() const { return OptionPage(m_pages->currentIndex()); }
+OptionPage OptionWindow::currentPage() const {
+    return OptionPage(m_pages->currentIndex());
+}
 
-void OptionWindow::showPage(OptionPage page) { m_pages->setCurrentIndex(int(page)); }
+void OptionWindow::showPage(OptionPage page) {
+    m_pages->setCurrentIndex(int(page));
+}
 
 bool OptionWindow::pageVisible(OptionPage page) const {
     return m_pages->isTabVisible(int(page));
@@ -598,10 +604,9 @@ void OptionWindow::updateControlStates() {
     m_pages->setTabVisible(int(OptionPage::Crop), kind != 3);
     control("cboAutoPadBlackBarOrCropLeftRight")->setVisible(kind != 3);
     control("lblAutoPad")->setVisible(kind != 3);
-    const bool styled =
-        styledSubtitle(controlValue(control("edtSubtitleFile"), FieldKind::Text));
-    for (const char* name :
-         {"EdtSubtitleFontSize", "btnPrimaryColour", "btnOutlineColour", "edtMarginV", "cbxEncoding"})
+    const bool styled = styledSubtitle(controlValue(control("edtSubtitleFile"), FieldKind::Text));
+    for (const char* name : {"EdtSubtitleFontSize", "btnPrimaryColour", "btnOutlineColour",
+                             "edtMarginV", "cbxEncoding"})
         control(name)->setEnabled(styled);
     const OptionPage page = currentPage();
     const bool pageButtons = page != OptionPage::Trim && page != OptionPage::Subtitle;
@@ -714,8 +719,9 @@ bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (w && w->objectName().startsWith(QLatin1String("edtCrop")) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn))
         m_mouseCropping = false; // typed values drive the rectangle again
-    if (w && (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
-              w->objectName() == QLatin1String("edtMarginV")) &&
+    if (w &&
+        (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
+         w->objectName() == QLatin1String("edtMarginV")) &&
         event->type() == QEvent::FocusOut && !m_filling &&
         !controlValue(control("edtSubtitleFile"), FieldKind::Text).isEmpty())
         rePlay();

@@ -21,7 +21,9 @@
 namespace options {
 
 namespace {
-bool ticked(const QWidget* c) { return controlValue(c, FieldKind::Check) == QLatin1String("1"); }
+bool ticked(const QWidget* c) {
+    return controlValue(c, FieldKind::Check) == QLatin1String("1");
+}
 } // namespace
 
 QWidget* OptionWindow::buildPreviewPanel() {
@@ -139,7 +141,8 @@ bool OptionWindow::openPreview(int64_t seekUs) {
     m_player->setDeinterlace(true);
     m_player->setVerticalFlip(ticked(control("chkVertFlip")));
     m_player->setHooks(m_hookState.hooks([this](QRect r) {
-        QMetaObject::invokeMethod(this, [this, r] { cropMeasured(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { cropMeasured(r); }, Qt::QueuedConnection);
     }));
     m_btnPlay->setEnabled(false);
     m_btnStop->setEnabled(false);

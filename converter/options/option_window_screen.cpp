@@ -11,8 +11,12 @@
 namespace options {
 
 namespace {
-int spinValue(const QWidget* c) { return controlValue(c, FieldKind::Number).toInt(); }
-bool ticked(const QWidget* c) { return controlValue(c, FieldKind::Check) == QLatin1String("1"); }
+int spinValue(const QWidget* c) {
+    return controlValue(c, FieldKind::Number).toInt();
+}
+bool ticked(const QWidget* c) {
+    return controlValue(c, FieldKind::Check) == QLatin1String("1");
+}
 } // namespace
 
 void OptionWindow::placeRectangles() {
@@ -140,8 +144,10 @@ bool OptionWindow::screenMouse(QWidget* w, QEvent* event) {
                 w->move(w->pos() + local - m_old);
         } else if (type == QEvent::MouseButtonRelease) {
             const QSize frame = frameSize();
-            const int left = screenToFrame(w->x() - m_videoR.left(), frame.width(), m_videoR.width());
-            const int top = screenToFrame(w->y() - m_videoR.top(), frame.height(), m_videoR.height());
+            const int left =
+                screenToFrame(w->x() - m_videoR.left(), frame.width(), m_videoR.width());
+            const int top =
+                screenToFrame(w->y() - m_videoR.top(), frame.height(), m_videoR.height());
             setControlValue(control(text ? "sEdAddTextLeft" : "sEdAddImageLeft"), FieldKind::Number,
                             QString::number(left));
             setControlValue(control(text ? "sEdAddTextTop" : "sEdAddImageTop"), FieldKind::Number,
@@ -176,7 +182,8 @@ bool OptionWindow::screenMouse(QWidget* w, QEvent* event) {
         // A press on the picture outside the rectangle moves its corner there.
         const int x = std::min(local.x(), m_videoR.right() + 1 - kMinCropSize);
         const int y = std::min(local.y(), m_videoR.bottom() + 1 - kMinCropSize);
-        const QRect r = QRect(x, y, m_cropRect->width(), m_cropRect->height()).intersected(m_videoR);
+        const QRect r =
+            QRect(x, y, m_cropRect->width(), m_cropRect->height()).intersected(m_videoR);
         m_mouseCropping = true;
         m_hookState.tryChange([&](PreviewSnapshot& s) {
             s.cropScreen = r;

@@ -71,11 +71,16 @@ private Q_SLOTS:
     void canonicalTime_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("canonical");
-        QTest::newRow("blanks in the mask") << " 1:02: 3.4  " << "01:02:03.004";
-        QTest::newRow("already canonical") << "00:01:05.250" << "00:01:05.250";
-        QTest::newRow("three-digit hours") << "100:00:00.000" << "100:00:00.000";
-        QTest::newRow("no milliseconds") << "00:00:07." << "00:00:07.000";
-        QTest::newRow("letters stay") << "ab:00:00.000" << "ab:00:00.000";
+        QTest::newRow("blanks in the mask") << " 1:02: 3.4  "
+                                            << "01:02:03.004";
+        QTest::newRow("already canonical") << "00:01:05.250"
+                                           << "00:01:05.250";
+        QTest::newRow("three-digit hours") << "100:00:00.000"
+                                           << "100:00:00.000";
+        QTest::newRow("no milliseconds") << "00:00:07."
+                                         << "00:00:07.000";
+        QTest::newRow("letters stay") << "ab:00:00.000"
+                                      << "ab:00:00.000";
     }
     void canonicalTime() {
         QFETCH(QString, text);
@@ -142,14 +147,14 @@ private Q_SLOTS:
         // 10-s clip, slider maximum 10.
         QTest::newRow("start before the track") << S << 2 << 100 << 467 << -1 << 3 << qint64(0);
         QTest::newRow("end before the track") << E << 2 << -1 << 300 << 8 << 4 << qint64(0);
-        QTest::newRow("start past the end marker") << S << 472 << -1 << 200 << 191 << 195
-                                                   << qint64(4000000);
-        QTest::newRow("end before the start marker") << E << 50 << 100 << 467 << 109 << 105
-                                                     << qint64(2000000);
-        QTest::newRow("end past the track") << E << 500 << -1 << 300 << 467 << 463
-                                            << qint64(10000000);
-        QTest::newRow("thumb past the track") << T << 480 << -1 << 467 << 462 << 462
-                                              << qint64(10000000);
+        QTest::newRow("start past the end marker")
+            << S << 472 << -1 << 200 << 191 << 195 << qint64(4000000);
+        QTest::newRow("end before the start marker")
+            << E << 50 << 100 << 467 << 109 << 105 << qint64(2000000);
+        QTest::newRow("end past the track")
+            << E << 500 << -1 << 300 << 467 << 463 << qint64(10000000);
+        QTest::newRow("thumb past the track")
+            << T << 480 << -1 << 467 << 462 << 462 << qint64(10000000);
     }
     void dragTrim() {
         QFETCH(int, marker);
@@ -231,14 +236,14 @@ private Q_SLOTS:
         GuardedPlane p(320, 240, 16);
         const QRect keep(40, 30, 200, 150);
         lightenCropZones(p.plane(), keep);
-        QCOMPARE(p.at(5, 5), uint8_t(92));      // outside
-        QCOMPARE(p.at(300, 100), uint8_t(92));  // right of the kept area
-        QCOMPARE(p.at(100, 200), uint8_t(92));  // below it
-        QCOMPARE(p.at(41, 100), uint8_t(168));  // the left border
-        QCOMPARE(p.at(100, 179), uint8_t(168)); // the bottom border
-        QCOMPARE(p.at(44, 34), uint8_t(194));   // the top-left handle
+        QCOMPARE(p.at(5, 5), uint8_t(92));         // outside
+        QCOMPARE(p.at(300, 100), uint8_t(92));     // right of the kept area
+        QCOMPARE(p.at(100, 200), uint8_t(92));     // below it
+        QCOMPARE(p.at(41, 100), uint8_t(168));     // the left border
+        QCOMPARE(p.at(100, 179), uint8_t(168));    // the bottom border
+        QCOMPARE(p.at(44, 34), uint8_t(194));      // the top-left handle
         QCOMPARE(p.at(237 - 3, 34), uint8_t(194)); // the top-right handle
-        QCOMPARE(p.at(120, 100), uint8_t(16));  // inside, untouched
+        QCOMPARE(p.at(120, 100), uint8_t(16));     // inside, untouched
         QVERIFY(p.guardsIntact());
         GuardedPlane bright(320, 240, 230);
         lightenCropZones(bright.plane(), keep);
@@ -249,8 +254,8 @@ private Q_SLOTS:
     // Crop values far beyond the frame never write outside the plane.
     void cropBeyondTheFrame() {
         GuardedPlane p(320, 240, 16);
-        const QRect screen = cropRectOnScreen(2000, 2000, 2000, 2000, QSize(320, 240),
-                                              QRect(0, 0, 400, 300));
+        const QRect screen =
+            cropRectOnScreen(2000, 2000, 2000, 2000, QSize(320, 240), QRect(0, 0, 400, 300));
         QVERIFY(screen.isEmpty());
         for (const QRect r : {QRect(-500, -500, 3000, 3000), QRect(2000, 2000, 2000, 2000),
                               QRect(300, 230, 2000, 2000), QRect(-40, 10, 100, 100)}) {

@@ -84,8 +84,7 @@ struct Folder {
         c.programFolder = testsupport::distDir() + '/';
         c.tempFolder = path("Temp/");
         QDir().mkpath(c.tempFolder);
-        QFile::setPermissions(c.tempFolder,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(c.tempFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto resolvers = std::make_shared<media::InputResolverChain>();
         resolvers->add(std::make_shared<script::ScriptInputResolver>(c.tempFolder));
         c.resolver = resolvers;
@@ -182,8 +181,7 @@ private Q_SLOTS:
         QCOMPARE(w.pageVisible(OptionPage::Others), subtitle);
         QCOMPARE(w.pageVisible(OptionPage::Crop), crop);
         w.showPage(OptionPage::Others);
-        QCOMPARE(w.control("cboAutoPadBlackBarOrCropLeftRight")->isVisible(),
-                 crop && subtitle);
+        QCOMPARE(w.control("cboAutoPadBlackBarOrCropLeftRight")->isVisible(), crop && subtitle);
         // The page buttons are hidden on Trim and Subtitle.
         w.showPage(OptionPage::Trim);
         QVERIFY(!w.saveDefaultButton()->isVisible() && !w.applyAllButton()->isVisible());
@@ -371,9 +369,9 @@ private Q_SLOTS:
         queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
         t.FileName = clip;
         QVERIFY(showPlaying(w, t));
-        QVERIFY2(QTest::qWaitFor([&] { return w.positionLabel()->text().contains(labelEnd); },
-                                 10000),
-                 qPrintable(w.positionLabel()->text()));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return w.positionLabel()->text().contains(labelEnd); }, 10000),
+            qPrintable(w.positionLabel()->text()));
         QCOMPARE(w.positionSlider()->maximum(), maximum);
         QVERIFY(w.finishButton()->isEnabled());
         QCOMPARE(w.previewOpens(), 1);
@@ -399,11 +397,22 @@ private Q_SLOTS:
         auto rightGreen = [&] { return qGreen(w.player().currentFrame().pixel(280, 120)); };
         QVERIFY(leftGreen() > 200 && rightGreen() < 40);
 
+        // The crop view lightens the picture around the kept area.
+        setControlValue(w.control("edtCropRight"), FieldKind::Number, "80");
+        setControlValue(w.control("chkCrop"), FieldKind::Check, "1");
+        QVERIFY(QTest::qWaitFor([&] { return w.cropRect()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return qGreen(w.player().currentFrame().pixel(300, 120)) > 60; }, 10000));
+        QVERIFY(qGreen(w.player().currentFrame().pixel(200, 120)) < 40); // kept
+        setControlValue(w.control("chkCrop"), FieldKind::Check, "0");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return qGreen(w.player().currentFrame().pixel(300, 120)) < 40; }, 10000));
+
         // Brightness, live.
         const double before = meanGreen(w.player().currentFrame());
         setControlValue(w.control("trbBrightness"), FieldKind::Number, "-60");
-        QVERIFY(QTest::qWaitFor(
-            [&] { return meanGreen(w.player().currentFrame()) < before - 40; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return meanGreen(w.player().currentFrame()) < before - 40; },
+                                10000));
         QCOMPARE(w.previewOpens(), 1);
         setControlValue(w.control("trbBrightness"), FieldKind::Number, "0");
 
@@ -420,8 +429,8 @@ private Q_SLOTS:
         Q_EMIT rotate->activated(1);
         QCOMPARE(w.previewOpens(), 2);
         QCOMPARE(w.videoFilters(), QString("transpose=1"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return w.player().currentFrame().size() == QSize(240, 320); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return w.player().currentFrame().size() == QSize(240, 320); },
+                                10000));
 
         // The external decoder reads the input through a preview script.
         auto* external = qobject_cast<QCheckBox*>(w.control("chbUseExternaDecoder"));
@@ -437,6 +446,8 @@ private Q_SLOTS:
         QVERIFY(t.chkHoriFlipChecked && t.chkNegateChecked && t.chbUseExternaDecoderChecked);
         QCOMPARE(t.RotateDegree, 1);
         QVERIFY(!w.player().isOpen());
+        // The preview's script is its own: the task's script switch is left to the run.
+        QVERIFY(!t.toAVSFile);
     }
 
     // On a 1280 x 720 clip, dragging the text rectangle by (100, 50) stores the move in frame
@@ -467,6 +478,127 @@ private Q_SLOTS:
                  qRound(100.0 * 1280 / display.width()));
         QCOMPARE(controlValue(w.control("sEdAddTextTop"), FieldKind::Number).toInt(),
                  qRound(50.0 * 720 / display.height()));
+        w.reject();
+    }
+
+    // The typed trim times: an end before the start becomes one second after it; a start of
+    // 2.9 s puts the start marker at second 2; a drag to the track's left end gives time 0.
+    void trimTimes() {
+        Folder f;
+        OptionWindow w(f.context());
+        queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
+        w.initOptions(t);
+        w.endEdit()->setText("00:00:20.000");
+        Q_EMIT w.endEdit()->timeLeft();
+        w.startEdit()->setText("00:00:10.000");
+        w.startEdit()->setModified(true);
+        Q_EMIT w.startEdit()->timeLeft();
+        w.endEdit()->setText("00:00:05.000");
+        Q_EMIT w.endEdit()->timeLeft();
+        QCOMPARE(w.endEdit()->text(), QString("00:00:11.000"));
+        w.saveOptions();
+        QCOMPARE(t.trcPreviewSelStart, int64_t(10000000));
+        QCOMPARE(t.trcPreviewSelEnd, int64_t(11000000));
+        QCOMPARE(t.StartPositionFrames, int64_t(10000000));
+        w.startEdit()->setText("00:00:02.900");
+        Q_EMIT w.startEdit()->timeLeft();
+        QCOMPARE(w.marker(TrimMarker::Start)->x(), startLeftFor(2000000, 1));
+        w.dragMarker(TrimMarker::End, 2);
+        QCOMPARE(w.marker(TrimMarker::End)->x(), w.marker(TrimMarker::Start)->x() + 9);
+        w.dragMarker(TrimMarker::Start, 1);
+        QCOMPARE(w.marker(TrimMarker::Start)->x(), kStartHomeLeft);
+        QCOMPARE(w.startEdit()->text(), QString("00:00:00.000"));
+        // Two clips make "Merge all clips" available.
+        w.startEdit()->setText("00:00:01.000");
+        w.endEdit()->setText("00:00:03.000");
+        w.addClipButton()->click();
+        w.addClipButton()->click();
+        QCOMPARE(w.clips(),
+                 (QStringList{"00:00:01.000-00:00:03.000", "00:00:01.000-00:00:03.000"}));
+        auto* merge = w.findChild<QCheckBox*>("chbMergeOneFile");
+        QVERIFY(merge->isEnabled());
+        merge->setChecked(true);
+        QVERIFY(w.mergeClips());
+    }
+
+    // What the window publishes reaches the hooks: the kept channel, and the overlays drawn
+    // only strictly inside their time windows.
+    void hooksFollowTheWindow() {
+        Folder f;
+        OptionWindow w(f.context());
+        queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
+        w.initOptions(t);
+        setControlValue(w.control("rgAudioFilter"), FieldKind::Index, "2");
+        const media::PlayerHooks hooks = w.hookState().hooks(nullptr);
+        int16_t samples[] = {500, 600};
+        hooks.video.audio(samples, 1, 2, 44100, 0);
+        QCOMPARE(samples[0], int16_t(0));
+        QCOMPARE(samples[1], int16_t(600));
+
+        QImage logo(8, 8, QImage::Format_ARGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(f.path("logo.png")));
+        setControlValue(w.control("chkAddImage"), FieldKind::Check, "1");
+        QVERIFY(w.choosePicture(f.path("logo.png")));
+        setControlValue(w.control("sEdAddImageLeft"), FieldKind::Number, "4");
+        setControlValue(w.control("sEdAddImageTop"), FieldKind::Number, "2");
+        setControlValue(w.control("btnTransparentColor"), FieldKind::Colour, "0");
+        setControlValue(w.control("edtAddImgStartTime"), FieldKind::Time, "1000000");
+        setControlValue(w.control("edtAddImgEndTime"), FieldKind::Time, "2000000");
+        setControlValue(w.control("chkAddTxt"), FieldKind::Check, "1");
+        setControlValue(w.control("edtAddText"), FieldKind::Text, "W");
+        setControlValue(w.control("sEdAddTextLeft"), FieldKind::Number, "40");
+        setControlValue(w.control("sEdAddTextTop"), FieldKind::Number, "0");
+        setControlValue(w.control("edtAddTextStartTime"), FieldKind::Time, "500000");
+        setControlValue(w.control("edtAddTextEndTime"), FieldKind::Time, "1500000");
+        auto drawn = [&](int64_t timeUs) {
+            QImage frame(80, 40, QImage::Format_ARGB32_Premultiplied);
+            frame.fill(Qt::black);
+            if (hooks.video.inputFrameWanted(timeUs))
+                hooks.video.inputFrame(frame, timeUs);
+            const bool picture = frame.pixel(6, 4) == qRgb(255, 0, 0);
+            bool text = false;
+            for (int y = 0; y < 40 && !text; ++y)
+                for (int x = 40; x < 80 && !text; ++x)
+                    text = qGreen(frame.pixel(x, y)) > 128;
+            return std::pair{picture, text};
+        };
+        QCOMPARE(drawn(500000), std::pair(false, false));
+        QCOMPARE(drawn(1000000), std::pair(false, true));
+        QCOMPARE(drawn(1200000), std::pair(true, true));
+        QCOMPARE(drawn(1500000), std::pair(true, false));
+        QCOMPARE(drawn(2000000), std::pair(false, false));
+    }
+
+    // "Select Subtitle" opens the subtitle page 500 ms after showing, without reopening the
+    // preview; choosing the same file again does not reopen it either, another one does.
+    void subtitlePageAndReopens() {
+        Folder f;
+        const QString clip = f.path("clip.mp4");
+        QVERIFY(testsupport::makeClip(clip, 5.0, 320, 240));
+        QFile srt(f.path("clip.srt"));
+        QVERIFY(srt.open(QIODevice::WriteOnly) &&
+                srt.write("1\n00:00:00,000 --> 00:00:04,000\nHello\n\n") > 0);
+        srt.close();
+        OptionWindow w(f.context());
+        queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
+        t.FileName = clip;
+        t.SubtitleEnabled = true;
+        t.SubtitleFile = f.path("clip.srt");
+        EditRequest r;
+        r.subtitleTag = true;
+        w.prepare(r, t);
+        w.show();
+        QVERIFY(QTest::qWaitFor([&] { return w.player().isOpen(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return w.currentPage() == OptionPage::Subtitle; }, 3000));
+        QTest::qWait(200);
+        QCOMPARE(w.previewOpens(), 1);
+        w.chooseSubtitle(f.path("clip.srt"));
+        QCOMPARE(w.previewOpens(), 1);
+        QVERIFY(QFile::copy(f.path("clip.srt"), f.path("other.srt")));
+        w.chooseSubtitle(f.path("other.srt"));
+        QCOMPARE(w.previewOpens(), 2);
+        QCOMPARE(t.SubtitleFile, f.path("other.srt"));
         w.reject();
     }
 
