@@ -653,6 +653,58 @@ private Q_SLOTS:
         main.editSelected();
         QCOMPARE(opened, 2);
         QCOMPARE(optionWindowOf(main), first);
+
+        // "Select Subtitle" opens the same window on its subtitle page after 500 ms.
+        bool onSubtitlePage = false;
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* w = qobject_cast<OptionWindow*>(QApplication::activeModalWidget());
+            if (!w || w->currentPage() != OptionPage::Subtitle)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            onSubtitlePage = true;
+            w->reject();
+        });
+        timer->start(20);
+        QVERIFY(main.selectSubtitle(f.path("clip.srt")));
+        QVERIFY(onSubtitlePage);
+        QCOMPARE(node->rec.OutFileSet->SubtitleFile, f.path("clip.srt"));
+    }
+
+    // The crop rectangle's grips: the right edge dragged far left stops at the minimum width,
+    // and the spins follow the rectangle in frame pixels while the mouse crops.
+    void draggingTheCropRectangle() {
+        Folder f;
+        const QString clip = f.path("clip.mp4");
+        QVERIFY(testsupport::makeClip(clip, 20.0, 640, 360, false));
+        OptionWindow w(f.context());
+        queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
+        t.FileName = clip;
+        t.chkCropChecked = true;
+        QVERIFY(showPlaying(w, t));
+        QVERIFY(QTest::qWaitFor([&] { return w.cropRect()->isVisible(); }, 10000));
+        const QRect display = w.player().displayRect();
+        QCOMPARE(w.cropRect()->geometry(), display);
+        QWidget* r = w.cropRect();
+        const QPoint rightEdge(r->width() - 2, r->height() / 2);
+        sendMouse(r, QEvent::MouseButtonPress, rightEdge, Qt::LeftButton);
+        sendMouse(r, QEvent::MouseMove, QPoint(-400, r->height() / 2), Qt::LeftButton);
+        QCOMPARE(r->width(), kMinCropSize);
+        QCOMPARE(r->x(), display.x());
+        // The frame hook reports the kept area; the right spin takes the rest of the width.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return controlValue(w.control("edtCropRight"), FieldKind::Number).toInt() > 500;
+            },
+            10000));
+        sendMouse(r, QEvent::MouseButtonRelease, QPoint(0, 0), Qt::NoButton);
+        // The inside grip moves it, held within the picture.
+        sendMouse(r, QEvent::MouseButtonPress, QPoint(15, 15), Qt::LeftButton);
+        sendMouse(r, QEvent::MouseMove, QPoint(5000, 15), Qt::LeftButton);
+        QCOMPARE(r->geometry().right(), display.right());
+        sendMouse(r, QEvent::MouseButtonRelease, QPoint(0, 0), Qt::NoButton);
+        w.reject();
     }
 };
 
