@@ -21,6 +21,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QStringList>
 
@@ -229,6 +230,7 @@ private:
     QLabel* m_endMarker = nullptr;
     QLabel* m_bar = nullptr;
     QLabel* m_lblPosition = nullptr;
+    QIcon m_playIcon, m_pauseIcon, m_clipIcon;
     QTimer* m_timerPlay = nullptr;
     QTimer* m_timerSubtitle = nullptr;
     PreviewHookState m_hookState;

@@ -86,6 +86,30 @@ QWidget* OptionWindow::buildPreviewPanel() {
     for (QLabel* m : {m_startMarker, m_endMarker, m_thumb})
         m->installEventFilter(this);
     row->addWidget(track);
+    // The program's pictures; the coloured stand-ins stay where one is missing.
+    auto picture = [this](const char* name) {
+        return QPixmap(m_ctx.programFolder + QStringLiteral("converter/") + QLatin1String(name) +
+                       QStringLiteral(".png"));
+    };
+    const std::pair<QLabel*, const char*> pictures[] = {{m_thumb, "Thumbimage"},
+                                                        {m_startMarker, "Beginimage"},
+                                                        {m_endMarker, "Endimage"},
+                                                        {m_bar, "Processimage"},
+                                                        {m_buffering, "PreviewWait"}};
+    for (const auto& [label, name] : pictures) {
+        const QPixmap pm = picture(name);
+        if (pm.isNull())
+            continue;
+        label->setPixmap(pm);
+        if (label != m_buffering)
+            label->setStyleSheet(QString());
+    }
+    m_bar->setScaledContents(true);
+    m_playIcon = QIcon(picture("OptPlayimage"));
+    m_pauseIcon = QIcon(picture("OptPauseimage"));
+    m_btnPlay->setIcon(m_playIcon);
+    m_btnStop->setIcon(QIcon(picture("OptStopimage")));
+    m_clipIcon = QIcon(picture("Clipimage"));
     m_lblPosition = new QLabel(QStringLiteral("0:00:00/0:00:00"), m_previewPanel);
     m_lblPosition->setObjectName(QStringLiteral("lblCurrentPTS"));
     row->addWidget(m_lblPosition, 1);
@@ -235,6 +259,7 @@ void OptionWindow::stateChanged(media::PlayState state) {
     case media::PlayState::Step:
     case media::PlayState::Stop:
         m_btnPlay->setText(tr("Play"));
+        m_btnPlay->setIcon(m_playIcon);
         m_btnPlay->setToolTip(texts::tx("Hint", "PlayHint"));
         break;
     case media::PlayState::End:
@@ -248,6 +273,7 @@ void OptionWindow::stateChanged(media::PlayState state) {
     case media::PlayState::Play:
     case media::PlayState::Resume:
         m_btnPlay->setText(tr("Pause"));
+        m_btnPlay->setIcon(m_pauseIcon);
         m_btnPlay->setToolTip(texts::tx("Hint", "PausePreHint"));
         break;
     }

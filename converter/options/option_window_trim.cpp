@@ -179,7 +179,8 @@ void OptionWindow::showClips() {
     const QSignalBlocker block(m_lstClips);
     m_lstClips->clear();
     for (int i = 0; i < m_clips.count(); ++i)
-        m_lstClips->addItem(m_clips.title(i) + QStringLiteral("  ") + m_clips.captions()[i]);
+        m_lstClips->addItem(new QListWidgetItem(
+            m_clipIcon, m_clips.title(i) + QStringLiteral("  ") + m_clips.captions()[i]));
     m_lstClips->setCurrentRow(m_clips.selected());
     const bool selected = m_clips.selected() >= 0;
     m_btnDeleteClip->setEnabled(selected);

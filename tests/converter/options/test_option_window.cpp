@@ -488,6 +488,11 @@ private Q_SLOTS:
         OptionWindow w(f.context());
         queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
         w.initOptions(t);
+        // The markers carry the program's pictures at their sizes.
+        for (const auto& [which, size] :
+             {std::pair{TrimMarker::Thumb, QSize(9, 17)}, std::pair{TrimMarker::Start, QSize(9, 8)},
+              std::pair{TrimMarker::End, QSize(9, 8)}})
+            QCOMPARE(qobject_cast<QLabel*>(w.marker(which))->pixmap().size(), size);
         w.endEdit()->setText("00:00:20.000");
         Q_EMIT w.endEdit()->timeLeft();
         w.startEdit()->setText("00:00:10.000");
