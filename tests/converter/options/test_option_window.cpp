@@ -391,6 +391,11 @@ private Q_SLOTS:
         OptionWindow w(f.context());
         queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
         t.FileName = clip;
+        // The probe's facts, as the queue has them (the preview script reads them).
+        t.IFP_VideoFrameRate = 25;
+        t.IFP_IOFileDuration = 30000000;
+        t.IFP_VideoWidth = 320;
+        t.IFP_VideoHeight = 240;
         QVERIFY(showPlaying(w, t));
         QCOMPARE(w.previewOpens(), 1);
         auto leftGreen = [&] { return qGreen(w.player().currentFrame().pixel(40, 120)); };
@@ -439,6 +444,7 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("/~temp\\d+\\.avs$").match(w.previewFile()).hasMatch(),
                  qPrintable(w.previewFile()));
         QVERIFY(w.player().isOpen());
+        QVERIFY(QTest::qWaitFor([&] { return w.screen()->shownTimeUs() > 500000; }, 15000));
 
         // Finish writes the values back.
         w.finishButton()->click();
@@ -588,13 +594,17 @@ private Q_SLOTS:
         OptionWindow w(f.context());
         queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
         t.FileName = clip;
+        t.IFP_VideoFrameRate = 25;
+        t.IFP_IOFileDuration = 5000000;
+        t.IFP_VideoWidth = 320;
+        t.IFP_VideoHeight = 240;
         t.SubtitleEnabled = true;
         t.SubtitleFile = f.path("clip.srt");
         EditRequest r;
         r.subtitleTag = true;
-        w.prepare(r, t);
-        w.show();
-        QVERIFY(QTest::qWaitFor([&] { return w.player().isOpen(); }, 10000));
+        // The preview reads the input through a script that burns the subtitles in.
+        QVERIFY(showPlaying(w, t, r));
+        QVERIFY(w.previewFile().endsWith(".avs"));
         QVERIFY(QTest::qWaitFor([&] { return w.currentPage() == OptionPage::Subtitle; }, 3000));
         QTest::qWait(200);
         QCOMPARE(w.previewOpens(), 1);
