@@ -290,6 +290,13 @@ private Q_SLOTS:
         QCOMPARE(t.edtImageFileText, f.path("logo.png"));
         QCOMPARE(t.AddBitmap.size(), QSize(24, 12));
         QCOMPARE(controlValue(w.control("edtImageFile"), FieldKind::Text), f.path("logo.png"));
+        // TIFF pictures come through Qt's image plug-ins.
+        QImage wide(30, 10, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QVERIFY(wide.save(f.path("logo.tif")));
+        QVERIFY(w.choosePicture(f.path("logo.tif")));
+        QCOMPARE(t.AddBitmap.size(), QSize(30, 10));
+        QCOMPARE(t.edtImageFileText, f.path("logo.tif"));
     }
 
     // ".ass" and ".sub" files keep the style controls off; ".srt" turns them on. A merge group
