@@ -624,6 +624,58 @@ private Q_SLOTS:
         w.reject();
     }
 
+    // Every button of the window does what it says: play and pause, stop, reset of the
+    // picture values, the clip buttons, Save as default, Apply to All.
+    void buttonsDoWhatTheySay() {
+        Folder f;
+        const QString clip = f.path("clip.mp4");
+        QVERIFY(testsupport::makeClip(clip, 10.0, 320, 240, false));
+        OptionWindowContext ctx = f.context();
+        queue::OutFileSet* appliedWith = nullptr;
+        ctx.applyToAll = [&](queue::OutFileSet& edited) { appliedWith = &edited; };
+        OptionWindow w(std::move(ctx));
+        queue::OutFileSet t = queue::OutFileSet::create(f.defaults);
+        t.FileName = clip;
+        QVERIFY(showPlaying(w, t));
+        QVERIFY(QTest::qWaitFor([&] { return w.finishButton()->isEnabled(); }, 5000));
+        w.playButton()->click();
+        QCOMPARE(w.player().state(), media::PlayState::Pause);
+        w.playButton()->click();
+        QVERIFY(w.player().state() == media::PlayState::Resume ||
+                w.player().state() == media::PlayState::Play);
+        w.findChild<QPushButton*>("btnStop")->click();
+        QVERIFY(!w.player().isOpen());
+        w.playButton()->click();
+        QVERIFY(w.player().isOpen());
+
+        setControlValue(w.control("trbContrast"), FieldKind::Number, "40");
+        setControlValue(w.control("chkVertFlip"), FieldKind::Check, "1");
+        w.findChild<QPushButton*>("btnReSet")->click();
+        QCOMPARE(controlValue(w.control("trbContrast"), FieldKind::Number), QString("0"));
+        QCOMPARE(controlValue(w.control("chkVertFlip"), FieldKind::Check), QString("0"));
+        QCOMPARE(w.player().adjustments().contrast(), 0);
+
+        w.startEdit()->setText("00:00:01.000");
+        w.endEdit()->setText("00:00:02.000");
+        w.addClipButton()->click();
+        w.endEdit()->setText("00:00:04.000");
+        w.findChild<QPushButton*>("btnModifyClip")->click();
+        QCOMPARE(w.clips(), QStringList{"00:00:01.000-00:00:04.000"});
+        w.findChild<QPushButton*>("btnDeleteClip")->click();
+        QVERIFY(w.clips().isEmpty());
+
+        w.showPage(OptionPage::Norm);
+        setControlValue(w.control("grpAspectRatio"), FieldKind::Index, "2");
+        w.saveDefaultButton()->click();
+        QCOMPARE(f.defaults.grpAspectRatioItemIndex, 2);
+        QCOMPARE(ini::IniFile(f.path("Options.bvs")).readString(queue::kDefaultsSection, "102"),
+                 QString("2"));
+        w.applyAllButton()->click();
+        QCOMPARE(appliedWith, &t);
+        QCOMPARE(t.grpAspectRatioItemIndex, 2); // saved before it was applied
+        w.reject();
+    }
+
     // The main window's edit command opens the window on the focused task; Finish keeps the
     // edit. The same window serves the next edit.
     void editCommandOpensTheWindow() {
