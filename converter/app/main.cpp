@@ -3,6 +3,7 @@
 // main window covers the launcher's window and tells it to hide and, at the end, where to
 // reappear.
 
+#include "converter/options/edit_command.h"
 #include "converter/options/settings_commands.h"
 #include "converter/queue/program_state.h"
 #include "converter/ui/main_window.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     queue::MainWindow window(std::move(*state));
     options::attachSettingsWindows(window);
     update::attachUpdateCommands(window);
+    options::attachOptionWindow(window);
     ipc::MessageServer server;
     server.setHandler([&window](const ipc::Message& m, const ipc::Peer&) -> qint64 {
         if (m.number == ipc::kMsgBringToFront) {

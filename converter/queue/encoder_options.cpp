@@ -61,6 +61,8 @@ core::Result<QString> displayAspect(const OutFileSet& task) {
     return aspect;
 }
 
+} // namespace
+
 // The overlay, clip and hook fields the converter's event handlers read while the task runs.
 void copyOverlays(const OutFileSet& task, OutputOptions& oo, TaskChanges& changes) {
     oo.VideoInputHook = task.chkAddTextChecked || task.chkAddImageChecked;
@@ -95,6 +97,8 @@ void copyOverlays(const OutFileSet& task, OutputOptions& oo, TaskChanges& change
     oo.AddTextFont = task.TextFontDalog;
     oo.AudioFilterChennls = task.AudioFilterChennls;
 }
+
+namespace {
 
 // What the output kind's row imposes on the plan; true when the kind makes an audio-only file.
 bool applyOutputKind(const OutputKindRow& row, const QString& aacEncoderName, StreamPlan& plan) {

@@ -90,6 +90,9 @@ QString getAACEncoderName();
 core::Result<InputOptions> setInputOptions(const OutFileSet& task);
 core::Result<OutputBuild> setOutputOptions(const OutFileSet& task, const OptionContext& context);
 void applyTaskChanges(OutFileSet& task, const TaskChanges& changes);
+// The overlay and channel fields of a task's output options, as setOutputOptions() copies
+// them (the options window's preview draws from the same copy).
+void copyOverlays(const OutFileSet& task, OutputOptions& options, TaskChanges& changes);
 
 // The file step of preparing a task for a run, after setOutputOptions(): with overwrite on, an
 // existing file (or a link, never followed) at path is deleted; with overwrite off, an existing

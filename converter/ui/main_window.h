@@ -154,8 +154,8 @@ public:
     void chooseDvdStreams(int audioItem, int subtitleItem, int deinterlace);
     // Renames the output of the node (the in-place editor of the output column).
     bool renameOutput(QueueNode* node, const QString& newText);
-    // The edit command on the selection, and the subtitle menu of the focused file task. The
-    // per-file options window they lead to is not part of this build: opening it does nothing.
+    // The edit command on the selection, and the subtitle menu of the focused file task. Both
+    // lead to the per-file options window through editRequested.
     void editSelected();
     bool selectSubtitle(const QString& file);
     void deleteSubtitle();
@@ -207,6 +207,9 @@ Q_SIGNALS:
     // Help > Check for updates; answered by whoever connects (converter/update), which also
     // disables and re-enables the entry through setUpdatesCommandEnabled while a check runs.
     void updatesRequested();
+    // The edit command and "Select Subtitle" (subtitleTag) on node; the per-file options window
+    // that answers is opened by whoever connects (converter/options).
+    void editRequested(queue::QueueNode* node, bool subtitleTag);
     // The end of a run was handled: after the finished list or the completion text, with the
     // action carried out (0 when none).
     void runEnded(int afterDoneAction);
@@ -247,7 +250,7 @@ private:
     void fitQueueColumns();
     void focusChanged();
     void showAudioTracks(QueueNode* node);
-    void editVideoFileInList(QueueNode* node);
+    void editVideoFileInList(QueueNode* node, bool subtitleTag = false);
     void updateQueueMenu(QueueNode* underMouse);
     QueueFacts queueFacts() const;
     // The run's steps (main_window_run.cpp).

@@ -278,9 +278,8 @@ void MainWindow::editSelected() {
     updateEnables(true);
 }
 
-void MainWindow::editVideoFileInList(QueueNode*) {
-    // The per-file options window comes with its own part of the program; until then the
-    // edit command leads nowhere.
+void MainWindow::editVideoFileInList(QueueNode* node, bool subtitleTag) {
+    Q_EMIT editRequested(node, subtitleTag);
 }
 
 bool MainWindow::selectSubtitle(const QString& file) {
@@ -299,7 +298,7 @@ bool MainWindow::selectSubtitle(const QString& file) {
     t.SubtitleFile = file;
     t.MyExtOptions.clear();
     m_model->refresh(n);
-    editVideoFileInList(n);
+    editVideoFileInList(n, true);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -212,6 +213,74 @@ void drawPanels() {
     save(icon, "ICOimage");
 }
 
+// The per-file options window's pictures: the three trim markers and the bar between them,
+// the preview's play, pause and stop buttons, the clip list's item picture and the picture
+// shown while the preview loads.
+void drawOptionWindow() {
+    const QColor blue(40, 110, 200), green(40, 160, 80), red(200, 60, 50), grey(90, 100, 115);
+    auto marker = [](const QString& name, int w, int h, QColor c, bool pointDown) {
+        QImage img = blank(w, h);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(c.darker(150), 1));
+        p.setBrush(c);
+        QPainterPath t;
+        if (pointDown) {
+            t.moveTo(0.5, 0.5);
+            t.lineTo(w - 0.5, 0.5);
+            t.lineTo(w - 0.5, h - 4.5);
+            t.lineTo(w / 2.0, h - 0.5);
+            t.lineTo(0.5, h - 4.5);
+        } else {
+            t.moveTo(w / 2.0, 0.5);
+            t.lineTo(w - 0.5, h / 2.0);
+            t.lineTo(w - 0.5, h - 0.5);
+            t.lineTo(0.5, h - 0.5);
+            t.lineTo(0.5, h / 2.0);
+        }
+        t.closeSubpath();
+        p.drawPath(t);
+        save(img, name);
+    };
+    marker("Thumbimage", 9, 17, grey, true);
+    marker("Beginimage", 9, 8, green, false);
+    marker("Endimage", 9, 8, red, false);
+    QImage bar = blank(8, 3);
+    bar.fill(blue);
+    save(bar, "Processimage");
+    button("OptPlayimage", 28, 24, blue, 0, play);
+    button("OptPauseimage", 28, 24, blue, 0, pauseGlyph);
+    button("OptStopimage", 28, 24, blue, 0, stopGlyph);
+    QImage clip = blank(24, 24);
+    {
+        QPainter p(&clip);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(grey.darker(140), 1));
+        p.setBrush(grey.lighter(150));
+        p.drawRoundedRect(QRectF(1.5, 4.5, 21, 15), 2, 2);
+        p.setBrush(Qt::white);
+        for (int i = 0; i < 4; ++i) {
+            p.drawRect(QRectF(3.5 + i * 5, 6, 2, 2));
+            p.drawRect(QRectF(3.5 + i * 5, 16, 2, 2));
+        }
+        p.setBrush(red);
+        p.drawRect(QRectF(6, 9.5, 12, 5));
+    }
+    save(clip, "Clipimage");
+    QImage wait = blank(64, 64);
+    {
+        QPainter p(&wait);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 8; ++i) {
+            p.setBrush(QColor(255, 255, 255, 60 + i * 24));
+            p.setPen(Qt::NoPen);
+            const double a = i * 3.14159265 / 4;
+            p.drawEllipse(QPointF(32 + 22 * std::cos(a), 32 + 22 * std::sin(a)), 5, 5);
+        }
+    }
+    save(wait, "PreviewWait");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -223,5 +292,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(artkit::outputFolder());
     drawButtons();
     drawPanels();
+    drawOptionWindow();
     return 0;
 }

@@ -67,6 +67,28 @@ struct Folders {
 
 } // namespace
 
+// A queue for the Apply to All rules: files, a disc and a merge group with a member.
+struct ApplyQueue {
+    queue::TaskQueue tasks;
+    queue::NodeCounters counters;
+    queue::QueueNode* node(int kind, const QString& name, queue::QueueNode* parent, bool merged) {
+        queue::MyRec t;
+        t.ImageIndex = kind;
+        t.Caption = name;
+        t.Merged = merged;
+        t.InputFileName = "/in/" + name + ".mp4";
+        t.InputLength = 8000000;
+        t.FileExt = ".mp4";
+        queue::MyRec r = queue::makeQueueNode(t, counters);
+        r.OutputFileName = "/out/" + name + ".mp4";
+        if (kind != queue::kNodeDvdDisc) {
+            r.OutFileSet = std::make_unique<queue::OutFileSet>();
+            r.OutFileSet->ProfileStr = mp4Profile();
+        }
+        return tasks.append(std::move(r), parent);
+    }
+};
+
 class TestProfileRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -282,24 +304,11 @@ private Q_SLOTS:
     // Apply to All: every node but discs and merge members takes the profile; another extension
     // keeps the base name, made unique; an audio-only profile: no H.264, size from audio alone.
     void applyToAll() {
-        queue::TaskQueue tasks;
-        queue::NodeCounters counters;
-        auto node = [&](int kind, const QString& name, queue::QueueNode* parent, bool merged) {
-            queue::MyRec t;
-            t.ImageIndex = kind;
-            t.Caption = name;
-            t.Merged = merged;
-            t.InputFileName = "/in/" + name + ".mp4";
-            t.InputLength = 8000000;
-            t.FileExt = ".mp4";
-            queue::MyRec r = queue::makeQueueNode(t, counters);
-            r.OutputFileName = "/out/" + name + ".mp4";
-            if (kind != queue::kNodeDvdDisc) {
-                r.OutFileSet = std::make_unique<queue::OutFileSet>();
-                r.OutFileSet->ProfileStr = mp4Profile();
-            }
-            return tasks.append(std::move(r), parent);
+        ApplyQueue q;
+        auto node = [&q](int kind, const QString& name, queue::QueueNode* parent, bool merged) {
+            return q.node(kind, name, parent, merged);
         };
+        queue::TaskQueue& tasks = q.tasks;
         queue::QueueNode* a = node(queue::kNodeFile, "a", nullptr, false);
         queue::QueueNode* b = node(queue::kNodeFile, "b", nullptr, false);
         queue::QueueNode* disc = node(queue::kNodeDvdDisc, "disc", nullptr, false);
@@ -323,6 +332,54 @@ private Q_SLOTS:
         QCOMPARE(member->rec.OutFileSet->ProfileStr, mp4Profile());
         QCOMPARE(member->rec.OutputFileName, QString("/out/m.mp4"));
         QCOMPARE(disc->rec.OutputFileName, QString("/out/disc.mp4"));
+    }
+
+    // The options window's Apply to All: the edited options reach every node but discs and
+    // merge members; each keeps its own trim, subtitles, profile and stream choice, and gets a
+    // unique output name in the output folder.
+    void editApplyToAll() {
+        ApplyQueue q;
+        queue::QueueNode* a = q.node(queue::kNodeFile, "a", nullptr, false);
+        queue::QueueNode* b = q.node(queue::kNodeFile, "b", nullptr, false);
+        queue::QueueNode* disc = q.node(queue::kNodeDvdDisc, "disc", nullptr, false);
+        queue::QueueNode* group = q.node(queue::kNodeMergeGroup, "g", nullptr, false);
+        queue::QueueNode* member = q.node(queue::kNodeFile, "m", group, true);
+        queue::OutFileSet& edited = *a->rec.OutFileSet;
+        edited.MyExtOptions = " -map 0:v -map 0:a:2";
+        edited.chkNegateChecked = true;
+        edited.trbBrightnessPosition = 30;
+        edited.edtCropTopText = "8";
+        edited.chkAddImageChecked = true;
+        edited.edtImageFileText = "/pics/logo.png";
+        edited.AddBitmap = QImage(4, 4, QImage::Format_ARGB32);
+        edited.trcPreviewSelEnd = 5000000;
+        edited.SubtitleFile = "/subs/a.srt";
+        queue::OutFileSet& other = *b->rec.OutFileSet;
+        other.MyExtOptions = " -map 0:v -map 0:a:1";
+        other.cbxProfile1ItemIndex = 7;
+        auto exists = [](const QString& p) { return p == "/out/b.mp4"; };
+        const auto changed = options::editApplyToAll(q.tasks, edited, "/out/", exists);
+        QCOMPARE(changed, (std::vector<queue::QueueNode*>{a, b, group}));
+        for (queue::QueueNode* n : changed) {
+            QVERIFY(n->rec.OutFileSet->chkNegateChecked);
+            QCOMPARE(n->rec.OutFileSet->trbBrightnessPosition, 30);
+            QCOMPARE(n->rec.OutFileSet->edtCropTopText, QString("8"));
+            QCOMPARE(n->rec.OutFileSet->AddBitmap.size(), QSize(4, 4));
+        }
+        QCOMPARE(other.MyExtOptions, QString(" -map 0:v -map 0:a:1"));
+        QCOMPARE(edited.MyExtOptions, QString(" -map 0:v -map 0:a:2"));
+        QCOMPARE(other.cbxProfile1ItemIndex, 7);
+        QCOMPARE(other.trcPreviewSelEnd, int64_t(0));
+        QVERIFY(other.SubtitleFile.isEmpty());
+        QCOMPARE(b->rec.OutputFileName, QString("/out/b_1.mp4"));
+        QCOMPARE(a->rec.OutputFileName, QString("/out/a.mp4"));
+        QVERIFY(!member->rec.OutFileSet->chkNegateChecked);
+        QCOMPARE(disc->rec.OutputFileName, QString("/out/disc.mp4"));
+        // Without the picture switched on, the others keep their own picture.
+        edited.chkAddImageChecked = false;
+        other.AddBitmap = QImage();
+        options::editApplyToAll(q.tasks, edited, "/out/", exists);
+        QVERIFY(other.AddBitmap.isNull());
     }
 };
 
