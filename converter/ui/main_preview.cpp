@@ -309,9 +309,12 @@ void MainWindow::takeSnapshot() {
     const QImage frame = m_previewParts->player.currentFrame();
     if (!n || frame.isNull())
         return;
-    const QString path =
-        snapshotPath(m_state.settings.snapshotFolder, n->rec, m_state.settings.ImageFormats,
-                     [](const QString& p) { return QFileInfo::exists(p); });
+    const QString path = snapshotPath(m_state.settings.snapshotFolder, n->rec,
+                                      m_state.settings.ImageFormats, [](const QString& p) {
+                                          // A link, even a broken one, is never written through.
+                                          const QFileInfo f(p);
+                                          return f.exists() || f.isSymLink();
+                                      });
     const core::Status written = writeSnapshot(frame, path, m_state.settings.ImageFormats);
     if (!written)
         skin::messageBox(this, skin::MessageKind::Error, written.errorText(),

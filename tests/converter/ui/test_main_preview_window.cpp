@@ -258,6 +258,12 @@ private Q_SLOTS:
         snap->click();
         snap->click();
         QCOMPARE(QDir(shots).entryList(QDir::Files), (QStringList{"clip.png", "clip_1.png"}));
+        // A broken link in the folder takes its name: the snapshot is never written through it.
+        const QString elsewhere = dir.filePath("elsewhere.png");
+        QVERIFY(QFile::link(elsewhere, shots + "clip_2.png"));
+        snap->click();
+        QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(QFile::exists(shots + "clip_3.png"));
         QCOMPARE(QImageReader(shots + "clip.png").size(), QSize(320, 240));
         QVERIFY(m_boxes.isEmpty());
 
