@@ -125,6 +125,7 @@ void MainWindow::buildPreview() {
     p.snapshotFolder->setEnabled(true);
     p.snapshot->setToolTip(tx("Hint", "SnapShotHint"));
     p.snapshotMenu = new QMenu(this);
+    p.snapshotMenu->setObjectName(QStringLiteral("pupmenuSnapshop"));
     p.snapshotMenu->addAction(tx("Main", "Open_Imageoutput_folder"), this,
                               &MainWindow::openSnapshotFolder);
     p.snapshotMenu->addAction(tx("Main", "Selete_Imageoutput_folder"), this, [this] {
