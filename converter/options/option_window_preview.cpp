@@ -95,7 +95,7 @@ QWidget* OptionWindow::buildPreviewPanel() {
                                                         {m_startMarker, "Beginimage"},
                                                         {m_endMarker, "Endimage"},
                                                         {m_bar, "Processimage"},
-                                                        {m_buffering, "PreviewWait"}};
+                                                        {m_buffering, "OptionWait"}};
     for (const auto& [label, name] : pictures) {
         const QPixmap pm = picture(name);
         if (pm.isNull())

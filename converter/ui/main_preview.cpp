@@ -26,11 +26,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyle>
 #include <QTreeView>
 
 namespace queue {
@@ -66,6 +67,9 @@ struct MainWindow::PreviewParts {
     QPushButton* snapshot = nullptr;
     QPushButton* snapshotFolder = nullptr;
     QMenu* snapshotMenu = nullptr;
+    QIcon playPictures[3]; // play, pause, stop
+    QPixmap cover;         // the still picture over the panel
+    QPixmap waiting;       // shown on it while a preview opens
 };
 
 void MainWindow::PreviewPartsDeleter::operator()(PreviewParts* parts) const {
@@ -97,21 +101,31 @@ void MainWindow::buildPreview() {
     p.slider->setGeometry(9, 212, 160, 18);
     p.slider->setRange(0, MainPreview::kSliderSteps);
     p.slider->setPageStep(MainPreview::kSliderSteps / 10);
-    auto button = [this](int x, const char* name, QStyle::StandardPixmap icon) {
+    const QString pictures = m_state.AppDir + QStringLiteral("converter/");
+    const QPixmap strip(pictures + QStringLiteral("PreviewButtons.png"));
+    for (int i = 0; i < 3; ++i)
+        p.playPictures[i] = QIcon(strip.copy(i * 24, 0, 24, 24));
+    p.cover = QPixmap(pictures + QStringLiteral("Previewimage.png"));
+    p.waiting = QPixmap(pictures + QStringLiteral("PreviewWait.png"));
+    auto button = [this](int x, const char* name, const QIcon& icon) {
         auto* b = new QPushButton(m_previewGroup);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(x, 232, 36, 24);
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(icon);
+        b->setIconSize(QSize(20, 20));
         b->setEnabled(false);
         return b;
     };
-    p.play = button(9, "btnPlay", QStyle::SP_MediaPlay);
-    p.stop = button(49, "btnStopPlay", QStyle::SP_MediaStop);
-    p.snapshot = button(89, "btnSnapShot", QStyle::SP_DialogSaveButton);
-    p.snapshotFolder = button(129, "btnSnapshotFolder", QStyle::SP_DirOpenIcon);
+    p.play = button(9, "btnPlay", p.playPictures[0]);
+    p.stop = button(49, "btnStopPlay", p.playPictures[2]);
+    p.snapshot =
+        button(89, "btnSnapShot", QIcon(QPixmap(pictures + QStringLiteral("Snapshotimage.png"))));
+    p.snapshotFolder = button(129, "btnSnapshotFolder",
+                              QIcon(QPixmap(pictures + QStringLiteral("SnapshotFolderimage.png"))));
     p.snapshotFolder->setEnabled(true);
     p.snapshot->setToolTip(tx("Hint", "SnapShotHint"));
     p.snapshotMenu = new QMenu(this);
+    p.snapshotMenu->setObjectName(QStringLiteral("pupmenuSnapshop"));
     p.snapshotMenu->addAction(tx("Main", "Open_Imageoutput_folder"), this,
                               &MainWindow::openSnapshotFolder);
     p.snapshotMenu->addAction(tx("Main", "Selete_Imageoutput_folder"), this, [this] {
@@ -174,14 +188,14 @@ void MainWindow::applyPreviewControls() {
     PreviewParts& p = *m_previewParts;
     const PreviewControls& c = p.rules.controls();
     p.play->setEnabled(c.playEnabled);
-    p.play->setIcon(
-        style()->standardIcon(c.playImage == 1 ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    p.play->setIcon(p.playPictures[c.playImage == 1 ? 1 : 0]);
     p.play->setToolTip(c.playHint);
     p.stop->setEnabled(c.stopEnabled);
     p.snapshot->setEnabled(c.snapshotEnabled);
     p.label->setText(c.label);
     if (!p.slider->isSliderDown())
         p.slider->setValue(c.sliderValue);
+    m_previewPicture->setPixmap(c.waiting ? p.waiting : p.cover);
     m_previewPicture->setVisible(c.coverShown);
 }
 
@@ -296,9 +310,12 @@ void MainWindow::takeSnapshot() {
     const QImage frame = m_previewParts->player.currentFrame();
     if (!n || frame.isNull())
         return;
-    const QString path =
-        snapshotPath(m_state.settings.snapshotFolder, n->rec, m_state.settings.ImageFormats,
-                     [](const QString& p) { return QFileInfo::exists(p); });
+    const QString path = snapshotPath(m_state.settings.snapshotFolder, n->rec,
+                                      m_state.settings.ImageFormats, [](const QString& p) {
+                                          // A link, even a broken one, is never written through.
+                                          const QFileInfo f(p);
+                                          return f.exists() || f.isSymLink();
+                                      });
     const core::Status written = writeSnapshot(frame, path, m_state.settings.ImageFormats);
     if (!written)
         skin::messageBox(this, skin::MessageKind::Error, written.errorText(),

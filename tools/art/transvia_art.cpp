@@ -18,6 +18,18 @@
 
 namespace {
 
+// Eight dots round centre, brighter clockwise: the picture shown while a player is opening.
+void drawSpinner(QImage& picture, QPointF centre, double radius, double dot) {
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265 / 4;
+        p.setBrush(QColor(255, 255, 255, 40 + i * 25));
+        p.drawEllipse(centre + QPointF(radius * std::cos(a), radius * std::sin(a)), dot, dot);
+    }
+}
+
 using artkit::blank;
 using artkit::font;
 using artkit::save;
@@ -137,6 +149,62 @@ void drawButtons() {
         button("Resume" + n + "image", 89, 33, green, s, play);
         button("Stop" + n + "image", 89, 33, red, s, stopGlyph);
     }
+}
+
+// A camera for the snapshot button and a folder for its menu.
+void camera(QPainter& p, const QRectF& r) {
+    const QPointF c = r.center();
+    QPainterPath body;
+    body.addRoundedRect(QRectF(c.x() - 8, c.y() - 5, 16, 11), 2, 2);
+    body.addRect(QRectF(c.x() - 3, c.y() - 7, 6, 3));
+    body.addEllipse(c + QPointF(0, 0.5), 3.2, 3.2);
+    body.setFillRule(Qt::OddEvenFill);
+    p.drawPath(body);
+}
+void folder(QPainter& p, const QRectF& r) {
+    const QPointF c = r.center();
+    QPainterPath f;
+    f.moveTo(c.x() - 8, c.y() - 6);
+    f.lineTo(c.x() - 2, c.y() - 6);
+    f.lineTo(c.x(), c.y() - 4);
+    f.lineTo(c.x() + 8, c.y() - 4);
+    f.lineTo(c.x() + 8, c.y() + 6);
+    f.lineTo(c.x() - 8, c.y() + 6);
+    f.closeSubpath();
+    p.drawPath(f);
+}
+
+// The main preview's buttons: the play and stop buttons' picture list (play, pause, stop,
+// 24 x 24 each, in one strip), the snapshot and snapshot-folder buttons, and the waiting
+// picture the cover shows while a preview opens.
+void drawPreview() {
+    const QColor grey(90, 100, 115);
+    const std::function<void(QPainter&, const QRectF&)> glyphs[] = {play, pauseGlyph, stopGlyph};
+    QImage strip = blank(72, 24);
+    {
+        QPainter p(&strip);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF cell(i * 24, 0, 24, 24);
+            p.setPen(Qt::NoPen);
+            p.setBrush(grey);
+            p.drawRoundedRect(cell.adjusted(1, 1, -1, -1), 4, 4);
+            p.setBrush(Qt::white);
+            p.save();
+            p.translate(cell.center());
+            p.scale(0.7, 0.7);
+            p.translate(-cell.center());
+            glyphs[i](p, cell);
+            p.restore();
+        }
+    }
+    save(strip, "PreviewButtons");
+    button("Snapshotimage", 24, 24, grey, 0, camera);
+    button("SnapshotFolderimage", 24, 24, grey, 0, folder);
+    QImage wait = blank(160, 120);
+    wait.fill(QColor(20, 20, 24));
+    drawSpinner(wait, QPointF(80, 60), 18, 4);
+    save(wait, "PreviewWait");
 }
 
 void drawPanels() {
@@ -268,17 +336,8 @@ void drawOptionWindow() {
     }
     save(clip, "Clipimage");
     QImage wait = blank(64, 64);
-    {
-        QPainter p(&wait);
-        p.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < 8; ++i) {
-            p.setBrush(QColor(255, 255, 255, 60 + i * 24));
-            p.setPen(Qt::NoPen);
-            const double a = i * 3.14159265 / 4;
-            p.drawEllipse(QPointF(32 + 22 * std::cos(a), 32 + 22 * std::sin(a)), 5, 5);
-        }
-    }
-    save(wait, "PreviewWait");
+    drawSpinner(wait, QPointF(32, 32), 22, 5);
+    save(wait, "OptionWait");
 }
 
 } // namespace
@@ -293,5 +352,6 @@ int main(int argc, char** argv) {
     drawButtons();
     drawPanels();
     drawOptionWindow();
+    drawPreview();
     return 0;
 }

@@ -308,6 +308,11 @@ private Q_SLOTS:
         }
         // Nothing is left beside the picture.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        // A file that cannot be written is reported, naming it.
+        const QString lost = dir.filePath("gone/shot" + snapshotExtension(format));
+        const core::Status failed = writeSnapshot(frame, lost, format);
+        QVERIFY(!failed.ok());
+        QVERIFY2(failed.errorText().contains("gone"), qPrintable(failed.errorText()));
     }
 };
 

@@ -7,8 +7,10 @@
 #include "converter/queue/queue_model.h"
 #include "converter/ui/main_window.h"
 #include "platform/dvd/dvd_plugin.h"
+#include "platform/ini/ini_file.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/disk_space.h"
+#include "platform/sys/shell.h"
 #include "test_support.h"
 #include "texts/texts.h"
 #include "window_state.h"
@@ -19,11 +21,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace queue;
 using media::PlayState;
@@ -258,6 +262,12 @@ private Q_SLOTS:
         snap->click();
         snap->click();
         QCOMPARE(QDir(shots).entryList(QDir::Files), (QStringList{"clip.png", "clip_1.png"}));
+        // A broken link in the folder takes its name: the snapshot is never written through it.
+        const QString elsewhere = dir.filePath("elsewhere.png");
+        QVERIFY(QFile::link(elsewhere, shots + "clip_2.png"));
+        snap->click();
+        QVERIFY(!QFile::exists(elsewhere));
+        QVERIFY(QFile::exists(shots + "clip_3.png"));
         QCOMPARE(QImageReader(shots + "clip.png").size(), QSize(320, 240));
         QVERIFY(m_boxes.isEmpty());
 
@@ -269,18 +279,34 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(("/dev/sr0 " + QDir(disc).canonicalPath() + " iso9660 ro 0 0\n").toUtf8());
         f.close();
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("pupmenuSnapshop"));
+        QVERIFY(menu && menu->actions().size() == 2);
+        QList<QUrl> opened;
+        sys::setUrlOpenerForTesting([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        menu->actions()[0]->trigger();
+        sys::setUrlOpenerForTesting({});
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QDir(opened[0].toLocalFile()), QDir(shots));
+
+        QStringList asked;
+        MainWindow::setSnapshotFolderDialogForTesting([&](const QString& title, const QString& at) {
+            asked << title << at;
+            return disc;
+        });
         sys::setMountTableForTesting(table);
-        MainWindow::setSnapshotFolderDialogForTesting(
-            [&](const QString&, const QString&) { return disc; });
-        const bool taken = w.setSnapshotFolder(disc);
+        menu->actions()[1]->trigger();
         sys::setMountTableForTesting({});
-        MainWindow::setSnapshotFolderDialogForTesting({});
-        QVERIFY(!taken);
+        QCOMPARE(asked, (QStringList{texts::tx("Main", "SelectSnapShotDialogTitle"), shots}));
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].text, QStringLiteral("Output folder cannot be located in CD-ROM."));
         QCOMPARE(w.state().settings.snapshotFolder, shots);
-        QVERIFY(w.setSnapshotFolder(disc));
+        menu->actions()[1]->trigger();
+        MainWindow::setSnapshotFolderDialogForTesting({});
         QCOMPARE(w.state().settings.snapshotFolder, disc + '/');
+        QCOMPARE(ini::IniFile(w.state().OptionsFile).readString("Options", "ImgOPP"), disc);
 
         // A missing folder: the error box and the settings window on its second page.
         QVERIFY(QDir(disc).removeRecursively());

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -238,6 +239,66 @@ private Q_SLOTS:
         QVERIFY(missing && !missing->ok());
         auto noTitle = resolver.resolve(name(m_disc, 7, 1, 2, 0x80));
         QVERIFY(noTitle && !noTitle->ok());
+    }
+
+    // LPCM and MPEG audio take the ids FFmpeg's demuxer gives them (0xA0 + n, 0x1C0 + n),
+    // and each id converts its own track.
+    void lpcmAndMpegAudio_data() {
+        QTest::addColumn<uint32_t>("id");
+        QTest::addColumn<uint32_t>("type");
+        QTest::addColumn<double>("frequency");
+        QTest::newRow("lpcm") << 0xA0u << uint32_t(dvd::kStreamLpcm) << 440.0;
+        QTest::newRow("mpeg audio") << 0x1C0u << uint32_t(dvd::kStreamMpa) << 880.0;
+    }
+    void lpcmAndMpegAudio() {
+        QFETCH(uint32_t, id);
+        QFETCH(uint32_t, type);
+        QFETCH(double, frequency);
+        const QString disc = m_dir.filePath(QStringLiteral("pcm"));
+        if (!QFile::exists(disc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"))) {
+            QDir().mkpath(disc);
+            const QString mpg = m_dir.filePath(QStringLiteral("pcm.mpg"));
+            QVERIFY(testsupport::ffmpeg(
+                {"-f",      "lavfi", "-i",      "testsrc=size=720x480:rate=30000/1001:duration=2",
+                 "-f",      "lavfi", "-i",      "sine=frequency=440:sample_rate=48000:duration=2",
+                 "-f",      "lavfi", "-i",      "sine=frequency=880:sample_rate=48000:duration=2",
+                 "-map",    "0:v",   "-map",    "1:a",
+                 "-map",    "2:a",   "-target", "ntsc-dvd",
+                 "-aspect", "4:3",   "-c:a:0",  "pcm_dvd",
+                 "-c:a:1",  "mp2",   "-b:a:1",  "192k",
+                 "-ac",     "2",     mpg}));
+            QFile xml(m_dir.filePath(QStringLiteral("pcm.xml")));
+            QVERIFY(xml.open(QIODevice::WriteOnly));
+            xml.write(QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/><titleset><titles>"
+                                     "<video format=\"ntsc\" aspect=\"4:3\"/>"
+                                     "<audio lang=\"de\"/><audio lang=\"fr\"/>"
+                                     "<pgc><vob file=\"%2\"/></pgc></titles></titleset>"
+                                     "</dvdauthor>")
+                          .arg(disc, mpg)
+                          .toUtf8());
+            xml.close();
+            qputenv("VIDEO_FORMAT", "NTSC");
+            QVERIFY(testsupport::runTool(QStringLiteral("dvdauthor"),
+                                         {QStringLiteral("-x"), xml.fileName()})
+                        .ok());
+        }
+        QCOMPARE(dvd::enumTitles(disc + '/').value(), 1);
+        dvd::DvdTitle t;
+        QVERIFY(dvd::readTitle(0, t).value());
+        // dvdauthor orders the tracks itself: find this one by its format.
+        QCOMPARE(t.AudioCount, 2);
+        const int k = t.Audios[0].Type_ == type ? 0 : 1;
+        QCOMPARE(t.Audios[k].Type_, type);
+        QCOMPARE(t.Audios[k].ID, id);
+        QCOMPARE(t.Audios[k].Channels, 2);
+        const QString file = out("pcm.mp4");
+        auto facts = convert(name(disc + '/', 1, 1, 1, int(id), 0), file);
+        QVERIFY(!facts.isEmpty());
+        // Two seconds of sound: enough to tell the two tones apart, not for a finer count.
+        const double f = toneFrequency(file);
+        QVERIFY2(std::abs(f - frequency) < 40, qPrintable(QString::number(f)));
+        // The layer reads the shared fixture again for whatever follows.
+        QCOMPARE(dvd::enumTitles(m_disc).value(), 3);
     }
 };
 
