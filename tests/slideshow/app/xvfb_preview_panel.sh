@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Opens a complete document of three pictures in Fotavia in a real X server, clicks the second
 # cell with the pointer and checks that the slide preview shows that picture; then turns it
-# with the preview's first button and checks that the preview stands upright-turned (taller
-# than wide). Usage: xvfb_preview_panel.sh PROGRAM_FOLDER DOCUMENTS_BENCH [SCREENSHOT.png]
+# with the preview's first button and checks that the preview shows it turned (taller than
+# wide). Usage: xvfb_preview_panel.sh PROGRAM_FOLDER DOCUMENTS_BENCH [SCREENSHOT.png]
 set -euo pipefail
 dist=$1
 bench=$2
