@@ -308,30 +308,32 @@ void MainWindow::buildClient() {
         m_buttons.insert(QString::fromLatin1(name), button);
     }
 
-    // The slide preview: the focused picture and its picture buttons (hidden until exactly one
-    // picture item is focused).
-    m_imagePreview = new QWidget(m_panel2);
+    // The slide preview, in a strip at the board's right: the focused picture and under it its
+    // picture buttons, three to a row (hidden until exactly one picture item is focused).
+    m_imagePreview = new QWidget(m_image1);
     m_imagePreview->setObjectName(QStringLiteral("ImagePreview"));
     m_imagePreview->hide();
     m_previewPicture = new QLabel(m_imagePreview);
     m_previewPicture->setObjectName(QStringLiteral("PicShow"));
     m_previewPicture->setAlignment(Qt::AlignCenter);
     m_previewPicture->setGeometry(0, 0, kPreviewPictureSize.width(), kPreviewPictureSize.height());
-    int px = kPreviewPictureSize.width() + 4;
-    int pictureNumber = 1; // the buttons' pictures "Btn1image" ... "Btn7image", in their order
+    int place = 0;
     for (Command command : kPreviewCommands) {
         const QString name = QString::fromLatin1(commandRow(command).button);
         auto* button = new QToolButton(m_imagePreview);
         button->setObjectName(name);
-        button->setProperty("picture", QStringLiteral("Btn%1image").arg(pictureNumber++));
+        // The buttons' pictures "Btn1image" ... "Btn7image", in their order.
+        button->setProperty("picture", QStringLiteral("Btn%1image").arg(place + 1));
         button->setAutoRaise(true);
         button->setCheckable(command == Command::FlipHorizontal ||
                              command == Command::FlipVertical);
-        button->setGeometry(px, (kPreviewPictureSize.height() - 28) / 2, 28, 28);
-        px += 30;
+        button->setGeometry((place % 3) * 32 + 2,
+                            kPreviewPictureSize.height() + 4 + (place / 3) * 30, 28, 28);
+        ++place;
         m_buttons.insert(name, button);
     }
-    m_imagePreview->resize(px, kPreviewPictureSize.height());
+    m_imagePreview->resize(kPreviewPictureSize.width(),
+                           kPreviewPictureSize.height() + 4 + ((place + 2) / 3) * 30);
 
     m_savingLabel = new QLabel(m_panel2);
     m_savingLabel->setObjectName(QStringLiteral("lblSaving"));
@@ -422,7 +424,11 @@ void MainWindow::layoutClient() {
     const int boardTop = kHeaderHeight;
     const int boardHeight = std::max(0, height - kHeaderHeight - kMusicListHeight - kPanel2Height);
     m_image1->setGeometry(0, boardTop, width, boardHeight);
-    m_panelShowImage->setGeometry(4, 4, width - 8, std::max(0, boardHeight - 8));
+    // The board leaves the slide preview its strip.
+    const int strip = kPreviewPictureSize.width() + 8;
+    m_panelShowImage->setGeometry(4, 4, std::max(0, width - 8 - strip),
+                                  std::max(0, boardHeight - 8));
+    m_imagePreview->move(width - strip, 4);
     m_musicList->setGeometry(0, boardTop + boardHeight, width, kMusicListHeight);
     m_panelFG->setGeometry(0, boardTop - 2, width + 1, boardHeight + kMusicListHeight + 2);
     m_image3->setGeometry(m_panelFG->rect());
@@ -433,9 +439,6 @@ void MainWindow::layoutClient() {
                       (kPanel2Height - m_imageHelp->height()) / 2);
     m_savingLabel->setGeometry(m_image2->width() + 16, 20, 260, 20);
     m_saveGauge->setGeometry(m_image2->width() + 16, 46, 260, 16);
-    m_imagePreview->move(
-        std::max(m_image2->width() + 290, m_imageHelp->x() - m_imagePreview->width() - 12),
-        (kPanel2Height - m_imagePreview->height()) / 2);
     layoutStoryboard();
 }
 

@@ -46,6 +46,10 @@ ImageListBoard::ImageListBoard(Storyboard* storyboard, QWidget* parent)
         m_canvas->setEnabled(!m_storyboard->opening() && !m_storyboard->board().loading());
         relayout();
     });
+    // A restore's thumbnails end after its items: the board takes the pointer again then.
+    connect(&storyboard->board(), &ThumbnailBoard::restoreLoaded, this, [this] {
+        m_canvas->setEnabled(!m_storyboard->opening() && !m_storyboard->board().loading());
+    });
     // After a batch the board shows its end, where the new pictures are.
     connect(storyboard, &Storyboard::batchAdded, this, [this] {
         relayout();
