@@ -78,6 +78,11 @@ public:
 
     // Makes which the active page when the mode shows it.
     void activatePage(Page which);
+    // Chooses the border (empty: none) as the border page's lists do; in the album-frame mode
+    // it is the album frame's picture. Redraws and counts as an edit.
+    void setBorderFile(const QString& file);
+    // The two bands that shade the parts the output cuts off (hidden when there are none).
+    const std::array<QLabel*, 2>& shadingBands() const { return m_shading; }
 
     // Navigation: asks about unapplied edits, focuses index and loads it. Returns the index
     // focused before.
@@ -117,6 +122,8 @@ public:
     QSpinBox* captionTop() const { return m_top; }
     QLabel* preview() const { return m_preview; }
     QLabel* captionOverlay() const { return m_captionOverlay; }
+    // The selected added picture while the mouse moves or sizes it (hidden otherwise).
+    QLabel* pictureOverlay() const { return m_pictureOverlay; }
     QLabel* resolutionLabel() const { return m_resolution; }
     transitions::TransitionPlayer* player() const { return m_player; }
 
@@ -172,6 +179,7 @@ private:
     void layoutPreview();
     void updatePreview();
     void placeCaptionOverlay();
+    void updateShading();
     void captionMouseDown(QPoint pos);
     void captionMouseMove(QPoint pos);
     void captionMouseUp();
@@ -183,6 +191,7 @@ private:
     void pictureMouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods);
     void pictureResizeStep(QPoint pos, bool proportional);
+    void showPictureOverlay();
     void writeSelectedPicture(bool sized);
     bool onPicturePage() const;
 
@@ -200,6 +209,7 @@ private:
     bool m_onClip = false;
     bool m_closing = false;
     QSet<QString> m_reportedBorders; // border problems told once per file per opening
+    ShowFacts m_facts;               // as the host knew them when the window opened
     // The working picture turned and fitted into the preview, kept for its angle and box:
     // a keystroke redraws only the layers above it.
     struct FittedPicture {
@@ -215,9 +225,11 @@ private:
     QWidget* m_previewArea = nullptr;
     QLabel* m_preview = nullptr;
     QLabel* m_captionOverlay = nullptr;
+    QLabel* m_pictureOverlay = nullptr;
     QLabel* m_resolution = nullptr;
     QLabel* m_clipNote = nullptr;
     std::array<QLabel*, 8> m_handles{};
+    std::array<QLabel*, 2> m_shading{};
     transitions::TransitionPlayer* m_player = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -171,6 +171,27 @@ void EditWindow::updatePreview() {
     m_offset = pictureOffset(m_preview->size(), fittedSize);
     placeCaptionOverlay();
     placeHandles();
+    updateShading();
+}
+
+// The parts the output cuts off are shaded for a slide when a template or the automatic
+// cutting will cut it to the output aspect.
+void EditWindow::updateShading() {
+    const bool shades = m_rules.rebakes && !m_onClip &&
+                        (m_facts.templateActive || m_facts.autoCut) && !m_fitted.frame.isEmpty();
+    const std::array<QRect, 2> bands =
+        shades ? cutOffBands(m_fitted.picture.image().size(), m_facts.outputAspect)
+               : std::array<QRect, 2>{};
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        QLabel* band = m_shading[i];
+        if (bands[i].isEmpty()) {
+            band->hide();
+            continue;
+        }
+        band->setGeometry(bands[i].translated(m_preview->pos() + m_offset));
+        band->show();
+        band->raise();
+    }
 }
 
 void EditWindow::placeCaptionOverlay() {

@@ -49,7 +49,8 @@ std::int64_t usOfSeconds(double seconds) {
     return std::llround(seconds * 1000000.0);
 }
 
-void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules) {
+void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules,
+                       const ShowFacts& facts) {
     id = rec.Id;
     isVideo = rec.isVideo;
     enableCutImage = rec.CutImageMode >= 0;
@@ -71,7 +72,12 @@ void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules) {
     textTransitionMode = rec.TextTransitionMode;
     hasAddImage = rec.hasAddImage;
     addImages = rec.AddImages;
-    edgeFileName = rules.setMode == 0 ? rec.AddEdgeImage : QString();
+    if (rules.setMode == 2)
+        edgeFileName = facts.albumFramePicture;
+    else if (rules.watermark)
+        edgeFileName = facts.templateActive ? QString() : facts.albumFramePicture;
+    else
+        edgeFileName = rules.setMode == 0 ? rec.AddEdgeImage : QString();
 
     flipHorizontal = rec.FlipHorizontal;
     flipVertical = rec.FlipVertical;

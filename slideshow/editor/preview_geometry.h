@@ -62,4 +62,11 @@ int sizePercent(int drawnPreviewPixels, int naturalPixels, double rate);
 // -round(previewExtent * rate) (wholly off the left or top edge) comes back to 0.
 int droppedPosition(int previewPos, int previewExtent, double rate);
 
+// The two bands that shade what the output cuts off a picture of size shown at aspect
+// (output width / height): left and right when the picture is wider, else top and bottom;
+// kept = round(h * aspect) or round(w / aspect), each band (extent - kept) / 2 (the second
+// takes the odd pixel). Nothing for an aspect of 0 or less, an empty picture, or a picture
+// that already has the aspect.
+std::array<QRect, 2> cutOffBands(QSize picture, double aspect);
+
 } // namespace editor

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void timedCaptionsWriteOnlyTheirFields();
     void clipIsNeverWritten();
     void headerAndWatermarkWrites();
+    void bordersLoaded_data();
+    void bordersLoaded();
     void captionRows();
 };
 
@@ -252,6 +254,36 @@ void EditorStateTest::headerAndWatermarkWrites() {
     MyRec other = slideRecord();
     QVERIFY(s.applyTo(other, modeRules(EditorKind::Other)));
     QCOMPARE(other.AddEdgeImage, QStringLiteral("/rim/a.png"));
+}
+
+// The border each kind starts from: the record's own, or the show's album frame for the album
+// frame and for the watermark without a template.
+void EditorStateTest::bordersLoaded_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("templateOn");
+    QTest::addColumn<QString>("border");
+    const QString own = "/rim/own.png";
+    const QString album = "/frames/album.png";
+    QTest::newRow("slide") << int(EditorKind::Slide) << false << own;
+    QTest::newRow("header") << int(EditorKind::Header) << true << own;
+    QTest::newRow("kind 3") << int(EditorKind::Other) << false << own;
+    QTest::newRow("timed captions") << int(EditorKind::TimedCaption) << false << QString();
+    QTest::newRow("watermark") << int(EditorKind::Watermark) << false << album;
+    QTest::newRow("watermark, template") << int(EditorKind::Watermark) << true << QString();
+    QTest::newRow("album frame") << int(EditorKind::AlbumFrame) << true << album;
+}
+
+void EditorStateTest::bordersLoaded() {
+    MyRec rec = slideRecord();
+    rec.AddEdgeImage = "/rim/own.png";
+    ShowFacts facts;
+    facts.albumFramePicture = "/frames/album.png";
+    QFETCH(bool, templateOn);
+    facts.templateActive = templateOn;
+    QFETCH(int, kind);
+    EditorState s;
+    s.load(rec, modeRules(static_cast<EditorKind>(kind)), facts);
+    QTEST(s.edgeFileName, "border");
 }
 
 void EditorStateTest::captionRows() {
