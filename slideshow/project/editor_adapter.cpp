@@ -27,8 +27,9 @@ std::optional<editor::EditorKind> kindOf(const EditorSetup& setup, const storybo
 
 } // namespace
 
-EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified)
-    : m_working(working), m_modified(std::move(modified)) {}
+EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified,
+                             std::function<void(const QString&)> albumFrame)
+    : m_working(working), m_modified(std::move(modified)), m_albumFrame(std::move(albumFrame)) {}
 
 EditorAdapter::~EditorAdapter() = default;
 
@@ -40,6 +41,9 @@ void EditorAdapter::open(const EditorSetup& setup, storyboard::MyRec& node, bool
     }
     m_node = &node;
     m_preview = QImage();
+    m_facts = {};
+    m_facts.albumFramePicture = setup.videoFrameFile;
+    m_facts.templateActive = setup.reRate > 0;
     m_window = std::make_unique<editor::EditWindow>(static_cast<editor::EditorHost&>(*this), *kind,
                                                     0, false);
     if (!setup.caption.isEmpty())
@@ -68,6 +72,11 @@ int EditorAdapter::indexOfId(const QString& id) const {
 void EditorAdapter::setDocumentModified() {
     if (m_modified)
         m_modified();
+}
+
+void EditorAdapter::albumFrameChosen(const QString& file) {
+    if (m_albumFrame)
+        m_albumFrame(file);
 }
 
 void EditorAdapter::recordWritten(int, editor::EditorKind) {

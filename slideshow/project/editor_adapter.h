@@ -23,8 +23,10 @@ namespace project {
 
 class EditorAdapter : public SlideEditor, private editor::EditorHost {
 public:
-    // modified is called when the user changes something in the editor (may be empty).
-    EditorAdapter(WorkingPicture& working, std::function<void()> modified);
+    // modified is called when the user changes something in the editor; albumFrame when the
+    // album frame's OK chose its picture (empty: none). Either may be empty.
+    EditorAdapter(WorkingPicture& working, std::function<void()> modified,
+                  std::function<void(const QString&)> albumFrame = {});
     ~EditorAdapter() override;
 
     // Opens the editor on node in the setup's mode; modal returns after the window closed.
@@ -47,9 +49,13 @@ private:
     void setDocumentModified() override;
     void recordWritten(int index, editor::EditorKind kind) override;
     void editorClosed() override;
+    editor::ShowFacts showFacts() const override { return m_facts; }
+    void albumFrameChosen(const QString& file) override;
 
     WorkingPicture& m_working;
     std::function<void()> m_modified;
+    std::function<void(const QString&)> m_albumFrame;
+    editor::ShowFacts m_facts;           // from the set-up of the opening
     storyboard::MyRec* m_node = nullptr; // valid while the window is open
     std::unique_ptr<editor::EditWindow> m_window;
     QImage m_preview;

@@ -108,8 +108,12 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,
                                 m_services.profiles});
     m_close->setWindow(this);
-    m_partEditor =
-        std::make_unique<EditorAdapter>(m_working, [this] { m_session.documentModified = true; });
+    m_partEditor = std::make_unique<EditorAdapter>(
+        m_working, [this] { m_session.documentModified = true; },
+        [this](const QString& file) {
+            m_show.VideoFrameFile = file;
+            m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
+        });
     handoff().setSlideEditor(m_partEditor.get());
 
     buildMenus();

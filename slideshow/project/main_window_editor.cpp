@@ -6,19 +6,67 @@
 #include "slideshow/project/main_window_parts.h"
 
 #include "slideshow/decoration/decoration_string.h"
+#include "slideshow/render/job/show_decor.h"
 #include "slideshow/render/output/output_options.h"
 #include "slideshow/render/slide/picture_loader.h"
 #include "slideshow/render/slide/slide_picture.h"
+#include "slideshow/render/slide/template_slot.h"
 #include "slideshow/storyboard/image_list_board.h"
 #include "slideshow/storyboard/item_factory.h"
+#include "slideshow/storyboard/template.h"
 #include "slideshow/storyboard/thumbnail_board.h"
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
 namespace project {
+
+namespace {
+
+// The timed captions' working picture with a decoration template on, as the output frame
+// shows the slide: the template's background, the item's picture cut into the template's slot
+// (turned and clipped to its shape), the template's edge on top. Nothing without a usable
+// template. A background video is not decoded here: its place stays black.
+std::optional<draw::Bitmap> templateComposition(const QString& programFolder,
+                                                const QString& templateName,
+                                                const storyboard::MyRec& rec, QSize frame) {
+    if (templateName.isEmpty() || frame.isEmpty())
+        return std::nullopt;
+    job::ShowDecorInput input;
+    input.programFolder = programFolder;
+    input.templateName = templateName;
+    const job::ShowDecor decor = job::composeShowDecor(input, frame);
+    if (!decor.templateOn() || !decor.decor.slot || !decor.decor.slot->isUsable())
+        return std::nullopt;
+    draw::Bitmap canvas(frame.width(), frame.height());
+    canvas.fill(0xff000000u);
+    if (!decor.decor.backgroundPicture.isNull()) {
+        QPainter p(&canvas.image());
+        p.drawImage(0, 0, decor.decor.backgroundPicture);
+    }
+    const slide::TemplateSlot& slot = *decor.decor.slot;
+    slide::LoadOptions options;
+    options.rotated = rec.Rotate;
+    options.crop = rec.CutImageMode >= 0;
+    options.cropRotateMode = rec.CutRotateMode;
+    options.cropRect = QRectF(rec.CutX, rec.CutY, rec.CutWidth, rec.CutHeight);
+    if (const auto picture = slide::getBitmap(rec.ImageFileName, options)) {
+        draw::Bitmap inSlot(slot.width, slot.height);
+        slide::drawImageToBitmap(inSlot, picture->image(), true, false);
+        slide::rotateImage(canvas, inSlot.image(), slot, 100);
+    }
+    if (!decor.decor.edge.isNull())
+        slide::drawTemplateEdge(canvas, decor.decor.edge, decor.decor.edgePos.x(),
+                                decor.decor.edgePos.y());
+    return canvas;
+}
+
+} // namespace
 
 void MainWindow::editImages(int index, int page) {
     if (!m_editorLink)
@@ -125,6 +173,13 @@ bool MainWindow::EditorLink::loadWorkingPicture(int index, editor::EditorKind ki
     // edited on its own picture with its crop, before any decoration: what the bake decorates.
     const QSize frame = kind == editor::EditorKind::TimedCaption ? outputFrameSize() : QSize();
     core::Result<draw::Bitmap> loaded = core::fail(QString());
+    if (const std::optional<draw::Bitmap> composed =
+            frame.isEmpty() ? std::nullopt
+                            : templateComposition(m_window.m_paths.programDir,
+                                                  m_window.m_curTemplateName, *rec, frame)) {
+        m_sourceBitmap = *composed;
+        return true;
+    }
     if (!frame.isEmpty()) {
         slide::LoadOptions options;
         options.outputMode = true;
@@ -153,6 +208,24 @@ QSize MainWindow::EditorLink::outputFrameSize() const {
         m_window.m_profile, std::nullopt, screen ? screen->size() : QSize(1920, 1080));
     const storyboard::SizeWH size = storyboard::parseSizeText(frame.resolution, 10);
     return QSize(size.width, size.height);
+}
+
+editor::ShowFacts MainWindow::EditorLink::showFacts() const {
+    editor::ShowFacts facts;
+    facts.albumFramePicture = m_window.m_show.VideoFrameFile;
+    facts.autoCut = m_window.m_render->outputState().autoCutImage;
+    const QSize frame = outputFrameSize();
+    if (!m_window.m_curTemplateName.isEmpty()) {
+        const storyboard::TemplateState templ = storyboard::setCurTemplate(
+            m_window.m_paths.programDir, m_window.m_curTemplateName, frame.width(), frame.height());
+        facts.templateActive = templ.TemplateMode != 0;
+        // With a template a slide is cut to the template's picture slot.
+        if (facts.templateActive && templ.FFrameHeight > 0)
+            facts.outputAspect = double(templ.FFrameWidth) / templ.FFrameHeight;
+    }
+    if (!facts.templateActive && frame.height() > 0)
+        facts.outputAspect = double(frame.width()) / frame.height();
+    return facts;
 }
 
 void MainWindow::EditorLink::recordWritten(int index, editor::EditorKind kind) {

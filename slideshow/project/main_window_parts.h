@@ -118,6 +118,7 @@ public:
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void recordWritten(int index, editor::EditorKind kind) override;
     void editorClosed() override;
+    editor::ShowFacts showFacts() const override;
 
 private:
     // The output frame size of the selected profile; empty when it has none.
