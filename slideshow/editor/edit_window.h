@@ -75,6 +75,8 @@ public:
     void selectPicture(int index);
     // The eight handle pictures of the selection frame (they take no mouse input).
     const std::array<QLabel*, 8>& handleImages() const { return m_handles; }
+    // The eight dashed half sides between them (no mouse input either).
+    const std::array<QLabel*, 8>& frameLineImages() const { return m_lines; }
 
     // Makes which the active page when the mode shows it.
     void activatePage(Page which);
@@ -229,6 +231,7 @@ private:
     QLabel* m_resolution = nullptr;
     QLabel* m_clipNote = nullptr;
     std::array<QLabel*, 8> m_handles{};
+    std::array<QLabel*, 8> m_lines{};
     std::array<QLabel*, 2> m_shading{};
     transitions::TransitionPlayer* m_player = nullptr;
     QPushButton* m_ok = nullptr;

@@ -57,6 +57,26 @@ void EditWindow::buildHandles() {
         h->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->hide();
     }
+    // One dashed picture per direction, long enough for any side: a line shows its start.
+    constexpr int kLongest = 4096;
+    QPixmap across(kLongest, 1);
+    QPixmap down(1, kLongest);
+    for (QPixmap* dashes : {&across, &down}) {
+        dashes->fill(Qt::white);
+        QPainter d(dashes);
+        d.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        d.drawLine(0, 0, dashes->width() - 1, dashes->height() - 1);
+    }
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        QLabel*& line = m_lines[i];
+        line = new QLabel(m_previewArea);
+        // Half sides 0, 1, 4 and 5 are the left and right sides.
+        const bool vertical = i % 4 < 2;
+        line->setPixmap(vertical ? down : across);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->hide();
+    }
 }
 
 bool EditWindow::onPicturePage() const {
@@ -75,11 +95,17 @@ void EditWindow::placeHandles() {
                        m_selection.pictureIndex >= 0 && !m_selection.selRect.isEmpty() && !m_onClip;
     const QRect r = m_selection.selRect;
     const auto points = grabPoints(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    const QPoint origin = m_preview->pos() + m_offset;
+    const auto lines = frameLines(points);
     for (std::size_t i = 0; i < m_handles.size(); ++i) {
-        m_handles[i]->move(m_preview->pos() + m_offset + points[i] - QPoint(3, 3));
+        m_handles[i]->move(origin + points[i] - QPoint(3, 3));
         m_handles[i]->setVisible(shown);
-        if (shown)
+        m_lines[i]->setGeometry(lines[i].translated(origin));
+        m_lines[i]->setVisible(shown && !lines[i].isEmpty());
+        if (shown) {
+            m_lines[i]->raise();
             m_handles[i]->raise();
+        }
     }
 }
 

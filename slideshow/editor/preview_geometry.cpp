@@ -159,6 +159,21 @@ int droppedPosition(int previewPos, int previewExtent, double rate) {
     return stored <= -roundHalfAway(previewExtent * rate) ? 0 : stored;
 }
 
+std::array<QRect, 8> frameLines(const std::array<QPoint, 8>& handles) {
+    std::array<QRect, 8> lines{};
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const QPoint a = handles[i];
+        const QPoint b = handles[(i + 1) % handles.size()];
+        const bool vertical = a.x() == b.x();
+        const int from = vertical ? std::min(a.y(), b.y()) : std::min(a.x(), b.x());
+        const int length = (vertical ? std::abs(b.y() - a.y()) : std::abs(b.x() - a.x())) - 8;
+        if (length <= 0)
+            continue;
+        lines[i] = vertical ? QRect(a.x(), from + 5, 1, length) : QRect(from + 5, a.y(), length, 1);
+    }
+    return lines;
+}
+
 std::array<QRect, 2> cutOffBands(QSize picture, double aspect) {
     const int w = picture.width();
     const int h = picture.height();

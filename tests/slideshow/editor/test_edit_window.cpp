@@ -475,6 +475,14 @@ void EditWindowTest::dragPicture() {
         QCOMPARE(handle->size(), QSize(7, 7));
         QVERIFY(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
+    // The dashed sides run between the handles: the top left half from x 45 for 42 pixels.
+    const QPoint at = f.window->preview()->pos();
+    QCOMPARE(f.window->frameLineImages()[7]->geometry(), QRect(45, 30, 42, 1).translated(at));
+    QCOMPARE(f.window->frameLineImages()[0]->geometry(), QRect(40, 35, 1, 17).translated(at));
+    for (QLabel* line : f.window->frameLineImages()) {
+        QVERIFY(line->isVisible());
+        QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
     QFETCH(QPoint, grip);
     QFETCH(QPoint, delta);
     QLabel* preview = f.window->preview();

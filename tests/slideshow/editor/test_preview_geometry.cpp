@@ -68,6 +68,15 @@ void PreviewGeometryTest::handles() {
     QCOMPARE(hitHandle(p, QPoint(6, 20)), std::nullopt);
     QCOMPARE(hitHandle(p, QPoint(33, 43)), std::optional<int>(4));
     QCOMPARE(hitHandle(p, QPoint(20, 18)), std::optional<int>(7));
+    // The dashed sides: left upper half, left lower, bottom left, bottom right, right lower,
+    // right upper, top right, top left.
+    const std::array<QRect, 8> lines{QRect(10, 25, 1, 2), QRect(10, 35, 1, 3), QRect(15, 41, 2, 1),
+                                     QRect(25, 41, 3, 1), QRect(31, 35, 1, 3), QRect(31, 25, 1, 2),
+                                     QRect(25, 20, 3, 1), QRect(15, 20, 2, 1)};
+    QCOMPARE(frameLines(p), lines);
+    // Too small a frame has handles only.
+    for (const QRect& line : frameLines(grabPoints(0, 0, 10, 10)))
+        QVERIFY(line.isEmpty());
     QVERIFY(hitBody(10, 20, 31, 41, QPoint(10, 20)));
     QVERIFY(!hitBody(10, 20, 31, 41, QPoint(31, 30)));
     QVERIFY(!hitBody(10, 20, 31, 41, QPoint(20, 41)));
