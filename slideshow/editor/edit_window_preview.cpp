@@ -152,6 +152,20 @@ void EditWindow::updatePreview() {
             m_selection.naturalSize = report.selected.sourceSize;
         }
     }
+    if (m_rules.setMode == 2) {
+        // The album frame is seen with the show's watermark over it.
+        slide::PictureContext pictures;
+        pictures.editMode = true;
+        pictures.previewScale = m_rate;
+        pictures.frame = m_frame;
+        if (decoration::hasEnabledEntry(m_facts.watermarkPictures))
+            slide::drawAddImages(shown, m_facts.watermarkPictures, pictures);
+        slide::CaptionContext captions;
+        captions.scale = m_rate;
+        captions.frame = m_frame;
+        if (decoration::hasEnabledEntry(m_facts.watermarkTexts))
+            slide::drawAddTexts(shown, m_facts.watermarkTexts, captions);
+    }
     if (m_rules.setMode != 2 && decoration::hasEnabledEntry(m_state.addTexts)) {
         slide::CaptionContext context;
         context.scale = m_rate;

@@ -25,6 +25,10 @@ struct ShowFacts {
     bool autoCut = false;        // pictures are cut to the output aspect
     // ReRate: output width / height (with a template, the template slot's); 0 when unknown.
     double outputAspect = 0.0;
+    // The show's watermark (captions and pictures strings), which the album frame's preview
+    // shows over its border.
+    QString watermarkTexts;
+    QString watermarkPictures;
 };
 
 class EditorHost {

@@ -27,9 +27,8 @@ std::optional<editor::EditorKind> kindOf(const EditorSetup& setup, const storybo
 
 } // namespace
 
-EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified,
-                             std::function<void(const QString&)> albumFrame)
-    : m_working(working), m_modified(std::move(modified)), m_albumFrame(std::move(albumFrame)) {}
+EditorAdapter::EditorAdapter(WorkingPicture& working, Links links)
+    : m_working(working), m_links(std::move(links)) {}
 
 EditorAdapter::~EditorAdapter() = default;
 
@@ -41,7 +40,8 @@ void EditorAdapter::open(const EditorSetup& setup, storyboard::MyRec& node, bool
     }
     m_node = &node;
     m_preview = QImage();
-    m_facts = {};
+    m_facts = m_links.showFacts ? m_links.showFacts() : editor::ShowFacts{};
+    // The hand-off's set-up is what this opening edits.
     m_facts.albumFramePicture = setup.videoFrameFile;
     m_facts.templateActive = setup.reRate > 0;
     m_window = std::make_unique<editor::EditWindow>(static_cast<editor::EditorHost&>(*this), *kind,
@@ -70,13 +70,13 @@ int EditorAdapter::indexOfId(const QString& id) const {
 }
 
 void EditorAdapter::setDocumentModified() {
-    if (m_modified)
-        m_modified();
+    if (m_links.modified)
+        m_links.modified();
 }
 
 void EditorAdapter::albumFrameChosen(const QString& file) {
-    if (m_albumFrame)
-        m_albumFrame(file);
+    if (m_links.albumFrame)
+        m_links.albumFrame(file);
 }
 
 void EditorAdapter::recordWritten(int, editor::EditorKind) {

@@ -23,10 +23,13 @@ namespace project {
 
 class EditorAdapter : public SlideEditor, private editor::EditorHost {
 public:
-    // modified is called when the user changes something in the editor; albumFrame when the
-    // album frame's OK chose its picture (empty: none). Either may be empty.
-    EditorAdapter(WorkingPicture& working, std::function<void()> modified,
-                  std::function<void(const QString&)> albumFrame = {});
+    // What the adapter reaches of the main window; each may be empty.
+    struct Links {
+        std::function<void()> modified;                 // the user changed something
+        std::function<void(const QString&)> albumFrame; // the album frame's OK chose it
+        std::function<editor::ShowFacts()> showFacts;   // the show's state
+    };
+    EditorAdapter(WorkingPicture& working, Links links);
     ~EditorAdapter() override;
 
     // Opens the editor on node in the setup's mode; modal returns after the window closed.
@@ -53,9 +56,8 @@ private:
     void albumFrameChosen(const QString& file) override;
 
     WorkingPicture& m_working;
-    std::function<void()> m_modified;
-    std::function<void(const QString&)> m_albumFrame;
-    editor::ShowFacts m_facts;           // from the set-up of the opening
+    Links m_links;
+    editor::ShowFacts m_facts;           // as the opening found them
     storyboard::MyRec* m_node = nullptr; // valid while the window is open
     std::unique_ptr<editor::EditWindow> m_window;
     QImage m_preview;

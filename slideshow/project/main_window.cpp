@@ -108,12 +108,19 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
         CloseSequence::Services{m_services.documents, m_services.storyboard, m_services.encoder,
                                 m_services.profiles});
     m_close->setWindow(this);
-    m_partEditor = std::make_unique<EditorAdapter>(
-        m_working, [this] { m_session.documentModified = true; },
-        [this](const QString& file) {
-            m_show.VideoFrameFile = file;
-            m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
-        });
+    EditorAdapter::Links partLinks;
+    partLinks.modified = [this] { m_session.documentModified = true; };
+    partLinks.albumFrame = [this](const QString& file) {
+        m_show.VideoFrameFile = file;
+        m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
+    };
+    partLinks.showFacts = [this] {
+        editor::ShowFacts facts;
+        facts.watermarkTexts = m_show.LogoTexts;
+        facts.watermarkPictures = m_show.LogoImages;
+        return facts;
+    };
+    m_partEditor = std::make_unique<EditorAdapter>(m_working, std::move(partLinks));
     handoff().setSlideEditor(m_partEditor.get());
 
     buildMenus();

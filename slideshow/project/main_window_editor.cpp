@@ -213,6 +213,8 @@ QSize MainWindow::EditorLink::outputFrameSize() const {
 editor::ShowFacts MainWindow::EditorLink::showFacts() const {
     editor::ShowFacts facts;
     facts.albumFramePicture = m_window.m_show.VideoFrameFile;
+    facts.watermarkTexts = m_window.m_show.LogoTexts;
+    facts.watermarkPictures = m_window.m_show.LogoImages;
     facts.autoCut = m_window.m_render->outputState().autoCutImage;
     const QSize frame = outputFrameSize();
     if (!m_window.m_curTemplateName.isEmpty()) {

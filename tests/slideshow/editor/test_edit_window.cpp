@@ -641,8 +641,8 @@ void EditWindowTest::partKinds() {
     QCOMPARE(f.host.records[0].AddEdgeImage, QString()); // the watermark keeps no border
 }
 
-// The album frame: modal, its one page, the show's album frame as the border; OK hands the
-// chosen picture back and leaves the record alone.
+// The album frame: modal, its one page, the show's album frame as the border with the show's
+// watermark over it; OK hands the chosen picture back and leaves the record alone.
 void EditWindowTest::albumFrame() {
     QTemporaryDir dir;
     QImage rim(40, 30, QImage::Format_RGB32);
@@ -650,8 +650,17 @@ void EditWindowTest::albumFrame() {
     const QString first = dir.filePath("first.png");
     const QString second = dir.filePath("second.png");
     QVERIFY(rim.save(first) && rim.save(second));
+    // The show's watermark: a blue picture at (200, 100).
+    QImage mark(50, 40, QImage::Format_RGB32);
+    mark.fill(qRgb(0, 0, 255));
+    decoration::PictureEntry logo;
+    logo.path = dir.filePath("logo.png");
+    QVERIFY(mark.save(logo.path));
+    logo.left = 200;
+    logo.top = 100;
     ShowFacts facts;
     facts.albumFramePicture = first;
+    facts.watermarkPictures = decoration::writePictures({logo}).value();
     Fixture f(QSize(400, 300), EditorKind::AlbumFrame, false, false, std::nullopt, facts);
     QCOMPARE(f.window->windowModality(), Qt::ApplicationModal);
     QCOMPARE(f.window->windowTitle(), QString::fromUtf8("フレームを設定"));
@@ -659,7 +668,9 @@ void EditWindowTest::albumFrame() {
     QCOMPARE(f.window->pages()->tabText(0), QStringLiteral("Album frame"));
     QVERIFY(f.window->resolutionLabel()->isVisible());
     QCOMPARE(f.window->state().edgeFileName, first);
-    QCOMPARE(f.window->preview()->pixmap().toImage().pixel(10, 10), qRgb(0, 255, 0));
+    const QImage shown = f.window->preview()->pixmap().toImage();
+    QCOMPARE(shown.pixel(10, 10), qRgb(0, 255, 0));
+    QCOMPARE(shown.pixel(225, 120), qRgb(0, 0, 255)); // the watermark over the frame
     const MyRec before = f.host.records[0];
     f.window->setBorderFile(second);
     QVERIFY(f.window->applyEnabled());
