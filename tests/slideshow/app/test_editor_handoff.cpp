@@ -201,6 +201,7 @@ private Q_SLOTS:
     void headerEditButtonOpensTheEditor();
     void albumFrameButtonOpensTheEditor();
     void timedCaptionsOnTheTemplate();
+    void unreadablePicture();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -555,6 +556,30 @@ void EditorHandoffTest::timedCaptionsOnTheTemplate() {
     QVERIFY(maxChannelDifference(whole.pixel(whole.width() / 2, whole.height() / 2), kPlain) <= 12);
     QVERIFY(maxChannelDifference(whole.pixel(whole.width() / 2, 4), kPlain) <= 12);
     e->cancelButton()->click();
+}
+
+// A slide whose file went bad is edited on black: the editor opens and works, and its OK
+// writes the caption without a crash.
+void EditorHandoffTest::unreadablePicture() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const QString broken = h.dir.filePath("broken.jpg");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    h.rec(1).OriginalImageFileName = h.rec(1).ImageFileName = broken;
+    testsupport::MessageAnswers boxes;
+    editor::EditWindow* e = h.open(1, 0);
+    QVERIFY(e);
+    const QImage shown = e->preview()->pixmap().toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0, 0, 0));
+    e->captionEdit()->setText("still here");
+    e->addCaptionButton()->click();
+    e->okButton()->click();
+    QVERIFY(h.rec(1).AddTexts.contains("still here"));
+    QVERIFY(h.window->isEnabled());
 }
 
 QTEST_MAIN(EditorHandoffTest)
