@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace editor {
 
 namespace {
@@ -232,6 +234,20 @@ void EditWindow::applicationToCur() {
     if (m_rules.setMode == 2)
         m_host.albumFrameChosen(m_state.edgeFileName);
     m_host.recordWritten(index, m_kind);
+}
+
+void EditWindow::notSameSizeHint() {
+    std::vector<QSize> sizes;
+    for (int i = 0; i < m_host.itemCount(); ++i)
+        if (const storyboard::MyRec* rec = m_host.recordAt(i))
+            sizes.emplace_back(rec->ImageSizeW, rec->ImageSizeH);
+    if (!needsSizeHint(sizes, m_captions.text(), m_state.addImages))
+        return;
+    QString text = tx("Dialog", "ApplyToAll",
+                      "When adding text or image to all files, they perhaps appear on different "
+                      "positions, since they have different sizes.");
+    text.replace(QStringLiteral("%s"), QStringLiteral("\n\r\n\r"));
+    skin::messageBox(this, skin::MessageKind::Information, text, windowTitle(), skin::Button::Ok);
 }
 
 void EditWindow::setBorderFile(const QString& file) {

@@ -91,6 +91,9 @@ public:
     int skipToImage(int index);
     // ApplicationToCur: writes the state into the focused record (found by Id).
     void applicationToCur();
+    // NotSameSizeHint: the warning the copy of captions or pictures to every item gives first
+    // when the items differ in size (an information box under the window's title).
+    void notSameSizeHint();
 
     // What the colour buttons ask: the chosen colour, nothing when cancelled. The window asks
     // Qt's colour dialog; tests answer themselves.

@@ -1,5 +1,6 @@
 #include "slideshow/editor/editor_state.h"
 
+#include "slideshow/decoration/decoration_string.h"
 #include "slideshow/render/transitions/transition_table.h"
 
 #include <cmath>
@@ -47,6 +48,16 @@ double secondsOfUs(std::int64_t us) {
 
 std::int64_t usOfSeconds(double seconds) {
     return std::llround(seconds * 1000000.0);
+}
+
+bool needsSizeHint(std::span<const QSize> itemSizes, const QString& addTexts,
+                   const QString& addImages) {
+    if (!decoration::hasEnabledEntry(addTexts) && !decoration::hasEnabledEntry(addImages))
+        return false;
+    for (const QSize& size : itemSizes)
+        if (size != itemSizes.front())
+            return true;
+    return false;
 }
 
 void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules,

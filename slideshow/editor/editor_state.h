@@ -12,9 +12,11 @@
 #include "slideshow/storyboard/my_rec.h"
 
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace editor {
 
@@ -43,6 +45,11 @@ inline constexpr double kPictureDelayMax = 1000.0;
 inline constexpr double kTransitionDelayMin = 0.2;
 inline constexpr double kTransitionDelayMax = 10.0;
 inline constexpr double kDelayStep = 0.2;
+
+// Whether copying the edited captions or pictures to every item deserves the size warning:
+// some item's size differs from the first item's and one of the strings has an enabled entry.
+bool needsSizeHint(std::span<const QSize> itemSizes, const QString& addTexts,
+                   const QString& addImages);
 
 class EditorState {
 public:

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void albumFrame();
     void shading_data();
     void shading();
+    void sizeHint();
 };
 
 void EditWindowTest::transitionOnly() {
@@ -734,6 +735,29 @@ void EditWindowTest::shading() {
         if (!expected[i].isEmpty()) {
             QCOMPARE(band->geometry(), expected[i].translated(origin));
             QVERIFY(band->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    }
+}
+
+// Items of different sizes: copying a caption to all of them first warns, under the window's
+// title; items of one size do not.
+void EditWindowTest::sizeHint() {
+    for (const bool mixed : {true, false}) {
+        Boxes boxes;
+        MyRec first = picture(1);
+        first.ImageSizeW = mixed ? 1280 : 0;
+        Fixture f(QSize(400, 300), EditorKind::Slide, false, false, first);
+        f.window->notSameSizeHint(); // nothing to copy yet
+        QVERIFY(boxes.asked.isEmpty());
+        f.addCaption("everywhere");
+        f.window->notSameSizeHint();
+        QCOMPARE(boxes.asked.size(), mixed ? 1 : 0);
+        if (mixed) {
+            QCOMPARE(boxes.asked[0].text,
+                     QStringLiteral("When adding text or image to all files, they perhaps appear "
+                                    "on different positions, since they have different sizes."));
+            QCOMPARE(boxes.asked[0].caption, f.window->windowTitle());
+            QCOMPARE(boxes.asked[0].kind, skin::MessageKind::Information);
         }
     }
 }

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void headerAndWatermarkWrites();
     void bordersLoaded_data();
     void bordersLoaded();
+    void sizeHint_data();
+    void sizeHint();
     void captionRows();
 };
 
@@ -284,6 +286,31 @@ void EditorStateTest::bordersLoaded() {
     EditorState s;
     s.load(rec, modeRules(static_cast<EditorKind>(kind)), facts);
     QTEST(s.edgeFileName, "border");
+}
+
+void EditorStateTest::sizeHint_data() {
+    QTest::addColumn<QList<QSize>>("sizes");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QString>("images");
+    QTest::addColumn<bool>("hint");
+    const QString caption = "|%|1&a|&|1&1&T&40&3&0&0&1&0&100&0&0&0&0&4&50";
+    const QString unticked = "|%|0&a|&|1&1&T&40&3&0&0&1&0&100&0&0&0&0&4&50";
+    const QString picture = "|%|1&/p/a.png|&|0&0&100&100&100&0&0&0&0&0&0";
+    const QList<QSize> mixed{QSize(400, 300), QSize(400, 300), QSize(1280, 1000)};
+    const QList<QSize> same{QSize(400, 300), QSize(400, 300)};
+    QTest::newRow("mixed, caption") << mixed << caption << QString() << true;
+    QTest::newRow("mixed, picture") << mixed << QString() << picture << true;
+    QTest::newRow("mixed, unticked") << mixed << unticked << QString() << false;
+    QTest::newRow("same sizes") << same << caption << picture << false;
+    QTest::newRow("no items") << QList<QSize>() << caption << QString() << false;
+}
+
+void EditorStateTest::sizeHint() {
+    QFETCH(QList<QSize>, sizes);
+    QFETCH(QString, texts);
+    QFETCH(QString, images);
+    const std::vector<QSize> items(sizes.begin(), sizes.end());
+    QTEST(needsSizeHint(items, texts, images), "hint");
 }
 
 void EditorStateTest::captionRows() {
