@@ -184,9 +184,9 @@ bool MainWindow::EditorLink::loadWorkingPicture(int index, editor::EditorKind ki
         slide::LoadOptions options;
         options.outputMode = true;
         options.frameSize = frame;
-        options.crop = rec->CutImageMode >= 0;
-        options.cropRotateMode = rec->CutRotateMode;
-        options.cropRect = QRectF(rec->CutX, rec->CutY, rec->CutWidth, rec->CutHeight);
+        // In output mode the flag cuts the picture to the frame, as the render does exactly
+        // when the automatic cutting is on; otherwise the picture is fitted whole.
+        options.crop = m_window.m_render->outputState().autoCutImage;
         options.rotated = rec->Rotate;
         loaded = slide::getBitmap(rec->ImageFileName, options);
     } else {

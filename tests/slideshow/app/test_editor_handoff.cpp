@@ -8,6 +8,7 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
 #include "slideshow/project/more_settings_window.h"
+#include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/slide/captions.h"
 #include "slideshow/render/slide/slide_picture.h"
@@ -202,6 +203,7 @@ private Q_SLOTS:
     void albumFrameButtonOpensTheEditor();
     void timedCaptionsOnTheTemplate();
     void unreadablePicture();
+    void automaticCutting();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -580,6 +582,35 @@ void EditorHandoffTest::unreadablePicture() {
     e->okButton()->click();
     QVERIFY(h.rec(1).AddTexts.contains("still here"));
     QVERIFY(h.window->isEnabled());
+}
+
+// With the automatic cutting on, the output cuts pictures to its frame: timed captions are
+// placed on the picture filling the frame, and the slide editor shades what the cut takes away.
+void EditorHandoffTest::automaticCutting() {
+    for (const bool cut : {true, false}) {
+        Harness h;
+        QVERIFY(h.addPictures());
+        h.window->render().outputState().autoCutImage = cut;
+        h.window->editImages(editor::kTimedCaptionOffset, 0);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY(e);
+        const QImage shown = e->preview()->pixmap().toImage();
+        // 1280 x 1000 on 1280 x 720: cut, it fills the frame; whole, it leaves bars at the sides.
+        const int fromPlain = maxChannelDifference(shown.pixel(2, shown.height() / 2), kPlain);
+        QVERIFY2(cut ? fromPlain <= 12 : fromPlain > 40, qPrintable(QString::number(fromPlain)));
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+
+        e = h.open(0, 0);
+        QVERIFY(e);
+        // The slide is the whole 1280 x 1000 picture: a 16:9 output drops bands at top and bottom.
+        for (QLabel* band : e->shadingBands())
+            QCOMPARE(band->isVisible(), cut);
+        if (cut)
+            QVERIFY(e->shadingBands()[0]->width() > e->shadingBands()[0]->height());
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+    }
 }
 
 QTEST_MAIN(EditorHandoffTest)
