@@ -217,8 +217,11 @@ void EditWindow::placeCaptionOverlay() {
         m_captionOverlay->hide();
         return;
     }
-    const QRect frame =
+    const QRect bounds =
         m_selection.textFrameRect.isEmpty() ? m_selection.textRect : m_selection.textFrameRect;
+    // The overlay reaches one pixel past the caption's bounds on every side, so that its
+    // frame lies just outside the caption.
+    const QRect frame = bounds.adjusted(-1, -1, 2, 2);
     m_captionOverlay->setGeometry(frame.translated(m_preview->pos() + m_offset));
     if (!m_selection.captionDragging) {
         // The frame of the selected caption: a dashed line just outside its bounds.

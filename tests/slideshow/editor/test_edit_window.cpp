@@ -240,6 +240,10 @@ void EditWindowTest::dragCaption() {
     QCOMPARE(f.window->selection().textRect.topLeft(), start);
     QLabel* overlay = f.window->captionOverlay();
     QTRY_VERIFY(overlay->isVisible());
+    // Its dashed frame runs one pixel outside the caption's bounds.
+    const QRect bounds = f.window->selection().textFrameRect;
+    QCOMPARE(overlay->geometry(),
+             bounds.adjusted(-1, -1, 2, 2).translated(f.window->preview()->pos()));
     const QPoint grip(3, 3);
     QTest::mousePress(overlay, Qt::LeftButton, {}, grip);
     QVERIFY(f.window->selection().captionDragging);
