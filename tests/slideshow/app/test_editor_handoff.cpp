@@ -77,12 +77,13 @@ struct Harness {
         }
     } documents;
     NullEncoderService encoder;
-    // One profile: MP4 at 1280 x 720.
+    // One profile: MP4 at 1280 x 720 (size: its frame-size text).
     struct Profiles : ProfileTableService {
+        QString size = "1280*720";
         int rowCount() const override { return 1; }
         QString caption(int) const override { return "HD"; }
         QString profileString(int) const override {
-            return "HD||MP4&mp4@1280*720&h264&30&aac+1280*720&h264&30&aac";
+            return "HD||MP4&mp4@" + size + "&h264&30&aac+" + size + "&h264&30&aac";
         }
     } profiles;
     Dialogs dialogs;
@@ -204,6 +205,7 @@ private Q_SLOTS:
     void timedCaptionsOnTheTemplate();
     void unreadablePicture();
     void automaticCutting();
+    void badFrameSizeText();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -610,6 +612,26 @@ void EditorHandoffTest::automaticCutting() {
             QVERIFY(e->shadingBands()[0]->width() > e->shadingBands()[0]->height());
         e->cancelButton()->click();
         QTRY_VERIFY(!h.window->slideEditor());
+    }
+}
+
+// A profile whose size text is no "W*H" gives no output frame: the timed captions open on the
+// picture itself, without shading, and OK writes them.
+void EditorHandoffTest::badFrameSizeText() {
+    for (const char* size : {"1280x720", "*", "1280*0", "99999999999*720"}) {
+        Harness h;
+        h.profiles.size = QString::fromLatin1(size);
+        h.window->fillProfiles();
+        QVERIFY(h.addPictures());
+        h.window->render().outputState().autoCutImage = true;
+        h.window->editImages(editor::kTimedCaptionOffset + 1, 0);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY2(e, size);
+        QVERIFY(!e->frameSize().isEmpty());
+        e->captionEdit()->setText("odd size");
+        e->addCaptionButton()->click();
+        e->okButton()->click();
+        QVERIFY2(h.rec(1).VideoAddTexts.contains("odd size"), size);
     }
 }
 
