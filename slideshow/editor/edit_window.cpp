@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace editor {
 
 namespace {
@@ -34,7 +36,7 @@ int pageSlot(Page which) {
 EditWindow::EditWindow(EditorHost& host, EditorKind kind, int index, bool transitionOnly,
                        QWidget* parent)
     : QWidget(parent, Qt::Window), m_host(host), m_kind(kind),
-      m_rules(modeRules(kind, transitionOnly)), m_index(index) {
+      m_rules(modeRules(kind, transitionOnly)), m_index(index), m_facts(host.showFacts()) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
     applyTexts();
@@ -92,11 +94,26 @@ void EditWindow::buildWindow() {
     m_captionOverlay->installEventFilter(this);
     m_captionOverlay->setMouseTracking(true);
     m_captionOverlay->hide();
+    m_pictureOverlay = new QLabel(m_previewArea);
+    m_pictureOverlay->setObjectName("Image2");
+    m_pictureOverlay->setAttribute(Qt::WA_TranslucentBackground);
+    m_pictureOverlay->setStyleSheet("background: transparent");
+    m_pictureOverlay->setScaledContents(true);
+    // The press that started the drag keeps the mouse on the preview.
+    m_pictureOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_pictureOverlay->hide();
     m_player = new transitions::TransitionPlayer(m_previewArea);
     m_player->setObjectName("PicShow");
     m_player->hide();
     m_clipNote = new QLabel(m_previewArea);
     m_clipNote->hide();
+    for (QLabel*& band : m_shading) {
+        band = new QLabel(m_previewArea);
+        band->setObjectName("ImageShade");
+        band->setStyleSheet("background: rgba(0, 0, 0, 128)");
+        band->setAttribute(Qt::WA_TransparentForMouseEvents);
+        band->hide();
+    }
     buildHandles();
     outer->addWidget(m_previewArea, 3);
     m_resolution = new QLabel(this);
@@ -180,7 +197,7 @@ void EditWindow::loadItem() {
     m_loading = true;
     const storyboard::MyRec* rec = m_host.recordAt(m_index);
     if (rec) {
-        m_state.load(*rec, m_rules);
+        m_state.load(*rec, m_rules, m_facts);
         m_onClip = rec->isVideo;
     }
     const draw::Bitmap& picture = m_host.workingPicture();
@@ -214,7 +231,31 @@ void EditWindow::applicationToCur() {
     if (!rec || !m_state.applyTo(*rec, m_rules))
         return;
     m_index = index;
+    if (m_rules.setMode == 2)
+        m_host.albumFrameChosen(m_state.edgeFileName);
     m_host.recordWritten(index, m_kind);
+}
+
+void EditWindow::notSameSizeHint() {
+    std::vector<QSize> sizes;
+    for (int i = 0; i < m_host.itemCount(); ++i)
+        if (const storyboard::MyRec* rec = m_host.recordAt(i))
+            sizes.emplace_back(rec->ImageSizeW, rec->ImageSizeH);
+    if (!needsSizeHint(sizes, m_captions.text(), m_state.addImages))
+        return;
+    QString text = tx("Dialog", "ApplyToAll",
+                      "When adding text or image to all files, they perhaps appear on different "
+                      "positions, since they have different sizes.");
+    text.replace(QStringLiteral("%s"), QStringLiteral("\n\r\n\r"));
+    skin::messageBox(this, skin::MessageKind::Information, text, windowTitle(), skin::Button::Ok);
+}
+
+void EditWindow::setBorderFile(const QString& file) {
+    if (m_onClip || file == m_state.edgeFileName)
+        return;
+    m_state.edgeFileName = file;
+    updatePreview();
+    markChanged();
 }
 
 void EditWindow::okClick() {

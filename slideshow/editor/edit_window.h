@@ -75,15 +75,25 @@ public:
     void selectPicture(int index);
     // The eight handle pictures of the selection frame (they take no mouse input).
     const std::array<QLabel*, 8>& handleImages() const { return m_handles; }
+    // The eight dashed half sides between them (no mouse input either).
+    const std::array<QLabel*, 8>& frameLineImages() const { return m_lines; }
 
     // Makes which the active page when the mode shows it.
     void activatePage(Page which);
+    // Chooses the border (empty: none) as the border page's lists do; in the album-frame mode
+    // it is the album frame's picture. Redraws and counts as an edit.
+    void setBorderFile(const QString& file);
+    // The two bands that shade the parts the output cuts off (hidden when there are none).
+    const std::array<QLabel*, 2>& shadingBands() const { return m_shading; }
 
     // Navigation: asks about unapplied edits, focuses index and loads it. Returns the index
     // focused before.
     int skipToImage(int index);
     // ApplicationToCur: writes the state into the focused record (found by Id).
     void applicationToCur();
+    // NotSameSizeHint: the warning the copy of captions or pictures to every item gives first
+    // when the items differ in size (an information box under the window's title).
+    void notSameSizeHint();
 
     // What the colour buttons ask: the chosen colour, nothing when cancelled. The window asks
     // Qt's colour dialog; tests answer themselves.
@@ -117,6 +127,8 @@ public:
     QSpinBox* captionTop() const { return m_top; }
     QLabel* preview() const { return m_preview; }
     QLabel* captionOverlay() const { return m_captionOverlay; }
+    // The selected added picture while the mouse moves or sizes it (hidden otherwise).
+    QLabel* pictureOverlay() const { return m_pictureOverlay; }
     QLabel* resolutionLabel() const { return m_resolution; }
     transitions::TransitionPlayer* player() const { return m_player; }
 
@@ -172,6 +184,7 @@ private:
     void layoutPreview();
     void updatePreview();
     void placeCaptionOverlay();
+    void updateShading();
     void captionMouseDown(QPoint pos);
     void captionMouseMove(QPoint pos);
     void captionMouseUp();
@@ -183,6 +196,7 @@ private:
     void pictureMouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods);
     void pictureResizeStep(QPoint pos, bool proportional);
+    void showPictureOverlay();
     void writeSelectedPicture(bool sized);
     bool onPicturePage() const;
 
@@ -200,6 +214,7 @@ private:
     bool m_onClip = false;
     bool m_closing = false;
     QSet<QString> m_reportedBorders; // border problems told once per file per opening
+    ShowFacts m_facts;               // as the host knew them when the window opened
     // The working picture turned and fitted into the preview, kept for its angle and box:
     // a keystroke redraws only the layers above it.
     struct FittedPicture {
@@ -215,9 +230,12 @@ private:
     QWidget* m_previewArea = nullptr;
     QLabel* m_preview = nullptr;
     QLabel* m_captionOverlay = nullptr;
+    QLabel* m_pictureOverlay = nullptr;
     QLabel* m_resolution = nullptr;
     QLabel* m_clipNote = nullptr;
     std::array<QLabel*, 8> m_handles{};
+    std::array<QLabel*, 8> m_lines{};
+    std::array<QLabel*, 2> m_shading{};
     transitions::TransitionPlayer* m_player = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

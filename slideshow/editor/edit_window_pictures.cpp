@@ -6,6 +6,8 @@
 
 #include "slideshow/editor/preview_geometry.h"
 
+#include "slideshow/render/slide/added_pictures.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
@@ -55,6 +57,26 @@ void EditWindow::buildHandles() {
         h->setAttribute(Qt::WA_TransparentForMouseEvents);
         h->hide();
     }
+    // One dashed picture per direction, long enough for any side: a line shows its start.
+    constexpr int kLongest = 4096;
+    QPixmap across(kLongest, 1);
+    QPixmap down(1, kLongest);
+    for (QPixmap* dashes : {&across, &down}) {
+        dashes->fill(Qt::white);
+        QPainter d(dashes);
+        d.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        d.drawLine(0, 0, dashes->width() - 1, dashes->height() - 1);
+    }
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        QLabel*& line = m_lines[i];
+        line = new QLabel(m_previewArea);
+        // Half sides 0, 1, 4 and 5 are the left and right sides.
+        const bool vertical = i % 4 < 2;
+        line->setPixmap(vertical ? down : across);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->hide();
+    }
 }
 
 bool EditWindow::onPicturePage() const {
@@ -73,11 +95,17 @@ void EditWindow::placeHandles() {
                        m_selection.pictureIndex >= 0 && !m_selection.selRect.isEmpty() && !m_onClip;
     const QRect r = m_selection.selRect;
     const auto points = grabPoints(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    const QPoint origin = m_preview->pos() + m_offset;
+    const auto lines = frameLines(points);
     for (std::size_t i = 0; i < m_handles.size(); ++i) {
-        m_handles[i]->move(m_preview->pos() + m_offset + points[i] - QPoint(3, 3));
+        m_handles[i]->move(origin + points[i] - QPoint(3, 3));
         m_handles[i]->setVisible(shown);
-        if (shown)
+        m_lines[i]->setGeometry(lines[i].translated(origin));
+        m_lines[i]->setVisible(shown && !lines[i].isEmpty());
+        if (shown) {
+            m_lines[i]->raise();
             m_handles[i]->raise();
+        }
     }
 }
 
@@ -94,13 +122,43 @@ void EditWindow::pictureMouseDown(QPoint pos, Qt::MouseButtons buttons,
         s.resizing =
             buttons == Qt::LeftButton && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
         s.anchor = pos;
+        if (s.resizing)
+            showPictureOverlay();
         return;
     }
     if (buttons == Qt::LeftButton && hitBody(e.left, e.top, e.right, e.bottom, pos)) {
         s.moving = true;
-        s.pictureDragging = true;
         s.anchor = pos;
+        showPictureOverlay();
     }
+}
+
+// The preview is composed once without the selected picture, which the overlay then shows
+// on its own: a drag moves and stretches only the overlay.
+void EditWindow::showPictureOverlay() {
+    m_selection.pictureDragging = true;
+    updatePreview();
+    std::vector<decoration::PictureEntry> entries = decoration::parsePictures(m_state.addImages);
+    int enabled = -1;
+    QString alone;
+    for (const decoration::PictureEntry& e : entries)
+        if (e.enabled && ++enabled == m_selection.pictureIndex)
+            if (const auto written = decoration::writePictures({e}))
+                alone = written.value();
+    const QSize shown = m_preview->pixmap().size();
+    draw::Bitmap drawn(std::max(1, shown.width()), std::max(1, shown.height()));
+    drawn.fill(0);
+    slide::PictureContext context;
+    context.editMode = true;
+    context.previewScale = m_rate;
+    context.frame = m_frame;
+    if (!alone.isEmpty())
+        slide::drawAddImages(drawn, alone, context);
+    m_pictureOverlay->setPixmap(QPixmap::fromImage(drawn.image().copy(m_selection.selRect)));
+    m_pictureOverlay->setGeometry(m_selection.selRect.translated(m_preview->pos() + m_offset));
+    m_pictureOverlay->show();
+    m_pictureOverlay->raise();
+    placeHandles();
 }
 
 void EditWindow::pictureMouseMove(QPoint pos, Qt::MouseButtons, Qt::KeyboardModifiers mods) {
@@ -128,9 +186,9 @@ void EditWindow::pictureMouseMove(QPoint pos, Qt::MouseButtons, Qt::KeyboardModi
         s.posRect.translate(delta);
         s.anchor = pos;
     } else {
-        s.pictureDragging = true;
         pictureResizeStep(pos, mods & Qt::ShiftModifier);
     }
+    m_pictureOverlay->setGeometry(s.selRect.translated(m_preview->pos() + m_offset));
     placeHandles();
     s.stepRunning = false;
 }
@@ -153,6 +211,7 @@ void EditWindow::pictureResizeStep(QPoint pos, bool proportional) {
 void EditWindow::pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods) {
     EditorSelection& s = m_selection;
     m_preview->unsetCursor();
+    m_pictureOverlay->hide();
     const bool sized = s.grabbedHandle >= 0 && s.resizing;
     if (sized)
         pictureResizeStep(pos, mods & Qt::ShiftModifier);
@@ -163,6 +222,8 @@ void EditWindow::pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods) {
     s.grabbedHandle = -1;
     if (changed)
         writeSelectedPicture(sized);
+    else
+        updatePreview(); // the picture the overlay stood for is drawn again
 }
 
 void EditWindow::writeSelectedPicture(bool sized) {

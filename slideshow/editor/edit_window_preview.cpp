@@ -152,6 +152,20 @@ void EditWindow::updatePreview() {
             m_selection.naturalSize = report.selected.sourceSize;
         }
     }
+    if (m_rules.setMode == 2) {
+        // The album frame is seen with the show's watermark over it.
+        slide::PictureContext pictures;
+        pictures.editMode = true;
+        pictures.previewScale = m_rate;
+        pictures.frame = m_frame;
+        if (decoration::hasEnabledEntry(m_facts.watermarkPictures))
+            slide::drawAddImages(shown, m_facts.watermarkPictures, pictures);
+        slide::CaptionContext captions;
+        captions.scale = m_rate;
+        captions.frame = m_frame;
+        if (decoration::hasEnabledEntry(m_facts.watermarkTexts))
+            slide::drawAddTexts(shown, m_facts.watermarkTexts, captions);
+    }
     if (m_rules.setMode != 2 && decoration::hasEnabledEntry(m_state.addTexts)) {
         slide::CaptionContext context;
         context.scale = m_rate;
@@ -171,6 +185,27 @@ void EditWindow::updatePreview() {
     m_offset = pictureOffset(m_preview->size(), fittedSize);
     placeCaptionOverlay();
     placeHandles();
+    updateShading();
+}
+
+// The parts the output cuts off are shaded for a slide when a template or the automatic
+// cutting will cut it to the output aspect.
+void EditWindow::updateShading() {
+    const bool shades = m_rules.rebakes && !m_onClip &&
+                        (m_facts.templateActive || m_facts.autoCut) && !m_fitted.frame.isEmpty();
+    const std::array<QRect, 2> bands =
+        shades ? cutOffBands(m_fitted.picture.image().size(), m_facts.outputAspect)
+               : std::array<QRect, 2>{};
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        QLabel* band = m_shading[i];
+        if (bands[i].isEmpty()) {
+            band->hide();
+            continue;
+        }
+        band->setGeometry(bands[i].translated(m_preview->pos() + m_offset));
+        band->show();
+        band->raise();
+    }
 }
 
 void EditWindow::placeCaptionOverlay() {
@@ -182,8 +217,11 @@ void EditWindow::placeCaptionOverlay() {
         m_captionOverlay->hide();
         return;
     }
-    const QRect frame =
+    const QRect bounds =
         m_selection.textFrameRect.isEmpty() ? m_selection.textRect : m_selection.textFrameRect;
+    // The overlay reaches one pixel past the caption's bounds on every side, so that its
+    // frame lies just outside the caption.
+    const QRect frame = bounds.adjusted(-1, -1, 2, 2);
     m_captionOverlay->setGeometry(frame.translated(m_preview->pos() + m_offset));
     if (!m_selection.captionDragging) {
         // The frame of the selected caption: a dashed line just outside its bounds.

@@ -16,6 +16,21 @@ class Bitmap;
 
 namespace editor {
 
+// What the show around the edited record holds, as the opener knows it while the editor is
+// open: the album frame's picture, the decoration template and the automatic cutting option,
+// and the output aspect the editor shades cut-off parts by.
+struct ShowFacts {
+    QString albumFramePicture;   // the album frame's file; empty when there is none
+    bool templateActive = false; // a decoration template is on
+    bool autoCut = false;        // pictures are cut to the output aspect
+    // ReRate: output width / height (with a template, the template slot's); 0 when unknown.
+    double outputAspect = 0.0;
+    // The show's watermark (captions and pictures strings), which the album frame's preview
+    // shows over its border.
+    QString watermarkTexts;
+    QString watermarkPictures;
+};
+
 class EditorHost {
 public:
     virtual ~EditorHost() = default;
@@ -47,6 +62,11 @@ public:
     virtual void recordWritten(int index, EditorKind kind) = 0;
     // The window is closing (after OK or Cancel); the host re-enables itself.
     virtual void editorClosed() = 0;
+
+    // The show's facts; none by default.
+    virtual ShowFacts showFacts() const { return {}; }
+    // The album frame's OK or apply: file is the chosen picture, empty for none.
+    virtual void albumFrameChosen(const QString& file) { (void)file; }
 };
 
 } // namespace editor

@@ -1,5 +1,6 @@
 #include "slideshow/editor/editor_state.h"
 
+#include "slideshow/decoration/decoration_string.h"
 #include "slideshow/render/transitions/transition_table.h"
 
 #include <cmath>
@@ -49,7 +50,18 @@ std::int64_t usOfSeconds(double seconds) {
     return std::llround(seconds * 1000000.0);
 }
 
-void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules) {
+bool needsSizeHint(std::span<const QSize> itemSizes, const QString& addTexts,
+                   const QString& addImages) {
+    if (!decoration::hasEnabledEntry(addTexts) && !decoration::hasEnabledEntry(addImages))
+        return false;
+    for (const QSize& size : itemSizes)
+        if (size != itemSizes.front())
+            return true;
+    return false;
+}
+
+void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules,
+                       const ShowFacts& facts) {
     id = rec.Id;
     isVideo = rec.isVideo;
     enableCutImage = rec.CutImageMode >= 0;
@@ -71,7 +83,12 @@ void EditorState::load(const storyboard::MyRec& rec, const ModeRules& rules) {
     textTransitionMode = rec.TextTransitionMode;
     hasAddImage = rec.hasAddImage;
     addImages = rec.AddImages;
-    edgeFileName = rules.setMode == 0 ? rec.AddEdgeImage : QString();
+    if (rules.setMode == 2)
+        edgeFileName = facts.albumFramePicture;
+    else if (rules.watermark)
+        edgeFileName = facts.templateActive ? QString() : facts.albumFramePicture;
+    else
+        edgeFileName = rules.setMode == 0 ? rec.AddEdgeImage : QString();
 
     flipHorizontal = rec.FlipHorizontal;
     flipVertical = rec.FlipVertical;

@@ -7,13 +7,16 @@
 // Units: durations in microseconds as stored; the controls show seconds with one decimal in
 // steps of 0.2.
 
+#include "slideshow/editor/editor_host.h"
 #include "slideshow/editor/editor_mode.h"
 #include "slideshow/storyboard/my_rec.h"
 
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace editor {
 
@@ -43,10 +46,17 @@ inline constexpr double kTransitionDelayMin = 0.2;
 inline constexpr double kTransitionDelayMax = 10.0;
 inline constexpr double kDelayStep = 0.2;
 
+// Whether copying the edited captions or pictures to every item deserves the size warning:
+// some item's size differs from the first item's and one of the strings has an enabled entry.
+bool needsSizeHint(std::span<const QSize> itemSizes, const QString& addTexts,
+                   const QString& addImages);
+
 class EditorState {
 public:
-    // Reads the fields rec holds for the mode of rules (crop fields are carried through).
-    void load(const storyboard::MyRec& rec, const ModeRules& rules);
+    // Reads the fields rec holds for the mode of rules (crop fields are carried through). The
+    // border of the album frame, and of the watermark without a template, is the show's album
+    // frame picture from facts.
+    void load(const storyboard::MyRec& rec, const ModeRules& rules, const ShowFacts& facts = {});
 
     // Writes the edited fields into rec as the mode edits them. A clip's record is left alone
     // (false). Slide mode: transition, display mode, durations, flips, rotation, filter,

@@ -1,5 +1,6 @@
 #include "slideshow/editor/preview_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace editor {
@@ -156,6 +157,40 @@ int sizePercent(int drawn, int natural, double rate) {
 int droppedPosition(int previewPos, int previewExtent, double rate) {
     const int stored = roundHalfAway(previewPos * rate);
     return stored <= -roundHalfAway(previewExtent * rate) ? 0 : stored;
+}
+
+std::array<QRect, 8> frameLines(const std::array<QPoint, 8>& handles) {
+    std::array<QRect, 8> lines{};
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        const QPoint a = handles[i];
+        const QPoint b = handles[(i + 1) % handles.size()];
+        const bool vertical = a.x() == b.x();
+        const int from = vertical ? std::min(a.y(), b.y()) : std::min(a.x(), b.x());
+        const int length = (vertical ? std::abs(b.y() - a.y()) : std::abs(b.x() - a.x())) - 8;
+        if (length <= 0)
+            continue;
+        lines[i] = vertical ? QRect(a.x(), from + 5, 1, length) : QRect(from + 5, a.y(), length, 1);
+    }
+    return lines;
+}
+
+std::array<QRect, 2> cutOffBands(QSize picture, double aspect) {
+    const int w = picture.width();
+    const int h = picture.height();
+    if (aspect <= 0.0 || w <= 0 || h <= 0)
+        return {};
+    if (double(w) / h >= aspect) {
+        const int kept = std::min(w, roundHalfAway(h * aspect));
+        const int band = (w - kept) / 2;
+        if (kept == w)
+            return {};
+        return {QRect(0, 0, band, h), QRect(band + kept, 0, w - kept - band, h)};
+    }
+    const int kept = std::min(h, roundHalfAway(w / aspect));
+    const int band = (h - kept) / 2;
+    if (kept == h)
+        return {};
+    return {QRect(0, 0, w, band), QRect(0, band + kept, w, h - kept - band)};
 }
 
 } // namespace editor

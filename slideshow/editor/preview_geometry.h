@@ -36,6 +36,11 @@ QRect previewControlRect(QSize frame, QSize area);
 // 0 top left, then counter-clockwise: middle left, bottom left, middle bottom, bottom right,
 // middle right, top right, middle top.
 std::array<QPoint, 8> grabPoints(int left, int top, int right, int bottom);
+// The selection frame's dashed sides between the handles, one per half side from handle i to
+// handle i + 1 (the last back to 0), one pixel thick: each starts 5 pixels after the nearer
+// handle point and is 8 pixels shorter than the distance between the two points. A half side
+// too short for a line gives an empty rectangle.
+std::array<QRect, 8> frameLines(const std::array<QPoint, 8>& handles);
 // The handle hit at point (picture coordinates): the first whose 6 x 6 square from
 // (handle - 3) holds it, right and bottom edges excluded; nothing otherwise.
 std::optional<int> hitHandle(const std::array<QPoint, 8>& handles, QPoint point);
@@ -61,5 +66,12 @@ int sizePercent(int drawnPreviewPixels, int naturalPixels, double rate);
 // The stored position of a dropped item: round(previewPos * rate); a value at or below
 // -round(previewExtent * rate) (wholly off the left or top edge) comes back to 0.
 int droppedPosition(int previewPos, int previewExtent, double rate);
+
+// The two bands that shade what the output cuts off a picture of size shown at aspect
+// (output width / height): left and right when the picture is wider, else top and bottom;
+// kept = round(h * aspect) or round(w / aspect), each band (extent - kept) / 2 (the second
+// takes the odd pixel). Nothing for an aspect of 0 or less, an empty picture, or a picture
+// that already has the aspect.
+std::array<QRect, 2> cutOffBands(QSize picture, double aspect);
 
 } // namespace editor

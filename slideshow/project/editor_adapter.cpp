@@ -27,9 +27,8 @@ editor::EditorKind kindOf(const EditorSetup& setup, const storyboard::MyRec& nod
 
 } // namespace
 
-EditorAdapter::EditorAdapter(WorkingPicture& working, std::function<void()> modified,
-                             StoryboardItems items)
-    : m_working(working), m_modified(std::move(modified)), m_items(std::move(items)) {}
+EditorAdapter::EditorAdapter(WorkingPicture& working, Links links, StoryboardItems items)
+    : m_working(working), m_links(std::move(links)), m_items(std::move(items)) {}
 
 EditorAdapter::~EditorAdapter() = default;
 
@@ -44,11 +43,17 @@ void EditorAdapter::open(const EditorSetup& setup, storyboard::MyRec& node, bool
     m_onStoryboard = onStoryboard;
     m_node = onStoryboard ? nullptr : &node;
     m_preview = QImage();
+    m_facts = m_links.showFacts ? m_links.showFacts() : editor::ShowFacts{};
+    if (!onStoryboard) {
+        // A header, trailer or album frame edits what the hand-off's set-up names.
+        m_facts.albumFramePicture = setup.videoFrameFile;
+        m_facts.templateActive = setup.reRate > 0;
+    }
     const int index = onStoryboard ? setup.editImageId : 0;
     m_window = std::make_unique<editor::EditWindow>(
         static_cast<editor::EditorHost&>(*this), kind, index,
         kind == editor::EditorKind::Slide && setup.activeRequest == kTransitionPageRequest);
-    if (setup.mode == kHeaderTrailerMode && !setup.caption.isEmpty())
+    if (!onStoryboard && !setup.caption.isEmpty())
         m_window->setWindowTitle(setup.caption);
     // The preview panel's add-caption and add-border buttons open on their page.
     if (kind == editor::EditorKind::Slide && setup.activeRequest == kCaptionPageRequest)
@@ -109,8 +114,13 @@ bool EditorAdapter::loadWorkingPicture(int index, editor::EditorKind kind) {
 }
 
 void EditorAdapter::setDocumentModified() {
-    if (m_modified)
-        m_modified();
+    if (m_links.modified)
+        m_links.modified();
+}
+
+void EditorAdapter::albumFrameChosen(const QString& file) {
+    if (m_links.albumFrame)
+        m_links.albumFrame(file);
 }
 
 void EditorAdapter::recordWritten(int index, editor::EditorKind kind) {

@@ -37,9 +37,13 @@ struct StoryboardItems {
 
 class EditorAdapter : public SlideEditor, private editor::EditorHost {
 public:
-    // modified is called when the user changes something in the editor (may be empty).
-    EditorAdapter(WorkingPicture& working, std::function<void()> modified,
-                  StoryboardItems items = {});
+    // What the adapter reaches of the main window; each may be empty.
+    struct Links {
+        std::function<void()> modified;                 // the user changed something
+        std::function<void(const QString&)> albumFrame; // the album frame's OK chose it
+        std::function<editor::ShowFacts()> showFacts;   // the show's state
+    };
+    EditorAdapter(WorkingPicture& working, Links links, StoryboardItems items = {});
     ~EditorAdapter() override;
 
     // Opens the editor on node in the setup's mode (in slide mode on the storyboard's item
@@ -64,10 +68,13 @@ private:
     void setDocumentModified() override;
     void recordWritten(int index, editor::EditorKind kind) override;
     void editorClosed() override;
+    editor::ShowFacts showFacts() const override { return m_facts; }
+    void albumFrameChosen(const QString& file) override;
 
     WorkingPicture& m_working;
-    std::function<void()> m_modified;
+    Links m_links;
     StoryboardItems m_items;
+    editor::ShowFacts m_facts;           // as the opening found them
     bool m_onStoryboard = false;         // slide mode: the items are the storyboard's
     storyboard::MyRec* m_node = nullptr; // the only item otherwise; valid while open
     std::unique_ptr<editor::EditWindow> m_window;

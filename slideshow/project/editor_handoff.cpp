@@ -268,7 +268,12 @@ bool EditorHandoff::loadItemPicture(int index, bool timedCaptions) {
     m_working.locked = true;
     // The timed captions are placed on the picture as the output frame shows it: the album
     // frame's loading, at output size.
-    if (timedCaptions)
+    std::optional<draw::Bitmap> timed;
+    if (timedCaptions && m_host.timedCaptionPicture)
+        timed = m_host.timedCaptionPicture(*item, frame);
+    if (timed)
+        m_working.picture = std::move(*timed);
+    else if (timedCaptions)
         m_working.picture = m_host.load ? m_host.load(*item, kAlbumFrameMode, frame)
                                         : loadWorkingPicture(*item, kAlbumFrameMode, frame);
     else

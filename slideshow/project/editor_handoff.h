@@ -229,6 +229,9 @@ struct HandoffHost {
     std::function<QString()> videoFrameFile;
     // Loads the item's picture for the mode; loadWorkingPicture() when not set.
     std::function<draw::Bitmap(const storyboard::MyRec& item, int mode, QSize frame)> load;
+    // The timed captions' picture at frame size, tried before load for them; nothing: load.
+    std::function<std::optional<draw::Bitmap>(const storyboard::MyRec& item, QSize frame)>
+        timedCaptionPicture;
     std::function<void(int index)> select;
     std::function<void(bool enabled)> setBoardEnabled;
     std::function<void(bool enabled)> setMainEnabled;

@@ -18,6 +18,7 @@
 
 #include "platform/ipc/messages.h"
 #include "platform/sys/taskbar_progress.h"
+#include "slideshow/editor/editor_host.h"
 #include "slideshow/project/app_paths.h"
 #include "slideshow/project/command.h"
 #include "slideshow/project/editor_handoff.h"
@@ -311,6 +312,13 @@ private:
     void selectCell(int index);
     // After every close of the editor: a waiting document or close goes on.
     void editorClosed();
+    // The timed captions' working picture of rec at the output frame size: on the decoration
+    // template when one is on, else cut to the frame as the automatic cutting says; nothing
+    // when the picture cannot be read (the hand-off's own loading then decides).
+    std::optional<draw::Bitmap> timedCaptionPicture(const storyboard::MyRec& rec,
+                                                    QSize frame) const;
+    // What the editor shows of the show: album frame, watermark, template, cutting, aspect.
+    editor::ShowFacts editorShowFacts() const;
     // main_window_preview.cpp: draws and bakes picture item index after a change; source is
     // the item's loaded picture when the caller has it (the editor's working picture).
     void showPreviewPic(int index, const draw::Bitmap* source = nullptr);

@@ -9,13 +9,65 @@
 #include "slideshow/decoration/decoration_string.h"
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/project/editor_adapter.h"
+#include "slideshow/render/job/show_decor.h"
+#include "slideshow/render/output/profile_string.h"
+#include "slideshow/render/slide/picture_loader.h"
+#include "slideshow/render/slide/slide_picture.h"
+#include "slideshow/render/slide/template_slot.h"
 #include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/template.h"
 #include "slideshow/storyboard/thumbnail_board.h"
 
+#include <QFileInfo>
 #include <QMenu>
+#include <QPainter>
 #include <QTimer>
 
+#include <optional>
+
 namespace project {
+
+namespace {
+
+// The timed captions' working picture with a decoration template on, as the output frame
+// shows the slide: the template's background, the item's picture cut into the template's slot
+// (turned and clipped to its shape), the template's edge on top. Nothing without a usable
+// template. A background video is not decoded here: its place stays black.
+std::optional<draw::Bitmap> templateComposition(const QString& programFolder,
+                                                const QString& templateName,
+                                                const storyboard::MyRec& rec, QSize frame) {
+    if (templateName.isEmpty() || frame.isEmpty())
+        return std::nullopt;
+    job::ShowDecorInput input;
+    input.programFolder = programFolder;
+    input.templateName = templateName;
+    const job::ShowDecor decor = job::composeShowDecor(input, frame);
+    if (!decor.templateOn() || !decor.decor.slot || !decor.decor.slot->isUsable())
+        return std::nullopt;
+    draw::Bitmap canvas(frame.width(), frame.height());
+    canvas.fill(0xff000000u);
+    if (!decor.decor.backgroundPicture.isNull()) {
+        QPainter p(&canvas.image());
+        p.drawImage(0, 0, decor.decor.backgroundPicture);
+    }
+    const slide::TemplateSlot& slot = *decor.decor.slot;
+    slide::LoadOptions options;
+    options.rotated = rec.Rotate;
+    options.crop = rec.CutImageMode >= 0;
+    options.cropRotateMode = rec.CutRotateMode;
+    options.cropRect = QRectF(rec.CutX, rec.CutY, rec.CutWidth, rec.CutHeight);
+    if (const auto picture = slide::getBitmap(rec.ImageFileName, options)) {
+        draw::Bitmap inSlot(slot.width, slot.height);
+        slide::drawImageToBitmap(inSlot, picture->image(), true, false);
+        slide::rotateImage(canvas, inSlot.image(), slot, 100);
+    }
+    if (!decor.decor.edge.isNull())
+        slide::drawTemplateEdge(canvas, decor.decor.edge, decor.decor.edgePos.x(),
+                                decor.decor.edgePos.y());
+    return canvas;
+}
+
+} // namespace
 
 void MainWindow::editImages(int index, int page) {
     // One editor at a time, and none while a batch is being added or a video is being made.
@@ -78,8 +130,15 @@ void MainWindow::makeEditor() {
         }
         m_storyboard->updateStatus();
     };
-    m_editorAdapter = std::make_unique<EditorAdapter>(
-        m_working, [this] { m_session.documentModified = true; }, std::move(items));
+    EditorAdapter::Links links;
+    links.modified = [this] { m_session.documentModified = true; };
+    links.albumFrame = [this](const QString& file) {
+        m_show.VideoFrameFile = file;
+        m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
+    };
+    links.showFacts = [this] { return editorShowFacts(); };
+    m_editorAdapter =
+        std::make_unique<EditorAdapter>(m_working, std::move(links), std::move(items));
     handoff().setSlideEditor(m_editorAdapter.get());
 }
 
@@ -100,6 +159,45 @@ void MainWindow::editorClosed() {
         QTimer::singleShot(0, this, [this] { close(); });
     // The editor had the working picture under its own key: the preview shows the item again.
     focusChanged();
+}
+
+std::optional<draw::Bitmap> MainWindow::timedCaptionPicture(const storyboard::MyRec& rec,
+                                                            QSize frame) const {
+    if (frame.isEmpty())
+        return std::nullopt;
+    if (std::optional<draw::Bitmap> composed =
+            templateComposition(m_paths.programDir, m_curTemplateName, rec, frame))
+        return composed;
+    slide::LoadOptions options;
+    options.outputMode = true;
+    options.frameSize = frame;
+    // In output mode the flag cuts the picture to the frame, as the render does exactly when
+    // the automatic cutting is on; otherwise the picture is fitted whole.
+    options.crop = m_render->outputState().autoCutImage;
+    options.rotated = rec.Rotate;
+    if (core::Result<draw::Bitmap> loaded = slide::getBitmap(rec.ImageFileName, options))
+        return loaded.value();
+    return std::nullopt;
+}
+
+editor::ShowFacts MainWindow::editorShowFacts() const {
+    editor::ShowFacts facts;
+    facts.albumFramePicture = m_show.VideoFrameFile;
+    facts.watermarkTexts = m_show.LogoTexts;
+    facts.watermarkPictures = m_show.LogoImages;
+    facts.autoCut = m_render->outputState().autoCutImage;
+    const QSize frame = output::readFrameSize(m_render->currentFrameSizeText(), 10);
+    if (!m_curTemplateName.isEmpty()) {
+        const storyboard::TemplateState templ = storyboard::setCurTemplate(
+            m_paths.programDir, m_curTemplateName, frame.width(), frame.height());
+        facts.templateActive = templ.TemplateMode != 0;
+        // With a template a slide is cut to the template's picture slot.
+        if (facts.templateActive && templ.FFrameHeight > 0)
+            facts.outputAspect = double(templ.FFrameWidth) / templ.FFrameHeight;
+    }
+    if (!facts.templateActive && frame.height() > 0)
+        facts.outputAspect = double(frame.width()) / frame.height();
+    return facts;
 }
 
 } // namespace project

@@ -55,6 +55,9 @@ EditorHandoff& MainWindow::handoff() {
     };
     h.count = [this] { return m_storyboard->pictures().count(); };
     h.frameSizeText = [this] { return m_render->currentFrameSizeText(); };
+    h.timedCaptionPicture = [this](const storyboard::MyRec& item, QSize frame) {
+        return timedCaptionPicture(item, frame);
+    };
     h.programFolder = [this] { return m_paths.programDir; };
     h.templateName = [this] { return m_curTemplateName; };
     h.videoFrameFile = [this] { return m_show.VideoFrameFile; };

@@ -95,6 +95,4 @@ private:
     MainWindow& m_window;
 };
 
-// The slide editor as the main window opens it: the editor's host, owner of the window and of
-// the working picture (SourceBitmap) the editor borrows (main_window_editor.cpp).
 } // namespace project

@@ -8,6 +8,7 @@
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
 #include "slideshow/project/more_settings_window.h"
+#include "slideshow/project/render_link.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/slide/captions.h"
 #include "slideshow/render/slide/slide_picture.h"
@@ -54,6 +55,14 @@ struct Dialogs : StoryboardDialogs {
 
 constexpr QRgb kPlain = qRgb(60, 120, 180);
 
+// The visible top-level window of type W (a modal one opened by the code under test).
+template <typename W> W* shownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
 struct Harness {
     QTemporaryDir dir;
     AppPaths paths;
@@ -68,12 +77,13 @@ struct Harness {
         }
     } documents;
     NullEncoderService encoder;
-    // One profile: MP4 at 1280 x 720.
+    // One profile: MP4 at 1280 x 720 (size: its frame-size text).
     struct Profiles : ProfileTableService {
+        QString size = "1280*720";
         int rowCount() const override { return 1; }
         QString caption(int) const override { return "HD"; }
         QString profileString(int) const override {
-            return "HD||MP4&mp4@1280*720&h264&30&aac+1280*720&h264&30&aac";
+            return "HD||MP4&mp4@" + size + "&h264&30&aac+" + size + "&h264&30&aac";
         }
     } profiles;
     Dialogs dialogs;
@@ -81,9 +91,11 @@ struct Harness {
     QString jpeg;
     QString png;
 
-    Harness() {
+    // templateName: the decoration template the window starts with (a file of "Gjmb/Opt/").
+    explicit Harness(const QString& templateName = {}) {
         paths.programDir = QStringLiteral(SUITE_DIST_DIR "/");
         settings.profileIndex = 0;
+        settings.curTemplate = templateName;
         paths.dataDir = dir.path() + "/data/";
         paths.userTempFolder = dir.path() + "/private/";
         QDir().mkpath(paths.tempDir());
@@ -143,6 +155,28 @@ struct Harness {
         }
         return window->slideEditor();
     }
+    // Opens the more-settings window on page; press presses the button there that opens the
+    // editor modally, edit acts in that editor; then the more-settings window is confirmed.
+    // Returns once both have closed: false when the editor was never seen.
+    bool throughMoreSettings(int page, const std::function<void(MoreSettingsWindow&)>& press,
+                             const std::function<void(editor::EditWindow&)>& edit) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* more = shownWindow<MoreSettingsWindow>();
+            if (!more)
+                return;
+            QTimer::singleShot(0, [&] {
+                if (auto* e = shownWindow<editor::EditWindow>()) {
+                    seen = true;
+                    edit(*e);
+                }
+            });
+            press(*more);
+            more->okButton()->click();
+        });
+        window->openMoreSettings(page);
+        return seen;
+    }
     QStringList tempFiles() const {
         return QDir(paths.tempDir()).entryList(QDir::Files | QDir::NoDotAndDotDot);
     }
@@ -168,6 +202,11 @@ private Q_SLOTS:
     void pageRequests();
     void previewPanelButtons();
     void headerEditButtonOpensTheEditor();
+    void albumFrameButtonOpensTheEditor();
+    void timedCaptionsOnTheTemplate();
+    void unreadablePicture();
+    void automaticCutting();
+    void badFrameSizeText();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -503,44 +542,164 @@ void EditorHandoffTest::headerEditButtonOpensTheEditor() {
     storyboard::ShowSettings& show = h.window->showSettings();
     show.Header.Add = true;
     show.Header.File = h.png;
-    bool editorSeen = false;
     QString written;
-    QTimer::singleShot(0, [&] {
-        MoreSettingsWindow* more = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = qobject_cast<MoreSettingsWindow*>(w); found && found->isVisible())
-                more = found;
-        QVERIFY(more);
-        QTimer::singleShot(0, [&] {
-            editor::EditWindow* e = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* found = qobject_cast<editor::EditWindow*>(w); found && found->isVisible())
-                    e = found;
-            QVERIFY(e);
-            editorSeen = true;
-            QVERIFY(e->rules().headerTrailer);
-            QVERIFY(e->isModal());
-            QCOMPARE(e->windowTitle(), QString::fromUtf8("オープニング画像を編集"));
-            QCOMPARE(e->pages()->currentWidget(), e->page(editor::kPageCaptions));
-            QVERIFY(e->pages()->indexOf(e->page(editor::kPageTransition)) < 0);
-            e->captionEdit()->setText(QString::fromUtf8("はじめに"));
-            e->addCaptionButton()->click();
-            written = e->captions().text();
-            e->okButton()->click();
-        });
-        QVERIFY(more->headerControls().edit->isEnabled());
-        more->headerControls().edit->click(); // returns once the editor has closed
-        QVERIFY(!more->headerControls().preview->pixmap().isNull());
-        more->okButton()->click();
-    });
     h.window->session().documentModified = false;
-    h.window->openMoreSettings(0);
-    QVERIFY(editorSeen);
+    const bool seen = h.throughMoreSettings(
+        0,
+        [](MoreSettingsWindow& more) {
+            QVERIFY(more.headerControls().edit->isEnabled());
+            more.headerControls().edit->click(); // returns once the editor has closed
+            QVERIFY(!more.headerControls().preview->pixmap().isNull());
+        },
+        [&](editor::EditWindow& e) {
+            QVERIFY(e.rules().headerTrailer);
+            QVERIFY(e.isModal());
+            QCOMPARE(e.windowTitle(), QString::fromUtf8("オープニング画像を編集"));
+            QCOMPARE(e.pages()->currentWidget(), e.page(editor::kPageCaptions));
+            QVERIFY(e.pages()->indexOf(e.page(editor::kPageTransition)) < 0);
+            e.captionEdit()->setText(QString::fromUtf8("はじめに"));
+            e.addCaptionButton()->click();
+            written = e.captions().text();
+            e.okButton()->click();
+        });
+    QVERIFY(seen);
     QVERIFY2(written.startsWith(QString::fromUtf8("|%|1&はじめに|&|")), qPrintable(written));
+    QVERIFY2(written.endsWith("@16@177"), qPrintable(written)); // enters, never leaves
     QCOMPARE(show.Header.Texts, written);
     QCOMPARE(show.Header.File, h.png);
     QVERIFY(!show.Header.Bitmap.isNull());
     QVERIFY(h.window->session().documentModified);
+}
+
+// The more-settings window's album-frame button opens the editor modally on its one page with
+// the show's album frame as the border; the border chosen there and OK become the show's album
+// frame.
+void EditorHandoffTest::albumFrameButtonOpensTheEditor() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    storyboard::ShowSettings& show = h.window->showSettings();
+    show.VideoFrameFile = h.png;
+    show.AddVideoFrame = true;
+    const MyRec first = h.rec(0);
+    h.window->session().documentModified = false;
+    const bool seen = h.throughMoreSettings(
+        2, [](MoreSettingsWindow& more) { more.albumFrameButton()->click(); },
+        [&](editor::EditWindow& e) {
+            QCOMPARE(e.windowModality(), Qt::ApplicationModal);
+            QCOMPARE(e.windowTitle(), QString::fromUtf8("フレームを設定"));
+            QCOMPARE(e.pages()->count(), 1);
+            QCOMPARE(e.pages()->tabText(0), QStringLiteral("Album frame"));
+            QCOMPARE(e.state().edgeFileName, h.png);
+            e.setBorderFile(h.jpeg);
+            e.okButton()->click();
+        });
+    QVERIFY(seen);
+    QCOMPARE(show.VideoFrameFile, h.jpeg);
+    QVERIFY(show.AddVideoFrame);
+    QCOMPARE(h.rec(0), first); // the album frame belongs to the show
+    QVERIFY(h.window->session().documentModified);
+}
+
+// With a decoration template on, timed captions are placed on the slide as the output shows
+// it: the picture inside the template's slot, the template's own pictures around it.
+void EditorHandoffTest::timedCaptionsOnTheTemplate() {
+    Harness h(QStringLiteral("Classic.zvt"));
+    QVERIFY(h.addPictures());
+    h.window->editImages(editor::kTimedCaptionOffset, 0);
+    editor::EditWindow* e = h.window->slideEditor();
+    QVERIFY(e);
+    QCOMPARE(e->frameSize(), QSize(1280, 720));
+    const QImage shown = e->preview()->pixmap().toImage();
+    // The template's slot is 960 x 540 at (160, 90) of 1920 x 1080: the middle holds the
+    // picture; above the slot, where the picture alone would reach, the template shows.
+    QVERIFY(maxChannelDifference(shown.pixel(shown.width() / 2, shown.height() / 2), kPlain) <= 12);
+    QVERIFY(maxChannelDifference(shown.pixel(shown.width() / 2, 4), kPlain) > 12);
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    // Without the template the picture fills the frame.
+    Harness plain;
+    QVERIFY(plain.addPictures());
+    plain.window->editImages(editor::kTimedCaptionOffset, 0);
+    e = plain.window->slideEditor();
+    QVERIFY(e);
+    const QImage whole = e->preview()->pixmap().toImage();
+    QVERIFY(maxChannelDifference(whole.pixel(whole.width() / 2, whole.height() / 2), kPlain) <= 12);
+    QVERIFY(maxChannelDifference(whole.pixel(whole.width() / 2, 4), kPlain) <= 12);
+    e->cancelButton()->click();
+}
+
+// A slide whose file went bad is edited on black: the editor opens and works, and its OK
+// writes the caption without a crash.
+void EditorHandoffTest::unreadablePicture() {
+    Harness h;
+    QVERIFY(h.addPictures());
+    const QString broken = h.dir.filePath("broken.jpg");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    h.rec(1).OriginalImageFileName = h.rec(1).ImageFileName = broken;
+    testsupport::MessageAnswers boxes;
+    editor::EditWindow* e = h.open(1, 0);
+    QVERIFY(e);
+    const QImage shown = e->preview()->pixmap().toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2), qRgb(0, 0, 0));
+    e->captionEdit()->setText("still here");
+    e->addCaptionButton()->click();
+    e->okButton()->click();
+    QVERIFY(h.rec(1).AddTexts.contains("still here"));
+    QVERIFY(h.window->isEnabled());
+}
+
+// With the automatic cutting on, the output cuts pictures to its frame: timed captions are
+// placed on the picture filling the frame, and the slide editor shades what the cut takes away.
+void EditorHandoffTest::automaticCutting() {
+    for (const bool cut : {true, false}) {
+        Harness h;
+        QVERIFY(h.addPictures());
+        h.window->render().outputState().autoCutImage = cut;
+        h.window->editImages(editor::kTimedCaptionOffset, 0);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY(e);
+        const QImage shown = e->preview()->pixmap().toImage();
+        // 1280 x 1000 on 1280 x 720: cut, it fills the frame; whole, it leaves bars at the sides.
+        const int fromPlain = maxChannelDifference(shown.pixel(2, shown.height() / 2), kPlain);
+        QVERIFY2(cut ? fromPlain <= 12 : fromPlain > 40, qPrintable(QString::number(fromPlain)));
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+
+        e = h.open(0, 0);
+        QVERIFY(e);
+        // The slide is the whole 1280 x 1000 picture: a 16:9 output drops bands at top and bottom.
+        for (QLabel* band : e->shadingBands())
+            QCOMPARE(band->isVisible(), cut);
+        if (cut)
+            QVERIFY(e->shadingBands()[0]->width() > e->shadingBands()[0]->height());
+        e->cancelButton()->click();
+        QTRY_VERIFY(!h.window->slideEditor());
+    }
+}
+
+// A profile whose size text is no "W*H" gives no output frame: the timed captions open on the
+// picture itself, without shading, and OK writes them.
+void EditorHandoffTest::badFrameSizeText() {
+    for (const char* size : {"1280x720", "*", "1280*0", "99999999999*720"}) {
+        Harness h;
+        h.profiles.size = QString::fromLatin1(size);
+        h.window->fillProfiles();
+        QVERIFY(h.addPictures());
+        h.window->render().outputState().autoCutImage = true;
+        h.window->editImages(editor::kTimedCaptionOffset + 1, 0);
+        editor::EditWindow* e = h.window->slideEditor();
+        QVERIFY2(e, size);
+        QVERIFY(!e->frameSize().isEmpty());
+        e->captionEdit()->setText("odd size");
+        e->addCaptionButton()->click();
+        e->okButton()->click();
+        QVERIFY2(h.rec(1).VideoAddTexts.contains("odd size"), size);
+    }
 }
 
 QTEST_MAIN(EditorHandoffTest)

@@ -63,6 +63,10 @@ public:
     }
     void recordWritten(int index, EditorKind kind) override { written.emplace_back(index, kind); }
     void editorClosed() override { ++closedCount; }
+    ShowFacts facts;
+    QStringList albumFrames; // what the album frame's OK chose
+    ShowFacts showFacts() const override { return facts; }
+    void albumFrameChosen(const QString& file) override { albumFrames << file; }
 };
 
 MyRec picture(int n) {
@@ -84,8 +88,9 @@ struct Fixture {
     std::unique_ptr<EditWindow> window;
     explicit Fixture(QSize size = QSize(400, 300), EditorKind kind = EditorKind::Slide,
                      bool transitionOnly = false, bool keyedTexts = false,
-                     std::optional<MyRec> first = std::nullopt) {
+                     std::optional<MyRec> first = std::nullopt, ShowFacts facts = {}) {
         host.keyed = keyedTexts;
+        host.facts = facts;
         host.records = {picture(1), picture(2)};
         MyRec clip = picture(3);
         clip.isVideo = true;
@@ -130,6 +135,12 @@ private Q_SLOTS:
     void missingBorderToldOnce();
     void badRecords_data();
     void badRecords();
+    void partKinds_data();
+    void partKinds();
+    void albumFrame();
+    void shading_data();
+    void shading();
+    void sizeHint();
 };
 
 void EditWindowTest::transitionOnly() {
@@ -229,6 +240,10 @@ void EditWindowTest::dragCaption() {
     QCOMPARE(f.window->selection().textRect.topLeft(), start);
     QLabel* overlay = f.window->captionOverlay();
     QTRY_VERIFY(overlay->isVisible());
+    // Its dashed frame runs one pixel outside the caption's bounds.
+    const QRect bounds = f.window->selection().textFrameRect;
+    QCOMPARE(overlay->geometry(),
+             bounds.adjusted(-1, -1, 2, 2).translated(f.window->preview()->pos()));
     const QPoint grip(3, 3);
     QTest::mousePress(overlay, Qt::LeftButton, {}, grip);
     QVERIFY(f.window->selection().captionDragging);
@@ -345,8 +360,11 @@ void EditWindowTest::timedCaptions() {
     auto* exit = f.window->findChild<QComboBox*>("cmbDynamicText2");
     QVERIFY(enter && exit && enter->isVisible());
     QCOMPARE(enter->count(), 59);
-    for (int i = 0; i < 59; ++i)
+    QCOMPARE(exit->count(), 59);
+    for (int i = 0; i < 59; ++i) {
         QCOMPARE(enter->itemText(i), decoration::effectText(i, decoration::EffectList::Enter));
+        QCOMPARE(exit->itemText(i), decoration::effectText(i, decoration::EffectList::Exit));
+    }
     QCOMPARE(enter->currentIndex(), 30);
     f.addCaption("timed");
     QVERIFY(f.window->captions().text().endsWith("@16@17"));
@@ -462,17 +480,39 @@ void EditWindowTest::dragPicture() {
         QCOMPARE(handle->size(), QSize(7, 7));
         QVERIFY(handle->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
+    // The dashed sides run between the handles: the top left half from x 45 for 42 pixels.
+    const QPoint at = f.window->preview()->pos();
+    QCOMPARE(f.window->frameLineImages()[7]->geometry(), QRect(45, 30, 42, 1).translated(at));
+    QCOMPARE(f.window->frameLineImages()[0]->geometry(), QRect(40, 35, 1, 17).translated(at));
+    for (QLabel* line : f.window->frameLineImages()) {
+        QVERIFY(line->isVisible());
+        QVERIFY(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
     QFETCH(QPoint, grip);
     QFETCH(QPoint, delta);
     QLabel* preview = f.window->preview();
+    QLabel* overlay = f.window->pictureOverlay();
+    const QPoint origin = preview->pos(); // the picture fills its control
+    QVERIFY(!overlay->isVisible());
     QTest::mousePress(preview, Qt::LeftButton, {}, grip);
+    // While the mouse holds it the picture is the overlay's: the preview shows the slide
+    // without it.
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), QRect(40, 30, 100, 50).translated(origin));
+    QCOMPARE(overlay->pixmap().toImage().pixel(50, 25), qRgb(255, 255, 0));
+    QCOMPARE(preview->pixmap().toImage().pixel(90, 55), qRgb(0x40, 0x60, 0x80));
     QTest::mouseMove(preview, grip + delta / 2);
     QTest::mouseMove(preview, grip + delta);
+    QCOMPARE(overlay->geometry().topLeft(), f.window->selection().selRect.topLeft() + origin);
     QTest::mouseRelease(preview, Qt::LeftButton, {}, grip + delta);
+    QVERIFY(!overlay->isVisible());
     const auto entries = decoration::parsePictures(f.window->state().addImages);
     QCOMPARE(entries.size(), std::size_t(1));
     const decoration::PictureEntry& e = entries[0];
     QTEST(QRect(e.left, e.top, e.widthPercent, e.heightPercent), "stored");
+    // The preview draws the picture again, where it now stands.
+    const QRect drawn(e.left, e.top, e.widthPercent, e.heightPercent / 2);
+    QCOMPARE(preview->pixmap().toImage().pixel(drawn.center()), qRgb(255, 255, 0));
     QVERIFY(f.window->applyEnabled());
     QCOMPARE(f.host.records[0], rec); // nothing written before OK
 }
@@ -544,6 +584,186 @@ void EditWindowTest::badRecords() {
     QCOMPARE(f.host.records[0], rec);
     f.window->okButton()->click();
     QCOMPARE(f.host.written.size(), std::size_t(1));
+}
+
+// The more-settings window's kinds: titles and pages, the exit effect a header's caption gets,
+// and the watermark's border, which is the album frame unless a template is on.
+void EditWindowTest::partKinds_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("templateOn");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("ending"); // of a new caption
+    QTest::addColumn<bool>("framed");    // the album frame drawn as the border
+    const QStringList part{"Add Text", "Add Image", "Border"};
+    const QStringList watermark{QString::fromUtf8("透かし文字"), QString::fromUtf8("透かし画像")};
+    QTest::newRow("header") << int(EditorKind::Header) << false
+                            << QString::fromUtf8("オープニング画像を編集") << part << "@16@177"
+                            << false;
+    QTest::newRow("trailer") << int(EditorKind::Trailer) << false
+                             << QString::fromUtf8("エンディング画像を編集") << part << "@16@177"
+                             << false;
+    QTest::newRow("watermark") << int(EditorKind::Watermark) << false << QString::fromUtf8("透かし")
+                               << watermark << "&0&50" << true;
+    QTest::newRow("watermark, template")
+        << int(EditorKind::Watermark) << true << QString::fromUtf8("透かし") << watermark << "&0&50"
+        << false;
+    QTest::newRow("kind 3") << int(EditorKind::Other) << false << QString::fromUtf8("透かし")
+                            << (watermark + QStringList{"Border"}) << "&0&50" << false;
+}
+
+void EditWindowTest::partKinds() {
+    QTemporaryDir dir;
+    QImage rim(40, 30, QImage::Format_RGB32);
+    rim.fill(qRgb(255, 0, 0));
+    const QString rimFile = dir.filePath("frame.png");
+    QVERIFY(rim.save(rimFile));
+    ShowFacts facts;
+    facts.albumFramePicture = rimFile;
+    QFETCH(bool, templateOn);
+    facts.templateActive = templateOn;
+    QFETCH(int, kind);
+    Fixture f(QSize(400, 300), static_cast<EditorKind>(kind), false, false, std::nullopt, facts);
+    QVERIFY(f.window->isModal());
+    QTEST(f.window->windowTitle(), "title");
+    QStringList tabs;
+    for (int i = 0; i < f.window->pages()->count(); ++i)
+        tabs << f.window->pages()->tabText(i);
+    QTEST(tabs, "tabs");
+    QCOMPARE(f.window->pages()->currentWidget(), f.window->page(kPageCaptions));
+    QVERIFY(!f.window->applyButton()->isVisible());
+    QFETCH(bool, framed);
+    QCOMPARE(f.window->state().edgeFileName, framed ? rimFile : QString());
+    const QImage shown = f.window->preview()->pixmap().toImage();
+    QCOMPARE(shown.pixel(200, 150) == qRgb(255, 0, 0), framed);
+
+    f.addCaption("part");
+    const QString texts = f.window->captions().text();
+    QFETCH(QString, ending);
+    QVERIFY2(texts.endsWith(ending), qPrintable(texts));
+    f.window->okButton()->click();
+    QCOMPARE(f.host.records[0].AddTexts, texts);
+    QCOMPARE(f.host.records[0].AddEdgeImage, QString()); // the watermark keeps no border
+}
+
+// The album frame: modal, its one page, the show's album frame as the border with the show's
+// watermark over it; OK hands the chosen picture back and leaves the record alone.
+void EditWindowTest::albumFrame() {
+    QTemporaryDir dir;
+    QImage rim(40, 30, QImage::Format_RGB32);
+    rim.fill(qRgb(0, 255, 0));
+    const QString first = dir.filePath("first.png");
+    const QString second = dir.filePath("second.png");
+    QVERIFY(rim.save(first) && rim.save(second));
+    // The show's watermark: a blue picture at (200, 100).
+    QImage mark(50, 40, QImage::Format_RGB32);
+    mark.fill(qRgb(0, 0, 255));
+    decoration::PictureEntry logo;
+    logo.path = dir.filePath("logo.png");
+    QVERIFY(mark.save(logo.path));
+    logo.left = 200;
+    logo.top = 100;
+    ShowFacts facts;
+    facts.albumFramePicture = first;
+    facts.watermarkPictures = decoration::writePictures({logo}).value();
+    Fixture f(QSize(400, 300), EditorKind::AlbumFrame, false, false, std::nullopt, facts);
+    QCOMPARE(f.window->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(f.window->windowTitle(), QString::fromUtf8("フレームを設定"));
+    QCOMPARE(f.window->pages()->count(), 1);
+    QCOMPARE(f.window->pages()->tabText(0), QStringLiteral("Album frame"));
+    QVERIFY(f.window->resolutionLabel()->isVisible());
+    QCOMPARE(f.window->state().edgeFileName, first);
+    const QImage shown = f.window->preview()->pixmap().toImage();
+    QCOMPARE(shown.pixel(10, 10), qRgb(0, 255, 0));
+    QCOMPARE(shown.pixel(225, 120), qRgb(0, 0, 255)); // the watermark over the frame
+    const MyRec before = f.host.records[0];
+    f.window->setBorderFile(second);
+    QVERIFY(f.window->applyEnabled());
+    f.window->okButton()->click();
+    QCOMPARE(f.host.albumFrames, QStringList{second});
+    QCOMPARE(f.host.records[0], before);
+
+    // No change: OK hands nothing back.
+    Fixture unchanged(QSize(400, 300), EditorKind::AlbumFrame, false, false, std::nullopt, facts);
+    unchanged.window->okButton()->click();
+    QVERIFY(unchanged.host.albumFrames.isEmpty());
+}
+
+// The parts the output cuts off are shaded over the preview: for a slide only, when a template
+// or the automatic cutting is on, and never without an aspect.
+void EditWindowTest::shading_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("autoCut");
+    QTest::addColumn<bool>("templateOn");
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<QRect>("first"); // in preview-area coordinates; empty: hidden
+    QTest::addColumn<QRect>("second");
+    // 400 x 300 centred at (145, 60) in the 690 x 420 area: a 16:9 output keeps 225 rows.
+    const QRect top(145, 60, 400, 37);
+    const QRect bottom(145, 60 + 262, 400, 38);
+    QTest::newRow("auto cut") << int(EditorKind::Slide) << true << false << 16.0 / 9 << top
+                              << bottom;
+    QTest::newRow("template") << int(EditorKind::Slide) << false << true << 16.0 / 9 << top
+                              << bottom;
+    QTest::newRow("tall output") << int(EditorKind::Slide) << true << false << 1.0
+                                 << QRect(145, 60, 50, 300) << QRect(145 + 350, 60, 50, 300);
+    QTest::newRow("neither") << int(EditorKind::Slide) << false << false << 16.0 / 9 << QRect()
+                             << QRect();
+    QTest::newRow("no height") << int(EditorKind::Slide) << true << false << 0.0 << QRect()
+                               << QRect();
+    QTest::newRow("same aspect") << int(EditorKind::Slide) << true << false << 4.0 / 3 << QRect()
+                                 << QRect();
+    QTest::newRow("header") << int(EditorKind::Header) << true << true << 16.0 / 9 << QRect()
+                            << QRect();
+}
+
+void EditWindowTest::shading() {
+    ShowFacts facts;
+    QFETCH(bool, autoCut);
+    QFETCH(bool, templateOn);
+    QFETCH(double, aspect);
+    facts.autoCut = autoCut;
+    facts.templateActive = templateOn;
+    facts.outputAspect = aspect;
+    QFETCH(int, kind);
+    Fixture f(QSize(400, 300), static_cast<EditorKind>(kind), false, false, std::nullopt, facts);
+    f.window->resize(EditWindow::kWidth, 1000);
+    QCOMPARE(f.window->preview()->geometry().size(), QSize(400, 300));
+    const QPoint origin = f.window->preview()->pos() - QPoint(145, 60);
+    QFETCH(QRect, first);
+    QFETCH(QRect, second);
+    const QRect expected[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* band = f.window->shadingBands()[static_cast<std::size_t>(i)];
+        QCOMPARE(band->isVisible(), !expected[i].isEmpty());
+        if (!expected[i].isEmpty()) {
+            QCOMPARE(band->geometry(), expected[i].translated(origin));
+            QVERIFY(band->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    }
+}
+
+// Items of different sizes: copying a caption to all of them first warns, under the window's
+// title; items of one size do not.
+void EditWindowTest::sizeHint() {
+    for (const bool mixed : {true, false}) {
+        Boxes boxes;
+        MyRec first = picture(1);
+        first.ImageSizeW = mixed ? 1280 : 0;
+        Fixture f(QSize(400, 300), EditorKind::Slide, false, false, first);
+        f.window->notSameSizeHint(); // nothing to copy yet
+        QVERIFY(boxes.asked.isEmpty());
+        f.addCaption("everywhere");
+        f.window->notSameSizeHint();
+        QCOMPARE(boxes.asked.size(), mixed ? 1 : 0);
+        if (mixed) {
+            QCOMPARE(boxes.asked[0].text,
+                     QStringLiteral("When adding text or image to all files, they perhaps appear "
+                                    "on different positions, since they have different sizes."));
+            QCOMPARE(boxes.asked[0].caption, f.window->windowTitle());
+            QCOMPARE(boxes.asked[0].kind, skin::MessageKind::Information);
+        }
+    }
 }
 
 QTEST_MAIN(EditWindowTest)

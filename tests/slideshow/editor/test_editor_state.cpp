@@ -51,6 +51,10 @@ private Q_SLOTS:
     void timedCaptionsWriteOnlyTheirFields();
     void clipIsNeverWritten();
     void headerAndWatermarkWrites();
+    void bordersLoaded_data();
+    void bordersLoaded();
+    void sizeHint_data();
+    void sizeHint();
     void captionRows();
 };
 
@@ -252,6 +256,61 @@ void EditorStateTest::headerAndWatermarkWrites() {
     MyRec other = slideRecord();
     QVERIFY(s.applyTo(other, modeRules(EditorKind::Other)));
     QCOMPARE(other.AddEdgeImage, QStringLiteral("/rim/a.png"));
+}
+
+// The border each kind starts from: the record's own, or the show's album frame for the album
+// frame and for the watermark without a template.
+void EditorStateTest::bordersLoaded_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("templateOn");
+    QTest::addColumn<QString>("border");
+    const QString own = "/rim/own.png";
+    const QString album = "/frames/album.png";
+    QTest::newRow("slide") << int(EditorKind::Slide) << false << own;
+    QTest::newRow("header") << int(EditorKind::Header) << true << own;
+    QTest::newRow("kind 3") << int(EditorKind::Other) << false << own;
+    QTest::newRow("timed captions") << int(EditorKind::TimedCaption) << false << QString();
+    QTest::newRow("watermark") << int(EditorKind::Watermark) << false << album;
+    QTest::newRow("watermark, template") << int(EditorKind::Watermark) << true << QString();
+    QTest::newRow("album frame") << int(EditorKind::AlbumFrame) << true << album;
+}
+
+void EditorStateTest::bordersLoaded() {
+    MyRec rec = slideRecord();
+    rec.AddEdgeImage = "/rim/own.png";
+    ShowFacts facts;
+    facts.albumFramePicture = "/frames/album.png";
+    QFETCH(bool, templateOn);
+    facts.templateActive = templateOn;
+    QFETCH(int, kind);
+    EditorState s;
+    s.load(rec, modeRules(static_cast<EditorKind>(kind)), facts);
+    QTEST(s.edgeFileName, "border");
+}
+
+void EditorStateTest::sizeHint_data() {
+    QTest::addColumn<QList<QSize>>("sizes");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QString>("images");
+    QTest::addColumn<bool>("hint");
+    const QString caption = "|%|1&a|&|1&1&T&40&3&0&0&1&0&100&0&0&0&0&4&50";
+    const QString unticked = "|%|0&a|&|1&1&T&40&3&0&0&1&0&100&0&0&0&0&4&50";
+    const QString picture = "|%|1&/p/a.png|&|0&0&100&100&100&0&0&0&0&0&0";
+    const QList<QSize> mixed{QSize(400, 300), QSize(400, 300), QSize(1280, 1000)};
+    const QList<QSize> same{QSize(400, 300), QSize(400, 300)};
+    QTest::newRow("mixed, caption") << mixed << caption << QString() << true;
+    QTest::newRow("mixed, picture") << mixed << QString() << picture << true;
+    QTest::newRow("mixed, unticked") << mixed << unticked << QString() << false;
+    QTest::newRow("same sizes") << same << caption << picture << false;
+    QTest::newRow("no items") << QList<QSize>() << caption << QString() << false;
+}
+
+void EditorStateTest::sizeHint() {
+    QFETCH(QList<QSize>, sizes);
+    QFETCH(QString, texts);
+    QFETCH(QString, images);
+    const std::vector<QSize> items(sizes.begin(), sizes.end());
+    QTEST(needsSizeHint(items, texts, images), "hint");
 }
 
 void EditorStateTest::captionRows() {

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void resize_data();
     void resize();
     void percentsAndDrops();
+    void cutOffBands_data();
+    void cutOffBands();
 };
 
 void PreviewGeometryTest::fit_data() {
@@ -66,6 +68,15 @@ void PreviewGeometryTest::handles() {
     QCOMPARE(hitHandle(p, QPoint(6, 20)), std::nullopt);
     QCOMPARE(hitHandle(p, QPoint(33, 43)), std::optional<int>(4));
     QCOMPARE(hitHandle(p, QPoint(20, 18)), std::optional<int>(7));
+    // The dashed sides: left upper half, left lower, bottom left, bottom right, right lower,
+    // right upper, top right, top left.
+    const std::array<QRect, 8> lines{QRect(10, 25, 1, 2), QRect(10, 35, 1, 3), QRect(15, 41, 2, 1),
+                                     QRect(25, 41, 3, 1), QRect(31, 35, 1, 3), QRect(31, 25, 1, 2),
+                                     QRect(25, 20, 3, 1), QRect(15, 20, 2, 1)};
+    QCOMPARE(frameLines(p), lines);
+    // Too small a frame has handles only.
+    for (const QRect& line : frameLines(grabPoints(0, 0, 10, 10)))
+        QVERIFY(line.isEmpty());
     QVERIFY(hitBody(10, 20, 31, 41, QPoint(10, 20)));
     QVERIFY(!hitBody(10, 20, 31, 41, QPoint(31, 30)));
     QVERIFY(!hitBody(10, 20, 31, 41, QPoint(20, 41)));
@@ -113,6 +124,33 @@ void PreviewGeometryTest::percentsAndDrops() {
     QCOMPARE(droppedPosition(-40, 40, 1.0), 0);   // wholly off: back to the edge
     QCOMPARE(droppedPosition(-25, 20, 2.0), 0);
     QCOMPARE(droppedPosition(15, 20, 2.9), 44);
+}
+
+void PreviewGeometryTest::cutOffBands_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<double>("aspect");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("second");
+    // Wider than the output: left and right go; the odd pixel goes to the second band.
+    QTest::newRow("wide") << QSize(690, 345) << 16.0 / 9 << QRect(0, 0, 38, 345)
+                          << QRect(651, 0, 39, 345);
+    QTest::newRow("square output")
+        << QSize(400, 300) << 1.0 << QRect(0, 0, 50, 300) << QRect(350, 0, 50, 300);
+    // Taller than the output: top and bottom go.
+    QTest::newRow("tall") << QSize(400, 300) << 16.0 / 9 << QRect(0, 0, 400, 37)
+                          << QRect(0, 262, 400, 38);
+    QTest::newRow("same aspect") << QSize(1280, 720) << 16.0 / 9 << QRect() << QRect();
+    QTest::newRow("no aspect") << QSize(400, 300) << 0.0 << QRect() << QRect();
+    QTest::newRow("empty picture") << QSize(0, 0) << 16.0 / 9 << QRect() << QRect();
+    QTest::newRow("one pixel") << QSize(1, 1) << 16.0 / 9 << QRect() << QRect();
+}
+
+void PreviewGeometryTest::cutOffBands() {
+    QFETCH(QSize, picture);
+    QFETCH(double, aspect);
+    const std::array<QRect, 2> bands = editor::cutOffBands(picture, aspect);
+    QTEST(bands[0], "first");
+    QTEST(bands[1], "second");
 }
 
 QTEST_GUILESS_MAIN(PreviewGeometryTest)
