@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -132,8 +133,14 @@ void OptionWindow::buildWindow() {
                      buildSubtitlePage(), buildNormPage(),  buildOthersPage()};
     const char* captions[] = {"Trim",    "Text",     "Image", "Filter", "Audio",
                               "CropPad", "Subtitle", "Norm",  "Other"};
-    for (int i = 0; i < kOptionPageCount; ++i)
-        m_pages->addTab(m_pageWidgets[size_t(i)], os(captions[i]));
+    // Each page scrolls when its controls need more height than the window leaves it.
+    for (int i = 0; i < kOptionPageCount; ++i) {
+        auto* scroll = new QScrollArea(m_pages);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_pageWidgets[size_t(i)]);
+        m_pages->addTab(scroll, os(captions[i]));
+    }
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         updateControlStates();
         updateOverlayRectVisibility();
@@ -141,7 +148,7 @@ void OptionWindow::buildWindow() {
     v->addWidget(m_pages, 1);
     auto* buttons = new QHBoxLayout;
     m_btnSaveDefault = named(new QPushButton(os("SaveAsDefault"), this), "btnSaveDefault");
-    m_btnApplyAll = named(new QPushButton(tr("Apply to All"), this), "btnApplyAll");
+    m_btnApplyAll = named(new QPushButton(tx("Settings", "Applytoall"), this), "btnApplyAll");
     m_btnFinish = named(new QPushButton(os("Finish"), this), "btnFinish");
     m_btnCancel = named(new QPushButton(os("Cancel"), this), "btnCancel");
     buttons->addWidget(m_btnSaveDefault);

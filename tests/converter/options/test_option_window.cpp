@@ -638,6 +638,7 @@ private Q_SLOTS:
         t.FileName = clip;
         QVERIFY(showPlaying(w, t));
         QVERIFY(QTest::qWaitFor([&] { return w.finishButton()->isEnabled(); }, 5000));
+
         w.playButton()->click();
         QCOMPARE(w.player().state(), media::PlayState::Pause);
         w.playButton()->click();
