@@ -137,6 +137,18 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit*>(w.control("edtAudioVolume"))->text(), QString("150%"));
     }
 
+    // Every row of the text table finds its control, and the texts reach them.
+    void everyTextFindsItsControl() {
+        Folder f;
+        OptionWindow w(f.context());
+        QCOMPARE(w.textRowsWithoutControl(), QStringList());
+        QCOMPARE(w.windowTitle(), texts::tx("OutputSettings", "Title"));
+        QCOMPARE(w.findChild<QLabel*>("lblCropLeft")->text(), texts::tx("OutputSettings", "Left"));
+        QCOMPARE(qobject_cast<QComboBox*>(w.control("cmbRotate"))->itemText(1),
+                 texts::tx("OutputSettings", "Rotate1"));
+        QCOMPARE(w.findChild<QPushButton*>("btnStop")->toolTip(), texts::tx("Hint", "StopPreHint"));
+    }
+
     // Cancel keeps only the fields written at once; Finish writes the rest, carrying the
     // profile and stream choice through.
     void cancelKeepsOnlyTheAtOnceFields() {
