@@ -867,6 +867,10 @@ bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
         return screenMouse(w, event);
     if (w && (w == m_thumb || w == m_startMarker || w == m_endMarker))
         return markerMouse(w, event);
+    if (w && (w == m_edtStart || w == m_edtEnd) && event->type() == QEvent::FocusIn &&
+        (m_player->state() == media::PlayState::Play ||
+         m_player->state() == media::PlayState::Resume))
+        m_player->togglePause();
     if (w && w->objectName().startsWith(QLatin1String("edtCrop")) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn))
         m_mouseCropping = false; // typed values drive the rectangle again

@@ -47,6 +47,9 @@ QWidget* OptionWindow::buildTrimPage() {
     m_chkMergeClips->setObjectName(QStringLiteral("chbMergeOneFile"));
     m_chkMergeClips->setEnabled(false);
     g->addWidget(m_chkMergeClips, 3, 2);
+    // Typing a time pauses the preview.
+    m_edtStart->installEventFilter(this);
+    m_edtEnd->installEventFilter(this);
     connect(m_edtStart, &TimeEdit::timeLeft, this, &OptionWindow::startEdited);
     connect(m_edtEnd, &TimeEdit::timeLeft, this, &OptionWindow::endEdited);
     connect(m_edtStart, &QLineEdit::textChanged, this, &OptionWindow::timesChanged);

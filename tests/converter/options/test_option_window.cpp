@@ -660,6 +660,10 @@ private Q_SLOTS:
         QVERIFY(!w.player().isOpen());
         w.playButton()->click();
         QVERIFY(w.player().isOpen());
+        // Going into a trim time edit pauses the preview.
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(w.startEdit(), &focus);
+        QCOMPARE(w.player().state(), media::PlayState::Pause);
 
         setControlValue(w.control("trbContrast"), FieldKind::Number, "40");
         setControlValue(w.control("chkVertFlip"), FieldKind::Check, "1");
@@ -679,6 +683,7 @@ private Q_SLOTS:
 
         w.showPage(OptionPage::Norm);
         setControlValue(w.control("grpAspectRatio"), FieldKind::Index, "2");
+        QCOMPARE(w.player().aspectRatio(), double(16.0f / 9.0f));
         w.saveDefaultButton()->click();
         QCOMPARE(f.defaults.grpAspectRatioItemIndex, 2);
         QCOMPARE(ini::IniFile(f.path("Options.bvs")).readString(queue::kDefaultsSection, "102"),
