@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -874,10 +875,16 @@ bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
     if (w && w->objectName().startsWith(QLatin1String("edtCrop")) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn))
         m_mouseCropping = false; // typed values drive the rectangle again
-    if (w &&
-        (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
-         w->objectName() == QLatin1String("edtMarginV")) &&
-        event->type() == QEvent::FocusOut && !m_filling &&
+    const bool subtitleSpin = w && (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
+                                    w->objectName() == QLatin1String("edtMarginV"));
+    if (subtitleSpin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild(); // Enter moves on, as Tab does
+            return true;
+        }
+    }
+    if (subtitleSpin && event->type() == QEvent::FocusOut && !m_filling &&
         !controlValue(control("edtSubtitleFile"), FieldKind::Text).isEmpty())
         rePlay();
     return QDialog::eventFilter(watched, event);

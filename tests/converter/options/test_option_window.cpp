@@ -537,6 +537,12 @@ private Q_SLOTS:
         QCOMPARE(w.marker(TrimMarker::End)->x(), w.marker(TrimMarker::Start)->x() + 9);
         w.dragMarker(TrimMarker::Start, 1);
         QCOMPARE(w.marker(TrimMarker::Start)->x(), kStartHomeLeft);
+        // The same with the mouse on the end marker: taken and moved past the track's end.
+        QWidget* end = w.marker(TrimMarker::End);
+        sendMouse(end, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton);
+        sendMouse(end, QEvent::MouseMove, QPoint(600, 4), Qt::LeftButton);
+        sendMouse(end, QEvent::MouseButtonRelease, QPoint(600, 4), Qt::NoButton);
+        QCOMPARE(end->x(), kEndHomeLeft);
         QCOMPARE(w.startEdit()->text(), QString("00:00:00.000"));
         // Two clips make "Merge all clips" available.
         w.startEdit()->setText("00:00:01.000");
