@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -136,6 +137,12 @@ void TimeEdit::focusOutEvent(QFocusEvent* event) {
     setText(canonicalTimeText(text()));
     setModified(false);
     Q_EMIT timeLeft();
+}
+
+QLabel* captionLabel(const char* name, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
 }
 
 QString controlValue(const QWidget* c, FieldKind kind) {

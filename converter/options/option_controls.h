@@ -16,6 +16,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QLabel;
 
 namespace options {
 
@@ -86,6 +87,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+// A label named name whose text the window's text table gives.
+QLabel* captionLabel(const char* name, QWidget* parent);
 
 // The control's value in the table's text form, and the control set from one (signals run).
 QString controlValue(const QWidget* control, FieldKind kind);

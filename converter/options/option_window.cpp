@@ -7,6 +7,7 @@
 #include "platform/preview/player_view.h"
 #include "texts/texts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -14,15 +15,19 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace options {
 
@@ -71,10 +76,112 @@ template <typename W> W* named(W* w, const char* name) {
     return w;
 }
 
+QLabel* caption(const char* name, QWidget* parent) {
+    return captionLabel(name, parent);
+}
+
+enum class TextRole { Caption, Hint, Item, Tab, Title };
+struct WindowText {
+    const char* section;
+    const char* key;
+    const char* control;
+    TextRole role;
+    int item; // the list item, or the page, of Item and Tab rows
+};
+
 bool styledSubtitle(const QString& file) {
     const QString ext = QFileInfo(file).suffix().toLower();
     return ext == QLatin1String("srt") || ext == QLatin1String("ssa");
 }
+
+// The window's interface texts, one row per caption, hint, tab or list item, by the object
+// name of the control that shows it (an empty name: the window's title). updateLanguage()
+// applies them all; a test checks that every row finds its control.
+const auto kWindowTexts = std::to_array<WindowText>({
+    {"OutputSettings", "Title", "", TextRole::Caption, -1},
+    {"OutputSettings", "Inputfile", "lblInputFile", TextRole::Caption, -1},
+    {"OutputSettings", "Trim", "tabTrim", TextRole::Tab, 0},
+    {"OutputSettings", "Text", "tabAddText", TextRole::Tab, 1},
+    {"OutputSettings", "Image", "tabImage", TextRole::Tab, 2},
+    {"OutputSettings", "Filter", "tabFilter", TextRole::Tab, 3},
+    {"OutputSettings", "Audio", "TabAudio", TextRole::Tab, 4},
+    {"OutputSettings", "CropPad", "tabCropPad", TextRole::Tab, 5},
+    {"OutputSettings", "Subtitle", "tabSutitle", TextRole::Tab, 6},
+    {"OutputSettings", "Norm", "tabNorm", TextRole::Tab, 7},
+    {"OutputSettings", "Other", "tabOthers", TextRole::Tab, 8},
+    {"OutputSettings", "SaveAsDefault", "btnSaveDefault", TextRole::Caption, -1},
+    {"OutputSettings", "DefaultHint", "btnSaveDefault", TextRole::Hint, -1},
+    {"Settings", "Applytoall", "btnApplyAll", TextRole::Caption, -1},
+    {"OutputSettings", "Finish", "btnFinish", TextRole::Caption, -1},
+    {"OutputSettings", "Cancel", "btnCancel", TextRole::Caption, -1},
+    {"OutputSettings", "EnableText", "chkAddTxt", TextRole::Caption, -1},
+    {"OutputSettings", "SetFont", "btnAddTextFont", TextRole::Title, -1},
+    {"OutputSettings", "Text", "lblAddText", TextRole::Caption, -1},
+    {"OutputSettings", "Left", "lblAddTextLeft", TextRole::Caption, -1},
+    {"OutputSettings", "Top", "lblAddTextTop", TextRole::Caption, -1},
+    {"OutputSettings", "DisplayTime", "lblAddTextTime", TextRole::Caption, -1},
+    {"OutputSettings", "EnableImage", "chkAddImage", TextRole::Caption, -1},
+    {"OutputSettings", "ImageFile", "lblImageFile", TextRole::Caption, -1},
+    {"OutputSettings", "AlphaBlendValue", "lblAlphaBlend", TextRole::Caption, -1},
+    {"OutputSettings", "Left", "lblAddImageLeft", TextRole::Caption, -1},
+    {"OutputSettings", "Top", "lblAddImageTop", TextRole::Caption, -1},
+    {"OutputSettings", "TransparentColor", "lblTransparentColor", TextRole::Caption, -1},
+    {"OutputSettings", "DisplayTime", "lblAddImageTime", TextRole::Caption, -1},
+    {"OutputSettings", "Brightness", "lblBrightness", TextRole::Caption, -1},
+    {"OutputSettings", "Contrast", "lblContrast", TextRole::Caption, -1},
+    {"OutputSettings", "Saturation", "lblSaturation", TextRole::Caption, -1},
+    {"OutputSettings", "Reset", "btnReSet", TextRole::Caption, -1},
+    {"OutputSettings", "HorizontallyFlip", "chkHoriFlip", TextRole::Caption, -1},
+    {"OutputSettings", "VerticallyFlip", "chkVertFlip", TextRole::Caption, -1},
+    {"OutputSettings", "Negate", "chkNegate", TextRole::Caption, -1},
+    {"OutputSettings", "Scale", "chkScale", TextRole::Caption, -1},
+    {"OutputSettings", "Rotate", "chkRotate", TextRole::Caption, -1},
+    {"OutputSettings", "PTS", "chkSetPTS", TextRole::Caption, -1},
+    {"OutputSettings", "EnabledAdjustAudioVolume", "chkAudioVolume", TextRole::Caption, -1},
+    {"OutputSettings", "CropAddBar", "chkCropAddBar", TextRole::Caption, -1},
+    {"OutputSettings", "EnablePad", "chkPad", TextRole::Caption, -1},
+    {"OutputSettings", "UseExtCodec", "chbUseExternaDecoder", TextRole::Caption, -1},
+    {"OutputSettings", "CopyTimestamp", "chkCopyTimestamp", TextRole::Caption, -1},
+    {"OutputSettings", "CBR", "chkCBR", TextRole::Caption, -1},
+    {"OutputSettings", "ConvertToRGB32", "chkConvertToRGB32", TextRole::Caption, -1},
+    {"OutputSettings", "Rotate1", "cmbRotate", TextRole::Item, 1},
+    {"OutputSettings", "Rotate2", "cmbRotate", TextRole::Item, 2},
+    {"OutputSettings", "AudioFilter", "rgAudioFilter", TextRole::Caption, -1},
+    {"OutputSettings", "Default", "rgAudioFilter", TextRole::Item, 0},
+    {"OutputSettings", "Lchannel", "rgAudioFilter", TextRole::Item, 1},
+    {"OutputSettings", "Rchannel", "rgAudioFilter", TextRole::Item, 2},
+    {"OutputSettings", "EnableCrop", "chkCrop", TextRole::Caption, -1},
+    {"OutputSettings", "Top", "lblCropTop", TextRole::Caption, -1},
+    {"OutputSettings", "Bottom", "lblCropBottom", TextRole::Caption, -1},
+    {"OutputSettings", "Left", "lblCropLeft", TextRole::Caption, -1},
+    {"OutputSettings", "Right", "lblCropRight", TextRole::Caption, -1},
+    {"OutputSettings", "Pad", "grpPad", TextRole::Caption, -1},
+    {"OutputSettings", "EnableSubtitle", "chkEnableSubtitle", TextRole::Caption, -1},
+    {"OutputSettings", "SubtitleFile", "lblSubtitleFile", TextRole::Caption, -1},
+    {"OutputSettings", "SubtitleFontSize", "lblSubtitleFontSize", TextRole::Caption, -1},
+    {"OutputSettings", "PrimaryColor", "lblPrimaryColour", TextRole::Caption, -1},
+    {"OutputSettings", "OutlineColor", "lblOutlineColour", TextRole::Caption, -1},
+    {"OutputSettings", "MarginV", "lblMarginV", TextRole::Caption, -1},
+    {"OutputSettings", "Encoding", "lblEncoding", TextRole::Caption, -1},
+    {"OutputSettings", "SaveAsDefault", "btnSubtitleSave", TextRole::Caption, -1},
+    {"OutputSettings", "VideoNorm", "grpNorm", TextRole::Caption, -1},
+    {"OutputSettings", "Original", "grpNorm", TextRole::Item, 0},
+    {"OutputSettings", "VideoAspectRatio", "grpAspectRatio", TextRole::Caption, -1},
+    {"OutputSettings", "Original", "grpAspectRatio", TextRole::Item, 0},
+    {"OutputSettings", "AspChanged1", "cboAutoPadBlackBarOrCropLeftRight", TextRole::Item, 0},
+    {"OutputSettings", "AspChanged2", "cboAutoPadBlackBarOrCropLeftRight", TextRole::Item, 1},
+    {"OutputSettings", "AspChanged3", "cboAutoPadBlackBarOrCropLeftRight", TextRole::Item, 2},
+    {"OutputSettings", "AspChanged", "lblAutoPad", TextRole::Caption, -1},
+    {"OutputSettings", "StartTime", "lblStartTime", TextRole::Caption, -1},
+    {"OutputSettings", "EndTime", "lblEndTime", TextRole::Caption, -1},
+    {"OutputSettings", "EnableTrim", "chkCutClip", TextRole::Caption, -1},
+    {"OutputSettings", "AddClip", "btnAddClip", TextRole::Caption, -1},
+    {"OutputSettings", "ModifyClip", "btnModifyClip", TextRole::Caption, -1},
+    {"OutputSettings", "DeleteClip", "btnDeleteClip", TextRole::Caption, -1},
+    {"OutputSettings", "MergeAllClips", "chbMergeOneFile", TextRole::Caption, -1},
+    {"Hint", "PlayHint", "btnPlay", TextRole::Hint, -1},
+    {"Hint", "StopPreHint", "btnStop", TextRole::Hint, -1},
+});
 
 } // namespace
 
@@ -120,7 +227,7 @@ void OptionWindow::buildWindow() {
     v->setContentsMargins(6, 4, 6, 4);
     v->setSpacing(3);
     auto* inputRow = new QHBoxLayout;
-    inputRow->addWidget(new QLabel(os("Inputfile"), this));
+    inputRow->addWidget(caption("lblInputFile", this));
     m_edtInput = named(new QLineEdit(this), "edtInputFile");
     m_edtInput->setReadOnly(true);
     inputRow->addWidget(m_edtInput);
@@ -130,20 +237,28 @@ void OptionWindow::buildWindow() {
     m_pageWidgets = {buildTrimPage(),     buildTextPage(),  buildImagePage(),
                      buildFilterPage(),   buildAudioPage(), buildCropPage(),
                      buildSubtitlePage(), buildNormPage(),  buildOthersPage()};
-    const char* captions[] = {"Trim",    "Text",     "Image", "Filter", "Audio",
-                              "CropPad", "Subtitle", "Norm",  "Other"};
+    const char* pageNames[] = {"tabTrim",    "tabAddText", "tabImage", "tabFilter", "TabAudio",
+                               "tabCropPad", "tabSutitle", "tabNorm",  "tabOthers"};
     for (int i = 0; i < kOptionPageCount; ++i)
-        m_pages->addTab(m_pageWidgets[size_t(i)], os(captions[i]));
+        m_pageWidgets[size_t(i)]->setObjectName(QLatin1String(pageNames[i]));
+    // Each page scrolls when its controls need more height than the window leaves it.
+    for (int i = 0; i < kOptionPageCount; ++i) {
+        auto* scroll = new QScrollArea(m_pages);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(m_pageWidgets[size_t(i)]);
+        m_pages->addTab(scroll, QString());
+    }
     connect(m_pages, &QTabWidget::currentChanged, this, [this] {
         updateControlStates();
         updateOverlayRectVisibility();
     });
     v->addWidget(m_pages, 1);
     auto* buttons = new QHBoxLayout;
-    m_btnSaveDefault = named(new QPushButton(os("SaveAsDefault"), this), "btnSaveDefault");
-    m_btnApplyAll = named(new QPushButton(tr("Apply to All"), this), "btnApplyAll");
-    m_btnFinish = named(new QPushButton(os("Finish"), this), "btnFinish");
-    m_btnCancel = named(new QPushButton(os("Cancel"), this), "btnCancel");
+    m_btnSaveDefault = named(new QPushButton(this), "btnSaveDefault");
+    m_btnApplyAll = named(new QPushButton(this), "btnApplyAll");
+    m_btnFinish = named(new QPushButton(this), "btnFinish");
+    m_btnCancel = named(new QPushButton(this), "btnCancel");
     buttons->addWidget(m_btnSaveDefault);
     buttons->addWidget(m_btnApplyAll);
     buttons->addStretch(1);
@@ -166,30 +281,30 @@ void OptionWindow::buildWindow() {
 
 QWidget* OptionWindow::buildTextPage() {
     auto* page = new QWidget;
-    auto* box = named(new QGroupBox(os("EnableText"), page), "chkAddTxt");
+    auto* box = named(new QGroupBox(page), "chkAddTxt");
     box->setCheckable(true);
     auto* f = new QFormLayout(box);
     auto* row = new QHBoxLayout;
     row->addWidget(edit("edtAddText", box), 1);
     auto* font = named(new FontButton(box), "btnAddTextFont");
-    font->dialogTitle = os("SetFont");
     row->addWidget(font);
-    f->addRow(os("Text"), row);
+    f->addRow(caption("lblAddText", box), row);
     auto* pos = new QHBoxLayout;
     pos->addWidget(spin("sEdAddTextLeft", -10000, 10000, box));
+    pos->addWidget(caption("lblAddTextTop", box));
     pos->addWidget(spin("sEdAddTextTop", -10000, 10000, box));
-    f->addRow(os("Left") + QLatin1Char('/') + os("Top"), pos);
+    f->addRow(caption("lblAddTextLeft", box), pos);
     auto* times = new QHBoxLayout;
     times->addWidget(timeEdit("edtAddTextStartTime", box));
     times->addWidget(timeEdit("edtAddTextEndTime", box));
-    f->addRow(os("DisplayTime"), times);
+    f->addRow(caption("lblAddTextTime", box), times);
     (new QVBoxLayout(page))->addWidget(box);
     return page;
 }
 
 QWidget* OptionWindow::buildImagePage() {
     auto* page = new QWidget;
-    auto* box = named(new QGroupBox(os("EnableImage"), page), "chkAddImage");
+    auto* box = named(new QGroupBox(page), "chkAddImage");
     box->setCheckable(true);
     auto* f = new QFormLayout(box);
     auto* row = new QHBoxLayout;
@@ -198,18 +313,19 @@ QWidget* OptionWindow::buildImagePage() {
     row->addWidget(file, 1);
     m_btnImageBrowse = named(new QPushButton(QStringLiteral("..."), box), "btnAddImageBrower");
     row->addWidget(m_btnImageBrowse);
-    f->addRow(os("ImageFile"), row);
-    f->addRow(os("AlphaBlendValue"), spin("edtAlphaBlendValue", 0, 255, box));
+    f->addRow(caption("lblImageFile", box), row);
+    f->addRow(caption("lblAlphaBlend", box), spin("edtAlphaBlendValue", 0, 255, box));
     auto* pos = new QHBoxLayout;
     pos->addWidget(spin("sEdAddImageLeft", 0, 10000, box));
+    pos->addWidget(caption("lblAddImageTop", box));
     pos->addWidget(spin("sEdAddImageTop", 0, 10000, box));
-    f->addRow(os("Left") + QLatin1Char('/') + os("Top"), pos);
-    f->addRow(os("TransparentColor"),
+    f->addRow(caption("lblAddImageLeft", box), pos);
+    f->addRow(caption("lblTransparentColor", box),
               named(new ColourButton(0xFFFFFF, box), "btnTransparentColor"));
     auto* times = new QHBoxLayout;
     times->addWidget(timeEdit("edtAddImgStartTime", box));
     times->addWidget(timeEdit("edtAddImgEndTime", box));
-    f->addRow(os("DisplayTime"), times);
+    f->addRow(caption("lblAddImageTime", box), times);
     (new QVBoxLayout(page))->addWidget(box);
     connect(m_btnImageBrowse, &QPushButton::clicked, this, [this] {
         if (!m_ctx.chooseFile)
@@ -227,28 +343,28 @@ QWidget* OptionWindow::buildImagePage() {
 QWidget* OptionWindow::buildFilterPage() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
-    g->addWidget(new QLabel(os("Brightness"), page), 0, 0);
+    g->addWidget(caption("lblBrightness", page), 0, 0);
     g->addWidget(pictureSlider("trbBrightness", page), 0, 1);
-    g->addWidget(new QLabel(os("Contrast"), page), 1, 0);
+    g->addWidget(caption("lblContrast", page), 1, 0);
     g->addWidget(pictureSlider("trbContrast", page), 1, 1);
-    g->addWidget(new QLabel(os("Saturation"), page), 2, 0);
+    g->addWidget(caption("lblSaturation", page), 2, 0);
     g->addWidget(pictureSlider("trbSaturation", page), 2, 1);
-    m_btnReset = named(new QPushButton(os("Reset"), page), "btnReSet");
+    m_btnReset = named(new QPushButton(page), "btnReSet");
     g->addWidget(m_btnReset, 3, 1, Qt::AlignLeft);
-    g->addWidget(check("chkHoriFlip", os("HorizontallyFlip"), page), 0, 2);
-    g->addWidget(check("chkVertFlip", os("VerticallyFlip"), page), 1, 2);
-    g->addWidget(check("chkNegate", os("Negate"), page), 2, 2);
+    g->addWidget(check("chkHoriFlip", QString(), page), 0, 2);
+    g->addWidget(check("chkVertFlip", QString(), page), 1, 2);
+    g->addWidget(check("chkNegate", QString(), page), 2, 2);
     auto* rotate = named(new QComboBox(page), "cmbRotate");
-    rotate->addItems({QStringLiteral("0°"), os("Rotate1"), os("Rotate2")});
+    rotate->addItems({QStringLiteral("0°"), QString(), QString()});
     g->addWidget(rotate, 3, 2);
     // Switches the conversion honours but the page never shows.
     auto* hidden = new QWidget(page);
     auto* h = new QHBoxLayout(hidden);
-    h->addWidget(check("chkScale", os("Scale"), hidden));
+    h->addWidget(check("chkScale", QString(), hidden));
     h->addWidget(edit("edtScale", hidden));
-    h->addWidget(check("chkRotate", os("Rotate"), hidden));
+    h->addWidget(check("chkRotate", QString(), hidden));
     h->addWidget(edit("edtRotate", hidden));
-    h->addWidget(check("chkSetPTS", os("PTS"), hidden));
+    h->addWidget(check("chkSetPTS", QString(), hidden));
     h->addWidget(edit("edtSetPTS", hidden));
     hidden->hide();
     connect(m_btnReset, &QPushButton::clicked, this, &OptionWindow::resetPicture);
@@ -258,12 +374,11 @@ QWidget* OptionWindow::buildFilterPage() {
 QWidget* OptionWindow::buildAudioPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto* channel = named(new ChoiceGroup(os("AudioFilter"),
-                                          {os("Default"), os("Lchannel"), os("Rchannel")}, 3, page),
+    auto* channel = named(new ChoiceGroup(QString(), {QString(), QString(), QString()}, 3, page),
                           "rgAudioFilter");
     v->addWidget(channel);
     auto* row = new QHBoxLayout;
-    auto* volumeCheck = check("chkAudioVolume", os("EnabledAdjustAudioVolume"), page);
+    auto* volumeCheck = check("chkAudioVolume", QString(), page);
     row->addWidget(volumeCheck);
     auto* volume = edit("edtAudioVolume", page);
     volume->setToolTip(QStringLiteral("256"));
@@ -301,16 +416,16 @@ QWidget* OptionWindow::buildAudioPage() {
 QWidget* OptionWindow::buildCropPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
-    auto* box = named(new QGroupBox(os("EnableCrop"), page), "chkCrop");
+    auto* box = named(new QGroupBox(page), "chkCrop");
     box->setCheckable(true);
     auto* g = new QGridLayout(box);
-    const std::pair<const char*, const char*> sides[] = {{"edtCropTop", "Top"},
-                                                         {"edtCropBottom", "Bottom"},
-                                                         {"edtCropLeft", "Left"},
-                                                         {"edtCropRight", "Right"}};
+    const std::pair<const char*, const char*> sides[] = {{"edtCropTop", "lblCropTop"},
+                                                         {"edtCropBottom", "lblCropBottom"},
+                                                         {"edtCropLeft", "lblCropLeft"},
+                                                         {"edtCropRight", "lblCropRight"}};
     int i = 0;
     for (const auto& [name, label] : sides) {
-        g->addWidget(new QLabel(os(label), box), i / 2, (i % 2) * 2);
+        g->addWidget(caption(label, box), i / 2, (i % 2) * 2);
         QSpinBox* s = spin(name, 0, 2000, box);
         g->addWidget(s, i / 2, (i % 2) * 2 + 1);
         connect(s, &QSpinBox::valueChanged, this, [this] {
@@ -320,12 +435,12 @@ QWidget* OptionWindow::buildCropPage() {
         s->installEventFilter(this);
         ++i;
     }
-    g->addWidget(check("chkCropAddBar", os("CropAddBar"), box), 2, 0, 1, 4);
+    g->addWidget(check("chkCropAddBar", QString(), box), 2, 0, 1, 4);
     v->addWidget(box);
     // The pad group is kept for the defaults and Apply to All but not shown.
-    auto* pad = new QGroupBox(os("Pad"), page);
+    auto* pad = named(new QGroupBox(page), "grpPad");
     auto* p = new QHBoxLayout(pad);
-    p->addWidget(check("chkPad", os("EnablePad"), pad));
+    p->addWidget(check("chkPad", QString(), pad));
     for (const char* name : {"edtPadTop", "edtPadBottom", "edtPadLeft", "edtPadRight"})
         p->addWidget(edit(name, pad));
     pad->hide();
@@ -344,7 +459,7 @@ QWidget* OptionWindow::buildCropPage() {
 
 QWidget* OptionWindow::buildSubtitlePage() {
     auto* page = new QWidget;
-    auto* box = named(new QGroupBox(os("EnableSubtitle"), page), "chkEnableSubtitle");
+    auto* box = named(new QGroupBox(page), "chkEnableSubtitle");
     box->setCheckable(true);
     auto* f = new QFormLayout(box);
     auto* row = new QHBoxLayout;
@@ -353,19 +468,19 @@ QWidget* OptionWindow::buildSubtitlePage() {
     row->addWidget(file, 1);
     m_btnSubtitleBrowse = named(new QPushButton(QStringLiteral("..."), box), "btnOpenSubtitleFile");
     row->addWidget(m_btnSubtitleBrowse);
-    f->addRow(os("SubtitleFile"), row);
-    f->addRow(os("SubtitleFontSize"), spin("EdtSubtitleFontSize", 8, 500, box));
+    f->addRow(caption("lblSubtitleFile", box), row);
+    f->addRow(caption("lblSubtitleFontSize", box), spin("EdtSubtitleFontSize", 8, 500, box));
     auto* primary = named(new ColourButton(0x0000FF, box), "btnPrimaryColour");
     auto* outline = named(new ColourButton(0xFFFFFF, box), "btnOutlineColour");
-    f->addRow(os("PrimaryColor"), primary);
-    f->addRow(os("OutlineColor"), outline);
-    f->addRow(os("MarginV"), spin("edtMarginV", 1, 3000, box));
+    f->addRow(caption("lblPrimaryColour", box), primary);
+    f->addRow(caption("lblOutlineColour", box), outline);
+    f->addRow(caption("lblMarginV", box), spin("edtMarginV", 1, 3000, box));
     auto* encoding = named(new QComboBox(box), "cbxEncoding");
     for (const CharacterSet& c : characterSets())
         encoding->addItem(QLatin1String(c.name));
-    f->addRow(os("Encoding"), encoding);
+    f->addRow(caption("lblEncoding", box), encoding);
     // The page's own save stays usable with the group off.
-    m_btnSubtitleSave = named(new QPushButton(os("SaveAsDefault"), page), "btnSubtitleSave");
+    m_btnSubtitleSave = named(new QPushButton(page), "btnSubtitleSave");
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(box);
     pageLayout->addWidget(m_btnSubtitleSave, 0, Qt::AlignRight);
@@ -408,16 +523,15 @@ QWidget* OptionWindow::buildSubtitlePage() {
 QWidget* OptionWindow::buildNormPage() {
     auto* page = new QWidget;
     auto* h = new QHBoxLayout(page);
-    h->addWidget(named(
-        new ChoiceGroup(os("VideoNorm"),
-                        {os("Original"), QStringLiteral("PAL"), QStringLiteral("NTSC")}, 1, page),
-        "grpNorm"));
-    auto* aspect =
-        named(new ChoiceGroup(os("VideoAspectRatio"),
-                              {os("Original"), QStringLiteral("4:3"), QStringLiteral("16:9"),
-                               QStringLiteral("37:20"), QStringLiteral("47:20")},
+    h->addWidget(
+        named(new ChoiceGroup(QString(), {QString(), QStringLiteral("PAL"), QStringLiteral("NTSC")},
                               1, page),
-              "grpAspectRatio");
+              "grpNorm"));
+    auto* aspect = named(new ChoiceGroup(QString(),
+                                         {QString(), QStringLiteral("4:3"), QStringLiteral("16:9"),
+                                          QStringLiteral("37:20"), QStringLiteral("47:20")},
+                                         1, page),
+                         "grpAspectRatio");
     h->addWidget(aspect);
     connect(aspect, &ChoiceGroup::currentIndexChanged, this, [this](int item) {
         static constexpr float kRatios[] = {0.0f, 4.0f / 3.0f, 16.0f / 9.0f, 1.85f, 2.35f};
@@ -431,14 +545,14 @@ QWidget* OptionWindow::buildOthersPage() {
     auto* page = new QWidget;
     auto* f = new QFormLayout(page);
     auto* fit = named(new QComboBox(page), "cboAutoPadBlackBarOrCropLeftRight");
-    fit->addItems({os("AspChanged1"), os("AspChanged2"), os("AspChanged3")});
-    auto* fitLabel = named(new QLabel(os("AspChanged"), page), "lblAutoPad");
+    fit->addItems({QString(), QString(), QString()});
+    auto* fitLabel = named(new QLabel(page), "lblAutoPad");
     f->addRow(fitLabel, fit);
-    auto* external = check("chbUseExternaDecoder", os("UseExtCodec"), page);
+    auto* external = check("chbUseExternaDecoder", QString(), page);
     f->addRow(external);
-    f->addRow(check("chkCopyTimestamp", os("CopyTimestamp"), page));
-    f->addRow(check("chkCBR", os("CBR"), page));
-    f->addRow(check("chkConvertToRGB32", os("ConvertToRGB32"), page));
+    f->addRow(check("chkCopyTimestamp", QString(), page));
+    f->addRow(check("chkCBR", QString(), page));
+    f->addRow(check("chkConvertToRGB32", QString(), page));
     // Only the user's own changes reopen the preview.
     connect(external, &QCheckBox::clicked, this, [this] { rePlay(); });
     connect(fit, &QComboBox::activated, this, [this] {
@@ -497,10 +611,48 @@ void OptionWindow::bindTable() {
 }
 
 void OptionWindow::updateLanguage() {
-    setWindowTitle(os("Title"));
-    m_btnPlay->setToolTip(tx("Hint", "PlayHint"));
-    m_btnStop->setToolTip(tx("Hint", "StopPreHint"));
-    m_btnSaveDefault->setToolTip(os("DefaultHint"));
+    for (const WindowText& row : kWindowTexts) {
+        const QString text = tx(row.section, row.key);
+        QWidget* c = *row.control ? control(row.control) : this;
+        if (!c)
+            continue;
+        switch (row.role) {
+        case TextRole::Caption:
+            if (c == this)
+                setWindowTitle(text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(c))
+                b->setText(text);
+            else if (auto* g = qobject_cast<QGroupBox*>(c))
+                g->setTitle(text);
+            else if (auto* l = qobject_cast<QLabel*>(c))
+                l->setText(text);
+            break;
+        case TextRole::Hint:
+            c->setToolTip(text);
+            break;
+        case TextRole::Item:
+            if (auto* b = qobject_cast<QComboBox*>(c))
+                b->setItemText(row.item, text);
+            else if (auto* g = qobject_cast<ChoiceGroup*>(c))
+                g->setItemText(row.item, text);
+            break;
+        case TextRole::Tab:
+            m_pages->setTabText(row.item, text);
+            break;
+        case TextRole::Title:
+            if (auto* f = qobject_cast<FontButton*>(c))
+                f->dialogTitle = text;
+            break;
+        }
+    }
+}
+
+QStringList OptionWindow::textRowsWithoutControl() const {
+    QStringList missing;
+    for (const WindowText& row : kWindowTexts)
+        if (*row.control && !control(row.control))
+            missing << QLatin1String(row.control);
+    return missing;
 }
 
 QWidget* OptionWindow::control(const char* name) const {
@@ -716,13 +868,23 @@ bool OptionWindow::eventFilter(QObject* watched, QEvent* event) {
         return screenMouse(w, event);
     if (w && (w == m_thumb || w == m_startMarker || w == m_endMarker))
         return markerMouse(w, event);
+    if (w && (w == m_edtStart || w == m_edtEnd) && event->type() == QEvent::FocusIn &&
+        (m_player->state() == media::PlayState::Play ||
+         m_player->state() == media::PlayState::Resume))
+        m_player->togglePause();
     if (w && w->objectName().startsWith(QLatin1String("edtCrop")) &&
         (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn))
         m_mouseCropping = false; // typed values drive the rectangle again
-    if (w &&
-        (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
-         w->objectName() == QLatin1String("edtMarginV")) &&
-        event->type() == QEvent::FocusOut && !m_filling &&
+    const bool subtitleSpin = w && (w->objectName() == QLatin1String("EdtSubtitleFontSize") ||
+                                    w->objectName() == QLatin1String("edtMarginV"));
+    if (subtitleSpin && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild(); // Enter moves on, as Tab does
+            return true;
+        }
+    }
+    if (subtitleSpin && event->type() == QEvent::FocusOut && !m_filling &&
         !controlValue(control("edtSubtitleFile"), FieldKind::Text).isEmpty())
         rePlay();
     return QDialog::eventFilter(watched, event);

@@ -133,6 +133,8 @@ public:
     QPushButton* imageBrowseButton() const { return m_btnImageBrowse; }
     QPushButton* subtitleBrowseButton() const { return m_btnSubtitleBrowse; }
     const ClipList& clipList() const { return m_clips; }
+    // The object names of the text table's rows that name no control (a misspelt name).
+    QStringList textRowsWithoutControl() const;
 
     // The trim page's marker drag (x in slider pixels), as the slider's drag handler runs it.
     void dragMarker(TrimMarker which, int x, int grabX = 0);

@@ -28,6 +28,7 @@ bool ticked(const QWidget* c) {
 
 QWidget* OptionWindow::buildPreviewPanel() {
     m_previewPanel = new QWidget(this);
+    m_previewPanel->setFixedHeight(300 + 42);
     auto* v = new QVBoxLayout(m_previewPanel);
     v->setContentsMargins(22, 0, 22, 0);
     v->setSpacing(2);
@@ -59,9 +60,9 @@ QWidget* OptionWindow::buildPreviewPanel() {
     m_cropRect->setCursor(Qt::SizeAllCursor);
 
     auto* row = new QHBoxLayout;
-    m_btnPlay = new QPushButton(tr("Play"), m_previewPanel);
+    m_btnPlay = new QPushButton(m_previewPanel);
     m_btnPlay->setObjectName(QStringLiteral("btnPlay"));
-    m_btnStop = new QPushButton(tr("Stop"), m_previewPanel);
+    m_btnStop = new QPushButton(m_previewPanel);
     m_btnStop->setObjectName(QStringLiteral("btnStop"));
     row->addWidget(m_btnPlay);
     row->addWidget(m_btnStop);
@@ -258,7 +259,6 @@ void OptionWindow::stateChanged(media::PlayState state) {
     case media::PlayState::Pause:
     case media::PlayState::Step:
     case media::PlayState::Stop:
-        m_btnPlay->setText(tr("Play"));
         m_btnPlay->setIcon(m_playIcon);
         m_btnPlay->setToolTip(texts::tx("Hint", "PlayHint"));
         break;
@@ -272,7 +272,6 @@ void OptionWindow::stateChanged(media::PlayState state) {
         break;
     case media::PlayState::Play:
     case media::PlayState::Resume:
-        m_btnPlay->setText(tr("Pause"));
         m_btnPlay->setIcon(m_pauseIcon);
         m_btnPlay->setToolTip(texts::tx("Hint", "PausePreHint"));
         break;

@@ -18,23 +18,23 @@ namespace options {
 QWidget* OptionWindow::buildTrimPage() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
-    g->addWidget(new QLabel(texts::tx("OutputSettings", "StartTime"), page), 0, 0);
+    g->addWidget(captionLabel("lblStartTime", page), 0, 0);
     m_edtStart = new TimeEdit(page);
     m_edtStart->setObjectName(QStringLiteral("edtStartTime"));
     g->addWidget(m_edtStart, 0, 1);
-    g->addWidget(new QLabel(texts::tx("OutputSettings", "EndTime"), page), 1, 0);
+    g->addWidget(captionLabel("lblEndTime", page), 1, 0);
     m_edtEnd = new TimeEdit(page);
     m_edtEnd->setObjectName(QStringLiteral("edtEndTime"));
     g->addWidget(m_edtEnd, 1, 1);
-    auto* cut = new QCheckBox(texts::tx("OutputSettings", "EnableTrim"), page);
+    auto* cut = new QCheckBox(page);
     cut->setObjectName(QStringLiteral("chkCutClip"));
     cut->hide();
     m_lstClips = new QListWidget(page);
     m_lstClips->setObjectName(QStringLiteral("lbClipList"));
     g->addWidget(m_lstClips, 0, 2, 3, 1);
-    m_btnAddClip = new QPushButton(texts::tx("OutputSettings", "AddClip"), page);
-    m_btnModifyClip = new QPushButton(texts::tx("OutputSettings", "ModifyClip"), page);
-    m_btnDeleteClip = new QPushButton(texts::tx("OutputSettings", "DeleteClip"), page);
+    m_btnAddClip = new QPushButton(page);
+    m_btnModifyClip = new QPushButton(page);
+    m_btnDeleteClip = new QPushButton(page);
     m_btnAddClip->setObjectName(QStringLiteral("btnAddClip"));
     m_btnModifyClip->setObjectName(QStringLiteral("btnModifyClip"));
     m_btnDeleteClip->setObjectName(QStringLiteral("btnDeleteClip"));
@@ -43,10 +43,13 @@ QWidget* OptionWindow::buildTrimPage() {
     g->addWidget(m_btnAddClip, 0, 3);
     g->addWidget(m_btnModifyClip, 1, 3);
     g->addWidget(m_btnDeleteClip, 2, 3);
-    m_chkMergeClips = new QCheckBox(texts::tx("OutputSettings", "MergeAllClips"), page);
+    m_chkMergeClips = new QCheckBox(page);
     m_chkMergeClips->setObjectName(QStringLiteral("chbMergeOneFile"));
     m_chkMergeClips->setEnabled(false);
     g->addWidget(m_chkMergeClips, 3, 2);
+    // Typing a time pauses the preview.
+    m_edtStart->installEventFilter(this);
+    m_edtEnd->installEventFilter(this);
     connect(m_edtStart, &TimeEdit::timeLeft, this, &OptionWindow::startEdited);
     connect(m_edtEnd, &TimeEdit::timeLeft, this, &OptionWindow::endEdited);
     connect(m_edtStart, &QLineEdit::textChanged, this, &OptionWindow::timesChanged);

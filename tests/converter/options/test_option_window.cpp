@@ -137,6 +137,18 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLineEdit*>(w.control("edtAudioVolume"))->text(), QString("150%"));
     }
 
+    // Every row of the text table finds its control, and the texts reach them.
+    void everyTextFindsItsControl() {
+        Folder f;
+        OptionWindow w(f.context());
+        QCOMPARE(w.textRowsWithoutControl(), QStringList());
+        QCOMPARE(w.windowTitle(), texts::tx("OutputSettings", "Title"));
+        QCOMPARE(w.findChild<QLabel*>("lblCropLeft")->text(), texts::tx("OutputSettings", "Left"));
+        QCOMPARE(qobject_cast<QComboBox*>(w.control("cmbRotate"))->itemText(1),
+                 texts::tx("OutputSettings", "Rotate1"));
+        QCOMPARE(w.findChild<QPushButton*>("btnStop")->toolTip(), texts::tx("Hint", "StopPreHint"));
+    }
+
     // Cancel keeps only the fields written at once; Finish writes the rest, carrying the
     // profile and stream choice through.
     void cancelKeepsOnlyTheAtOnceFields() {
@@ -525,6 +537,12 @@ private Q_SLOTS:
         QCOMPARE(w.marker(TrimMarker::End)->x(), w.marker(TrimMarker::Start)->x() + 9);
         w.dragMarker(TrimMarker::Start, 1);
         QCOMPARE(w.marker(TrimMarker::Start)->x(), kStartHomeLeft);
+        // The same with the mouse on the end marker: taken and moved past the track's end.
+        QWidget* end = w.marker(TrimMarker::End);
+        sendMouse(end, QEvent::MouseButtonPress, QPoint(4, 4), Qt::LeftButton);
+        sendMouse(end, QEvent::MouseMove, QPoint(600, 4), Qt::LeftButton);
+        sendMouse(end, QEvent::MouseButtonRelease, QPoint(600, 4), Qt::NoButton);
+        QCOMPARE(end->x(), kEndHomeLeft);
         QCOMPARE(w.startEdit()->text(), QString("00:00:00.000"));
         // Two clips make "Merge all clips" available.
         w.startEdit()->setText("00:00:01.000");
@@ -638,6 +656,7 @@ private Q_SLOTS:
         t.FileName = clip;
         QVERIFY(showPlaying(w, t));
         QVERIFY(QTest::qWaitFor([&] { return w.finishButton()->isEnabled(); }, 5000));
+
         w.playButton()->click();
         QCOMPARE(w.player().state(), media::PlayState::Pause);
         w.playButton()->click();
@@ -647,6 +666,10 @@ private Q_SLOTS:
         QVERIFY(!w.player().isOpen());
         w.playButton()->click();
         QVERIFY(w.player().isOpen());
+        // Going into a trim time edit pauses the preview.
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(w.startEdit(), &focus);
+        QCOMPARE(w.player().state(), media::PlayState::Pause);
 
         setControlValue(w.control("trbContrast"), FieldKind::Number, "40");
         setControlValue(w.control("chkVertFlip"), FieldKind::Check, "1");
@@ -666,6 +689,7 @@ private Q_SLOTS:
 
         w.showPage(OptionPage::Norm);
         setControlValue(w.control("grpAspectRatio"), FieldKind::Index, "2");
+        QCOMPARE(w.player().aspectRatio(), double(16.0f / 9.0f));
         w.saveDefaultButton()->click();
         QCOMPARE(f.defaults.grpAspectRatioItemIndex, 2);
         QCOMPARE(ini::IniFile(f.path("Options.bvs")).readString(queue::kDefaultsSection, "102"),
