@@ -11,6 +11,11 @@
 //   queue-bench dvd mpeg4|h264 OUTDIR SOURCE TITLE
 //       adds a DVD source (folder or ISO image) as the converter does and converts its title
 //       TITLE (from 1) alone, the way run converts files.
+//   queue-bench subtitles mpeg4|h264 OUTDIR FILE SRT
+//       converts FILE with SRT burnt in, through the encoder script the run writes.
+//   queue-bench merge mpeg4|h264 OUTDIR TRIMUS FILE...
+//       merges the files into one group, the first trimmed to its first TRIMUS microseconds
+//       (so the group goes through its merge script), and converts the group.
 //
 // The profiles: 1280x720 MPEG-4 (mpeg4) at 4000 kbit/s, or H.264 at 2500 kbit/s with the x264
 // "veryfast" preset (as the task's extra options), both with AAC 128 kbit/s in MP4.
@@ -18,9 +23,14 @@
 #include "converter/queue/add_files.h"
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/dvd_titles.h"
+#include "converter/queue/merging.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
 #include "platform/media/encoder.h"
+#include "platform/media/resolver_chain.h"
+#include "platform/script/script_input.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -90,18 +100,27 @@ int printOptions(const QString& kind, const QString& outDir, const QString& file
 }
 
 int runQueue(TaskQueue& queue, AddContext& ctx, int encoders) {
-    ConversionRunner runner(
-        queue, [] { return media::createEncoder(std::make_shared<dvd::InputResolver>()); });
+    // The run's scripts are read by the script reader, disc titles by the DVD layer.
+    const QString temp = ctx.outputFolder + QStringLiteral(".bench-temp/");
+    auto resolvers = std::make_shared<media::InputResolverChain>();
+    resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
+    resolvers->add(std::make_shared<dvd::InputResolver>());
+    ConversionRunner runner(queue, [resolvers] { return media::createEncoder(resolvers); });
     QObject::connect(&runner, &ConversionRunner::runFinished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     ConversionRunner::StartOptions start;
     start.encoders = encoders;
     start.options = ctx.options;
+    start.scripts.programFolder = QCoreApplication::applicationDirPath() + u'/';
+    start.scripts.tempFolder = temp;
+    start.scripts.memoryMaxMiB = 64;
+    start.indexFile = script::prepareIndexFile;
     if (!runner.start(start)) {
         std::fprintf(stderr, "queue-bench: the run did not start\n");
         return 1;
     }
     QCoreApplication::exec();
+    QDir(temp).removeRecursively();
     bool allDone = true;
     // The ticked tasks are the ones the run converts.
     for (QueueNode* task : queue.checkedTasks()) {
@@ -155,6 +174,45 @@ int runDvdTitle(const QString& kind, const QString& outDir, const QString& sourc
     return runQueue(queue, ctx, 1);
 }
 
+int runSubtitles(const QString& kind, const QString& outDir, const QString& file,
+                 const QString& srt) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    QueueNode* node = addTask(queue, kind, file, ctx);
+    if (!node)
+        return 1;
+    node->rec.OutFileSet->SubtitleEnabled = true;
+    node->rec.OutFileSet->SubtitleFile = srt;
+    return runQueue(queue, ctx, 1);
+}
+
+int runMerge(const QString& kind, const QString& outDir, int64_t trimUs, const QStringList& files) {
+    TaskQueue queue;
+    NodeCounters counters;
+    AddContext ctx = contextFor(kind, outDir, counters);
+    for (const QString& f : files)
+        if (!addTask(queue, kind, f, ctx))
+            return 1;
+    OutFileSet& first = *queue.topLevel(0)->rec.OutFileSet;
+    first.chkCutClipChecked = true;
+    first.trcPreviewSelStart = 0;
+    first.trcPreviewSelEnd = trimUs;
+    queue.topLevel(0)->rec.InputLength = double(trimUs);
+    MergeContext merge;
+    merge.profile = ctx.profile;
+    merge.outputFolder = ctx.outputFolder;
+    int mergeCount = 0;
+    const MergeOutcome made = mergeAllFiles(queue, mergeCount, counters, merge);
+    if (!made.group) {
+        std::fprintf(stderr, "queue-bench: the files were not merged\n");
+        return 1;
+    }
+    if (kind == QLatin1String("h264"))
+        made.group->rec.OutFileSet->MyExtOptions = QStringLiteral(" -preset veryfast");
+    return runQueue(queue, ctx, 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -168,8 +226,14 @@ int main(int argc, char** argv) {
         return runFiles(args[2], args[3].toInt(), args[4], args.mid(5));
     if (args.size() == 6 && args[1] == QLatin1String("dvd"))
         return runDvdTitle(args[2], args[3], args[4], args[5].toInt());
+    if (args.size() == 6 && args[1] == QLatin1String("subtitles"))
+        return runSubtitles(args[2], args[3], args[4], args[5]);
+    if (args.size() >= 7 && args[1] == QLatin1String("merge"))
+        return runMerge(args[2], args[3], args[4].toLongLong(), args.mid(5));
     std::fprintf(stderr, "usage: queue-bench options mpeg4|h264 OUTDIR FILE\n"
                          "       queue-bench run mpeg4|h264 ENCODERS OUTDIR FILE...\n"
-                         "       queue-bench dvd mpeg4|h264 OUTDIR SOURCE TITLE\n");
+                         "       queue-bench dvd mpeg4|h264 OUTDIR SOURCE TITLE\n"
+                         "       queue-bench subtitles mpeg4|h264 OUTDIR FILE SRT\n"
+                         "       queue-bench merge mpeg4|h264 OUTDIR TRIMUS FILE...\n");
     return 2;
 }

@@ -2,8 +2,10 @@
 // at test time, their input names and facts, the stream choosers' rules, refused sources, and
 // a title converted with the options the converter builds for it.
 
+#include "converter/queue/conversion_runner.h"
 #include "converter/queue/dvd_titles.h"
 #include "converter/queue/encoder_options.h"
+#include "converter/queue/merging.h"
 #include "option_cases.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
@@ -230,6 +232,41 @@ private Q_SLOTS:
         QVERIFY2(std::abs(length * 1e6 - chapter2->rec.Length) <= 1e6 / 29.97 + 1e3,
                  qPrintable(QString::number(length)));
         QCOMPARE(testsupport::streamOf(probe, "audio").value("channels").toInt(), 2);
+    }
+
+    // A DVD title and a file merged: the encoder joins them itself, and the output lasts both.
+    void titleAndFileMerged() {
+        TaskQueue queue;
+        AddContext ctx = context();
+        NodeCounters counters;
+        ctx.counters = &counters;
+        ctx.autoLoadSubtitle = false;
+        QVERIFY(addDvdTitlesToList(queue, m_dir.filePath(QStringLiteral("disc/")), ctx).disc);
+        const QString file = m_dir.filePath(QStringLiteral("one.mp4"));
+        QVERIFY(testsupport::makeClip(file, 1.0));
+        QueueNode* clip = addFileToList(queue, file, ctx).node;
+        QVERIFY(clip);
+        QueueNode* title2 = queue.topLevel(0)->children[1].get();
+        MergeContext merge;
+        merge.profile = ctx.profile;
+        merge.outputFolder = ctx.outputFolder;
+        int mergeCount = 0;
+        const MergeOutcome made =
+            mergeSelectedFiles(queue, {title2, clip}, false, mergeCount, counters, merge);
+        QVERIFY(made.group && made.hasDvds);
+        ConversionRunner runner(
+            queue, [] { return media::createEncoder(std::make_shared<dvd::InputResolver>()); });
+        QSignalSpy finished(&runner, &ConversionRunner::runFinished);
+        ConversionRunner::StartOptions start;
+        start.options = ctx.options;
+        QVERIFY(runner.start(start));
+        QVERIFY(finished.wait(120000));
+        QVERIFY2(runner.outcomeOf(made.group->rec.TaskID) == TaskOutcome::Done,
+                 qPrintable(runner.prepareErrors().join('\n') + runner.finishedLines().join('\n')));
+        const double length = testsupport::number(
+            testsupport::probe(made.group->rec.OutputFileName).value("format").toObject(),
+            "duration");
+        QVERIFY2(std::abs(length - 3.0) < 0.2, qPrintable(QString::number(length)));
     }
 };
 

@@ -25,15 +25,17 @@ using scripttest::whitePixels;
 
 namespace {
 
-// A test picture of w × h at rate ("25", "30000/1001") with, when sound, a 440 Hz stereo tone.
+// A test picture of w × h at rate ("25", "30000/1001") with, when sound, a 440 Hz stereo tone
+// as long as the picture (or soundSeconds long).
 bool makePart(const QString& path, int w, int h, const QString& rate, bool sound,
-              double seconds = 1.0) {
+              double seconds = 1.0, double soundSeconds = -1) {
     QStringList args{
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
         QStringLiteral("testsrc=s=%1x%2:r=%3:d=%4").arg(w).arg(h).arg(rate).arg(seconds)};
     if (sound)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-             << QStringLiteral("sine=f=440:d=%1:sample_rate=44100").arg(seconds)
+             << QStringLiteral("sine=f=440:d=%1:sample_rate=44100")
+                    .arg(soundSeconds < 0 ? seconds : soundSeconds)
              << QStringLiteral("-ac") << QStringLiteral("2") << QStringLiteral("-c:a")
              << QStringLiteral("aac");
     args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-pix_fmt")
@@ -266,9 +268,11 @@ private Q_SLOTS:
         QCOMPARE(mediatest::streamOf(probe, "audio").value("channels").toInt(), 2);
     }
 
-    // A merge of a 640 × 480 25 fps clip, a 1280 × 720 29.97 fps clip and a clip without sound
-    // goes through its merge script, lasts their sum and is silent in its third part; without
-    // the silent clip the encoder joins the files itself.
+    // A merge of a 640 × 480 25 fps clip whose sound ends halfway, a 1280 × 720 29.97 fps clip
+    // and a clip without sound goes through its merge script, lasts their sum, and each part's
+    // sound stays under its own picture: silence after the first part's sound, the second's
+    // tone from its own start, silence in the third part. Without the silent clip the encoder
+    // joins the files itself.
     void mergeGroupLastsItsParts_data() {
         QTest::addColumn<bool>("silentPart");
         QTest::newRow("with a silent part: merge script") << true;
@@ -282,7 +286,7 @@ private Q_SLOTS:
         const QString a = root.filePath(QStringLiteral("a.mkv"));
         const QString b = root.filePath(QStringLiteral("b.mkv"));
         const QString c = root.filePath(QStringLiteral("c.mkv"));
-        QVERIFY(makePart(a, 640, 480, QStringLiteral("25"), true));
+        QVERIFY(makePart(a, 640, 480, QStringLiteral("25"), true, 1.0, silentPart ? 0.5 : -1));
         QVERIFY(makePart(b, 1280, 720, QStringLiteral("30000/1001"), true));
         QVERIFY(makePart(c, 640, 480, QStringLiteral("25"), false));
         QFile srt(root.filePath(QStringLiteral("b.srt")));
@@ -326,8 +330,11 @@ private Q_SLOTS:
         QVERIFY2(std::abs(length - files.size()) <= 0.04 * files.size() + 0.001,
                  qPrintable(QString::number(length)));
         const QString pcm = root.filePath(QStringLiteral("part.pcm"));
-        QVERIFY(peakBetween(output, 0.2, 0.6, pcm) > 0.05);
-        QVERIFY(peakBetween(output, 1.2, 0.6, pcm) > 0.05);
+        QVERIFY(peakBetween(output, 0.1, 0.3, pcm) > 0.05);
+        QVERIFY(peakBetween(output, 1.1, 0.8, pcm) > 0.05);
+        if (silentPart)
+            QVERIFY2(peakBetween(output, 0.62, 0.33, pcm) < 0.01,
+                     qPrintable(QString::number(peakBetween(output, 0.62, 0.33, pcm))));
         if (silentPart)
             QCOMPARE(peakBetween(output, 2.2, 0.6, pcm), 0.0);
     }
