@@ -4,6 +4,10 @@
 #include "slideshow/editor/edit_window.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/editor/apply_all_button.h"
+#include "slideshow/editor/border_page.h"
+#include "slideshow/editor/picture_page.h"
+#include "slideshow/editor/rotation_page.h"
 #include "slideshow/render/transitions/transition_player.h"
 
 #include <QCloseEvent>
@@ -107,13 +111,14 @@ void EditWindow::buildWindow() {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("PageControl1");
     outer->addWidget(m_pages, 2);
-    // Every page exists; the mode decides which are shown. The rotation, picture, border and
-    // crop pages get their controls from the next pieces of the editor.
+    // Every page exists; the mode decides which are shown. The crop page stays empty: clips
+    // are cropped in their own window.
     m_pageWidgets[pageSlot(kPageTransition)] = buildTransitionPage();
-    m_pageWidgets[pageSlot(kPageRotation)] = new QWidget(this);
+    buildDecorationPages();
+    m_pageWidgets[pageSlot(kPageRotation)] = m_rotationPage;
     m_pageWidgets[pageSlot(kPageCaptions)] = buildCaptionPage();
-    m_pageWidgets[pageSlot(kPagePictures)] = new QWidget(this);
-    m_pageWidgets[pageSlot(kPageBorder)] = new QWidget(this);
+    m_pageWidgets[pageSlot(kPagePictures)] = m_picturePage;
+    m_pageWidgets[pageSlot(kPageBorder)] = m_borderPage;
     m_pageWidgets[pageSlot(kPageCrop)] = new QWidget(this);
     const char* names[kPageCount] = {"tabTransition", "tabRotate", "tabAddText",
                                      "tabAddImage",   "tabEdge",   "tabCut"};
@@ -136,6 +141,8 @@ void EditWindow::buildWindow() {
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
     buttons->addStretch();
+    buttons->addWidget(m_applyAll);
+    m_applyAll->setVisible(m_rules.navigation);
     buttons->addWidget(m_apply);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
@@ -191,6 +198,7 @@ void EditWindow::loadItem() {
     setPositionLimits();
     loadTransitionControls();
     loadCaptionControls();
+    loadDecorationPages();
     m_loading = false;
     layoutPreview();
     updatePreview();
@@ -215,6 +223,7 @@ void EditWindow::applicationToCur() {
         return;
     m_index = index;
     m_host.recordWritten(index, m_kind);
+    copyToAll(index);
 }
 
 void EditWindow::okClick() {

@@ -45,6 +45,11 @@ class TransitionPlayer;
 
 namespace editor {
 
+class ApplyAllButton;
+class BorderPage;
+class PicturePage;
+class RotationPage;
+
 class EditWindow : public QWidget {
     Q_OBJECT
 public:
@@ -119,6 +124,11 @@ public:
     QLabel* captionOverlay() const { return m_captionOverlay; }
     QLabel* resolutionLabel() const { return m_resolution; }
     transitions::TransitionPlayer* player() const { return m_player; }
+    // The decoration pages (edit_window_pages.cpp).
+    RotationPage* rotationPage() const { return m_rotationPage; }
+    PicturePage* picturePage() const { return m_picturePage; }
+    BorderPage* borderPage() const { return m_borderPage; }
+    ApplyAllButton* applyAllButton() const { return m_applyAll; }
 
 Q_SIGNALS:
     void closed();
@@ -140,6 +150,13 @@ private:
     void okClick();
     void cancelClick();
     void moveBy(int step);
+
+    // edit_window_pages.cpp: the rotation, picture and border pages, mounted and loaded.
+    void buildDecorationPages();
+    void loadDecorationPages();
+    // Copies the ticked settings of the record at sourceIndex, just written, to every other
+    // picture item, and clears the ticks.
+    void copyToAll(int sourceIndex);
 
     // edit_window_transition.cpp
     QWidget* buildTransitionPage();
@@ -279,6 +296,11 @@ private:
     std::int64_t m_startColour = 16777215;
     std::int64_t m_endColour = 12810270;
     std::int64_t m_boxColour = 16777215;
+
+    RotationPage* m_rotationPage = nullptr;
+    PicturePage* m_picturePage = nullptr;
+    BorderPage* m_borderPage = nullptr;
+    ApplyAllButton* m_applyAll = nullptr;
 };
 
 // The historic name of the window.

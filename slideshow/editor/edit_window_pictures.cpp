@@ -4,6 +4,7 @@
 
 #include "slideshow/editor/edit_window.h"
 
+#include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/preview_geometry.h"
 
 #include <QLabel>
@@ -187,6 +188,7 @@ void EditWindow::writeSelectedPicture(bool sized) {
     }
     if (const auto written = decoration::writePictures(entries))
         m_state.addImages = written.value();
+    m_picturePage->reloadKeepingSelection();
     updatePreview();
     markChanged();
 }

@@ -45,8 +45,24 @@ public:
     // The record at index was written by OK or apply: rebake it (slide mode), refresh its
     // description mark (timed captions), mark the document modified.
     virtual void recordWritten(int index, EditorKind kind) = 0;
+    // The record at index took a copy of the edited item's settings: rebake it from its own
+    // picture (slide mode; never from the working picture) or refresh its description mark
+    // (timed captions).
+    virtual void recordCopied(int index, EditorKind kind) {
+        (void)index;
+        (void)kind;
+    }
     // The window is closing (after OK or Cancel); the host re-enables itself.
     virtual void editorClosed() = 0;
+
+    // Folders of the decoration pages, each ending in '/': the program folder holds the
+    // shipped stickers and borders (read only), the data folder the imported borders. Empty:
+    // the galleries stay empty.
+    virtual QString programFolder() const { return {}; }
+    virtual QString dataFolder() const { return {}; }
+    // The add-picture dialog's remembered folder and its store (the settings key "DOD").
+    virtual QString pictureFolder() const { return {}; }
+    virtual void setPictureFolder(const QString& folder) { (void)folder; }
 };
 
 } // namespace editor

@@ -167,6 +167,14 @@ void MainWindow::EditorLink::recordWritten(int index, editor::EditorKind kind) {
     m_window.m_storyboard->updateStatus();
 }
 
+void MainWindow::EditorLink::recordCopied(int index, editor::EditorKind kind) {
+    m_window.m_session.documentModified = true;
+    if (kind == editor::EditorKind::Slide)
+        m_window.showPreviewPic(index); // from the item's own picture
+    else if (kind == editor::EditorKind::TimedCaption)
+        m_window.m_storyboard->updateDescription();
+}
+
 void MainWindow::EditorLink::editorClosed() {
     m_open = false;
     m_window.setEnabled(true);

@@ -117,7 +117,14 @@ public:
     bool loadWorkingPicture(int index, editor::EditorKind kind) override;
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void recordWritten(int index, editor::EditorKind kind) override;
+    void recordCopied(int index, editor::EditorKind kind) override;
     void editorClosed() override;
+    QString programFolder() const override { return m_window.m_paths.programDir; }
+    QString dataFolder() const override { return m_window.m_paths.dataDir; }
+    QString pictureFolder() const override { return m_window.rememberedFolder("DOD"); }
+    void setPictureFolder(const QString& folder) override {
+        m_window.rememberFolder("DOD", folder);
+    }
 
 private:
     // The output frame size of the selected profile; empty when it has none.

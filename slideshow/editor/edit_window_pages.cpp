@@ -1,0 +1,79 @@
+// The decoration pages mounted in the editor window: rotation and filters, added pictures,
+// borders. Each page edits the window's EditorState; the window recomposes the preview and
+// enables Apply when a page says it changed something.
+
+#include "slideshow/editor/edit_window.h"
+
+#include "slideshow/editor/apply_all_button.h"
+#include "slideshow/editor/border_page.h"
+#include "slideshow/editor/picture_page.h"
+#include "slideshow/editor/rotation_page.h"
+
+#include <QTabWidget>
+
+namespace editor {
+
+void EditWindow::buildDecorationPages() {
+    m_rotationPage = new RotationPage(m_host, m_state, this);
+    connect(m_rotationPage, &RotationPage::changed, this, [this](bool turned) {
+        if (turned) {
+            // A quarter turn swaps W and H: the preview's box and the position limits follow.
+            layoutPreview();
+            updatePreview();
+            setPositionLimits();
+            m_picturePage->frameChanged();
+        } else {
+            updatePreview();
+        }
+        markChanged();
+    });
+    m_picturePage = new PicturePage(m_host, m_state, [this] { return m_frame; }, this);
+    connect(m_picturePage, &PicturePage::selectionChanged, this, &EditWindow::selectPicture);
+    connect(m_picturePage, &PicturePage::changed, this, [this] {
+        updatePreview();
+        markChanged();
+    });
+    m_borderPage = new BorderPage(m_host, m_state, this);
+    connect(m_borderPage, &BorderPage::changed, this, [this] {
+        updatePreview();
+        markChanged();
+    });
+    m_applyAll = new ApplyAllButton(
+        m_host,
+        [this] {
+            for (unsigned bit = kPageTransition; bit <= kPageCrop; bit <<= 1)
+                if (m_pages->currentWidget() == page(static_cast<Page>(bit)))
+                    return bit;
+            return 0u;
+        },
+        this);
+    connect(m_applyAll, &ApplyAllButton::ticksChanged, this, &EditWindow::markChanged);
+}
+
+void EditWindow::copyToAll(int sourceIndex) {
+    const unsigned ticks = m_applyAll->ticks();
+    const storyboard::MyRec* written = m_host.recordAt(sourceIndex);
+    if (!copyRequested(ticks) || !written)
+        return;
+    const storyboard::MyRec source = *written; // the records may move while the hosts bake
+    for (int i = 0; i < m_host.itemCount(); ++i) {
+        storyboard::MyRec* rec = m_host.recordAt(i);
+        if (!rec || !receivesCopy(*rec, source.Id))
+            continue;
+        const bool bake = copyTicked(source, *rec, ticks, m_rules.setMode);
+        if (bake || m_rules.setMode == 1)
+            m_host.recordCopied(i, m_kind);
+    }
+    m_host.setDocumentModified();
+    m_applyAll->clearTicks();
+}
+
+void EditWindow::loadDecorationPages() {
+    m_rotationPage->load();
+    m_picturePage->load();
+    m_borderPage->load();
+    m_selection.pictureIndex = -1;
+    m_selection.pictureFrameShown = false;
+}
+
+} // namespace editor

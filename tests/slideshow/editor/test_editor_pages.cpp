@@ -1,0 +1,555 @@
+// The editor's decoration pages pressed through the window, offscreen: rotation, flips and
+// filters; stickers and pictures in picture with their settings; the border galleries with
+// import and delete. Each control is pressed and its effect checked in the record the window
+// writes and in the picture it composes. Program and data folders are temporary; every
+// picture is generated here.
+
+#include "message_answers.h"
+#include "slideshow/editor/apply_all_button.h"
+#include "slideshow/editor/border_page.h"
+#include "slideshow/editor/edit_window.h"
+#include "slideshow/editor/picture_page.h"
+#include "slideshow/editor/rotation_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace editor;
+using storyboard::MyRec;
+
+namespace {
+
+// A host with one picture record and the two folders of the galleries.
+class PagesHost : public EditorHost {
+public:
+    std::vector<MyRec> records;
+    draw::Bitmap picture;
+    QString program;
+    QString data;
+    QString remembered; // the "DOD" folder
+    int written = 0;
+
+    QString text(const char*, const char*, const char* english) const override {
+        return QString::fromUtf8(english);
+    }
+    QString messageCaption() const override { return QStringLiteral("Fotavia"); }
+    int itemCount() const override { return static_cast<int>(records.size()); }
+    MyRec* recordAt(int i) override {
+        return i >= 0 && i < itemCount() ? &records[static_cast<std::size_t>(i)] : nullptr;
+    }
+    int indexOfId(const QString& id) const override {
+        for (int i = 0; i < itemCount(); ++i)
+            if (records[static_cast<std::size_t>(i)].Id == id)
+                return i;
+        return -1;
+    }
+    void focusItem(int) override {}
+    const draw::Bitmap& workingPicture() const override { return picture; }
+    bool loadWorkingPicture(int, EditorKind) override { return true; }
+    void setDocumentModified() override {}
+    void recordWritten(int, EditorKind) override { ++written; }
+    QList<int> copied; // records told to rebake or refresh after a copy
+    void recordCopied(int index, EditorKind) override { copied << index; }
+    void editorClosed() override {}
+    QString programFolder() const override { return program; }
+    QString dataFolder() const override { return data; }
+    QString pictureFolder() const override { return remembered; }
+    void setPictureFolder(const QString& folder) override { remembered = folder; }
+};
+
+void writePng(const QString& path, QRgb colour, QSize size = QSize(40, 30)) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QVERIFY(image.save(path, "PNG"));
+}
+
+QStringList filesUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QFileInfo(it.next()).fileName();
+    found.sort();
+    return found;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    PagesHost host;
+    std::unique_ptr<EditWindow> window;
+
+    // A two-colour slide of size: the left half red, the right half blue.
+    explicit Fixture(QSize size = QSize(400, 300)) {
+        host.program = dir.path() + "/program/";
+        host.data = dir.path() + "/data/";
+        QDir().mkpath(host.program);
+        QDir().mkpath(host.data);
+        MyRec r;
+        r.Id = QStringLiteral("Pictrues1");
+        r.TransitionID = 1;
+        r.PictureDelay = 5000000;
+        r.TransitionDelay = 2000000;
+        r.CutImageMode = -1;
+        host.records = {r};
+        host.picture = draw::Bitmap(size.width(), size.height());
+        host.picture.fill(0xFF0000FFu);
+        QPainter p(&host.picture.image());
+        p.fillRect(0, 0, size.width() / 2, size.height(), QColor(255, 0, 0));
+    }
+    void open(EditorKind kind = EditorKind::Slide, int index = 0) {
+        window = std::make_unique<EditWindow>(host, kind, index, false);
+        window->resize(EditWindow::kWidth, 1000);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QImage shown() const { return window->preview()->pixmap().toImage(); }
+    const MyRec& record() const { return host.records[0]; }
+    void ok() { window->okButton()->click(); }
+};
+
+bool mirrored(const QImage& a, const QImage& b) {
+    return a.mirrored(true, false) == b;
+}
+
+} // namespace
+
+class EditorPagesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rotationSwitchAndChoices();
+    void flipAndFilter();
+    void stickerGallery();
+    void pictureStringFromButtons();
+    void unreadablePicture();
+    void pictureSettings();
+    void shippedBorder();
+    void importAndDeleteBorders();
+    void applyToAllSlides();
+    void applyToAllMenus();
+    void applyToAllTimedCaptions();
+};
+
+void EditorPagesTest::rotationSwitchAndChoices() {
+    Fixture f(QSize(1280, 720));
+    f.open();
+    RotationPage* page = f.window->rotationPage();
+    f.window->activatePage(kPageRotation);
+    const QImage before = f.shown();
+    QVERIFY(!page->choice(90)->isEnabled());
+
+    page->rotationSwitch()->click();
+    QVERIFY(page->choice(90)->isEnabled());
+    QCOMPARE(f.shown(), before); // the switch alone turns nothing
+    QCOMPARE(f.window->state().rotate, 0);
+
+    page->choice(90)->click();
+    QCOMPARE(f.window->frameSize(), QSize(720, 1280));
+    page->choice(270)->click();
+    QCOMPARE(f.window->state().rotate, 270);
+    // The caption positions are limited by the turned frame.
+    QCOMPARE(f.window->captionLeft()->minimum(), -720);
+    QCOMPARE(f.window->captionLeft()->maximum(), 720);
+    QCOMPARE(f.window->captionTop()->maximum(), 1280);
+    QVERIFY(f.window->applyEnabled());
+    f.window->applyButton()->click();
+    QCOMPARE(f.record().Rotate, 270);
+
+    page->rotationSwitch()->click();
+    QVERIFY(!page->choice(270)->isChecked());
+    QVERIFY(!page->choice(270)->isEnabled());
+    QCOMPARE(f.shown(), before);
+    f.ok();
+    QCOMPARE(f.record().Rotate, 0);
+
+    // Reopened on the stored angle, the page shows it.
+    f.host.records[0].Rotate = 180;
+    f.open();
+    QVERIFY(f.window->rotationPage()->rotationSwitch()->isChecked());
+    QVERIFY(f.window->rotationPage()->choice(180)->isChecked());
+}
+
+void EditorPagesTest::flipAndFilter() {
+    Fixture f;
+    f.open();
+    RotationPage* page = f.window->rotationPage();
+    const QImage plain = f.shown();
+    QVERIFY(plain.pixelColor(5, 5) == QColor(255, 0, 0));
+
+    page->flipBox(false)->click();
+    QVERIFY(mirrored(plain, f.shown()));
+    page->flipBox(true)->click();
+    QVERIFY(mirrored(plain, f.shown().mirrored(false, true)));
+    page->flipBox(true)->click();
+
+    page->filterList()->setCurrentIndex(4); // colours inverted
+    // The mirrored red half lies on the right now; inverted it turns cyan.
+    const QColor inverted = f.shown().pixelColor(f.shown().width() - 5, 5);
+    QVERIFY(inverted.red() < 10 && inverted.green() > 245 && inverted.blue() > 245);
+    page->filterList()->setCurrentIndex(0);
+    QVERIFY(mirrored(plain, f.shown())); // filter 0 is no filter again
+    f.ok();
+    QVERIFY(f.record().FlipHorizontal);
+    QVERIFY(!f.record().FlipVertical);
+    QCOMPARE(f.record().ImageEfect, std::uint8_t(0));
+    QCOMPARE(f.host.written, 1);
+}
+
+void EditorPagesTest::stickerGallery() {
+    Fixture f(QSize(1280, 720));
+    for (const char* name : {"c.png", "a.png", "B.PNG", "d.jpg"})
+        writePng(f.host.program + "pictures/adorn/" + name, qRgb(0, 200, 0));
+    writePng(f.host.program + "pictures/adorn/sub/e.png", qRgb(0, 200, 0));
+    f.open();
+    f.window->activatePage(kPagePictures);
+    PicturePage* page = f.window->picturePage();
+    const auto& stickers = page->stickers();
+    QCOMPARE(stickers.size(), std::size_t(3));
+    QStringList order;
+    for (QToolButton* s : stickers)
+        order << QFileInfo(s->property("file").toString()).fileName();
+    QCOMPARE(order, QStringList({"a.png", "B.PNG", "c.png"}));
+    const int columns = galleryColumns(page->gallery()->viewport()->width());
+    for (std::size_t i = 0; i < stickers.size(); ++i)
+        QCOMPARE(stickers[i]->pos(), galleryCell(static_cast<int>(i), columns));
+    QCOMPARE(stickers[0]->size(), QSize(46, 46));
+}
+
+void EditorPagesTest::pictureStringFromButtons() {
+    Fixture f(QSize(1280, 720));
+    const QString s = f.host.program + "pictures/adorn/s.png";
+    writePng(s, qRgb(0, 200, 0), QSize(100, 80));
+    const QString p = f.dir.path() + "/mine/p.png";
+    writePng(p, qRgb(250, 250, 0), QSize(120, 90));
+    f.open();
+    f.window->activatePage(kPagePictures);
+    PicturePage* page = f.window->picturePage();
+    QString asked;
+    page->setOpenPicture([&](QWidget*, const QString& folder, const QString& filter) {
+        asked = filter;
+        Q_UNUSED(folder);
+        return p;
+    });
+    QCOMPARE(page->stickers().size(), std::size_t(1));
+    page->stickers()[0]->click();
+    page->addPictureButton()->click();
+    QVERIFY(asked.contains("*.jpeg *.JPEG"));
+    const QString expected = "|%|1&" + s + "|&|74&46&100&100&100&0&0&0&0&16777215|%|1&" + p +
+                             "|&|138&82&100&100&100&0&0&1&6&16777215";
+    QCOMPARE(f.window->state().addImages, expected);
+    QCOMPARE(page->rows()->item(0)->text(), QStringLiteral("p.png")); // P above S
+    QCOMPARE(f.host.remembered, f.dir.path() + "/mine/");
+    QCOMPARE(f.window->selection().pictureIndex, 1);
+
+    page->downButton()->click();
+    QVERIFY(f.window->state().addImages != expected);
+    page->upButton()->click();
+    QCOMPARE(f.window->state().addImages, expected);
+
+    // Unticked, S keeps its entry with flag 0 and has no frame when selected.
+    QListWidgetItem* sRow = page->rows()->item(1);
+    page->rows()->setCurrentRow(1);
+    sRow->setCheckState(Qt::Unchecked);
+    QCOMPARE(f.window->selection().pictureIndex, -1);
+    QVERIFY(f.window->state().addImages.startsWith("|%|0&" + s));
+    for (QLabel* h : f.window->handleImages())
+        QVERIFY(!h->isVisible());
+    sRow->setCheckState(Qt::Checked);
+
+    f.ok();
+    QCOMPARE(f.record().AddImages, expected);
+    QVERIFY(f.record().hasAddImage);
+}
+
+void EditorPagesTest::unreadablePicture() {
+    Fixture f;
+    const QString bad = f.dir.path() + "/broken/p.png";
+    QDir().mkpath(QFileInfo(bad).absolutePath());
+    QFile junk(bad);
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("no picture here");
+    junk.close();
+    f.open();
+    f.window->activatePage(kPagePictures);
+    testsupport::MessageAnswers boxes;
+    f.window->picturePage()->setOpenPicture(
+        [&](QWidget*, const QString&, const QString&) { return bad; });
+    f.window->picturePage()->addPictureButton()->click();
+    QCOMPARE(boxes.asked.size(), 1);
+    QVERIFY(boxes.asked[0].text.startsWith("p.pngファイルの読込中にエラーが発生しました。"));
+    QVERIFY(f.window->state().addImages.isEmpty());
+    QCOMPARE(f.window->picturePage()->rows()->count(), 0);
+    QVERIFY(f.host.remembered.isEmpty());
+    QVERIFY(!f.window->applyEnabled());
+}
+
+void EditorPagesTest::pictureSettings() {
+    Fixture f(QSize(1280, 720));
+    const QString s = f.host.program + "pictures/adorn/s.png";
+    writePng(s, qRgb(0, 200, 0), QSize(100, 80));
+    f.open();
+    f.window->activatePage(kPagePictures);
+    PicturePage* page = f.window->picturePage();
+    page->stickers()[0]->click();
+
+    page->leftEdit()->setValue(1280); // at the frame's width: pulled 100 inside
+    QCOMPARE(page->leftEdit()->value(), 1180);
+    QVERIFY(f.window->state().addImages.contains("|&|1180&46&"));
+
+    page->widthPercent()->setValue(150); // keep proportions: both follow
+    QCOMPARE(page->heightPercent()->value(), 150);
+    page->keepProportions()->setChecked(false);
+    page->heightPercent()->setValue(113);
+    QCOMPARE(page->widthPercent()->value(), 150);
+    page->rotationEdit()->setValue(359);
+    page->rotationEdit()->stepUp(); // past 359 wraps to 0
+    QCOMPARE(page->rotationEdit()->value(), 0);
+    page->shapeList()->setCurrentIndex(3);
+    page->outlineEdit()->setValue(4);
+    page->alphaEdit()->setValue(50);
+    page->flipList()->setCurrentIndex(2);
+    QVERIFY(f.window->state().addImages.endsWith("|&|1180&46&150&113&50&0&2&3&4&16777215"));
+
+    page->deleteButton()->click();
+    QVERIFY(f.window->state().addImages.isEmpty());
+    QVERIFY(!f.window->state().hasAddImage);
+    QVERIFY(!page->deleteButton()->isEnabled());
+}
+
+void EditorPagesTest::shippedBorder() {
+    Fixture f;
+    writePng(f.host.program + "pictures/rim/frame.png", qRgba(0, 255, 0, 255), QSize(40, 30));
+    f.open();
+    f.window->activatePage(kPageBorder);
+    BorderPage* page = f.window->borderPage();
+    QListWidget* shipped = page->gallery(0);
+    QCOMPARE(shipped->count(), 2);
+    QCOMPARE(shipped->item(0)->text(), QString::fromUtf8("なし"));
+    QCOMPARE(shipped->iconSize(), QSize(96, 72));
+    const QImage plain = f.shown();
+    shipped->setCurrentRow(1);
+    Q_EMIT shipped->itemClicked(shipped->item(1));
+    QCOMPARE(f.window->state().edgeFileName, f.host.program + "pictures/rim/frame.png");
+    QCOMPARE(f.shown().pixelColor(5, 5), QColor(0, 255, 0)); // stretched over the slide
+    shipped->setCurrentRow(0);
+    Q_EMIT shipped->itemClicked(shipped->item(0));
+    QCOMPARE(f.shown(), plain);
+    shipped->setCurrentRow(1);
+    Q_EMIT shipped->itemClicked(shipped->item(1));
+    f.ok();
+    QCOMPARE(f.record().AddEdgeImage, f.host.program + "pictures/rim/frame.png");
+
+    // A stored border that no gallery holds selects nothing and stays the border (the
+    // preview tells once that it cannot draw it).
+    testsupport::MessageAnswers boxes;
+    f.host.records[0].AddEdgeImage = f.host.program + "pictures/rim1/old.png";
+    f.open();
+    QCOMPARE(f.window->borderPage()->gallery(0)->currentRow(), -1);
+    QCOMPARE(f.window->state().edgeFileName, f.host.program + "pictures/rim1/old.png");
+    QCOMPARE(boxes.asked.size(), 1);
+}
+
+void EditorPagesTest::importAndDeleteBorders() {
+    Fixture f;
+    writePng(f.dir.path() + "/in/b.PNG", qRgba(255, 0, 255, 200));
+    writePng(f.dir.path() + "/in2/b.png", qRgba(0, 255, 255, 200));
+    QFile::setPermissions(f.host.program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    f.open();
+    f.window->activatePage(kPageBorder);
+    BorderPage* page = f.window->borderPage();
+    QStringList answer{f.dir.path() + "/in/b.PNG"};
+    page->setOpenBorders([&](QWidget*, const QString& folder) {
+        Q_UNUSED(folder);
+        return answer;
+    });
+    testsupport::MessageAnswers boxes(skin::Button::Yes);
+    const QString rim2 = f.host.data + "pictures/rim2/";
+
+    page->importButton()->click();
+    QVERIFY(QFile::exists(rim2 + "b.png"));
+    QCOMPARE(f.window->state().edgeFileName, rim2 + "b.png");
+    QCOMPARE(page->gallery(1)->count(), 2);
+    QCOMPARE(page->galleries()->currentWidget(), page->gallery(1));
+    QVERIFY(boxes.asked.isEmpty());
+
+    page->importButton()->click(); // the same file again: told, not copied
+    QCOMPARE(boxes.asked.size(), 1);
+    QCOMPARE(boxes.asked[0].text, QString::fromUtf8("このフレームはすでに追加されています！"));
+    QCOMPARE(filesUnder(rim2), QStringList{"b.png"});
+
+    answer = {f.dir.path() + "/in2/b.png"};
+    page->importAction()->trigger(); // the gallery's menu imports as well
+    QCOMPARE(filesUnder(rim2), QStringList({"b.png", "b_1.png"}));
+    QCOMPARE(f.window->state().edgeFileName, rim2 + "b_1.png");
+
+    page->setCopyAttempt([](const QString&, const QString&) {
+        return core::Status::fail(QStringLiteral("no room"));
+    });
+    writePng(f.dir.path() + "/in/c.png", qRgb(1, 2, 3));
+    answer = {f.dir.path() + "/in/c.png"};
+    boxes.asked.clear();
+    page->importButton()->click();
+    QCOMPARE(boxes.asked.size(), 1);
+    QCOMPARE(boxes.asked[0].text, "Save file Error: " + f.dir.path() + "/in/c.png");
+    QCOMPARE(filesUnder(rim2), QStringList({"b.png", "b_1.png"}));
+
+    // With b_1 chosen, deleting b keeps b_1 as the border.
+    QListWidget* imported = page->gallery(1);
+    const QRect bRect = imported->visualItemRect(imported->item(1));
+    QTest::mouseClick(imported->viewport(), Qt::RightButton, {}, bRect.center());
+    QCOMPARE(imported->currentRow(), 1);
+    QVERIFY(page->deleteAction()->isEnabled());
+    boxes.asked.clear();
+    page->deleteAction()->trigger();
+    QCOMPARE(boxes.asked.size(), 1);
+    QCOMPARE(boxes.asked[0].text, QString::fromUtf8("フレーム b を削除しますか？"));
+    QCOMPARE(boxes.asked[0].caption, QString::fromUtf8("Brenvikスライドショー作成"));
+    QCOMPARE(filesUnder(rim2), QStringList{"b_1.png"});
+    QCOMPARE(f.window->state().edgeFileName, rim2 + "b_1.png");
+
+    QCOMPARE(imported->item(1)->text(), QStringLiteral("b_1"));
+    QTest::mouseClick(imported->viewport(), Qt::RightButton, {},
+                      imported->visualItemRect(imported->item(1)).center());
+    page->deleteAction()->trigger();
+    QVERIFY(f.window->state().edgeFileName.isEmpty());
+    QVERIFY(filesUnder(rim2).isEmpty());
+    QCOMPARE(page->galleries()->indexOf(imported), -1); // an empty gallery is hidden
+
+    // Unreadable imports are refused; nothing is left behind anywhere.
+    QFile junk(f.dir.path() + "/in/x.png");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("junk");
+    junk.close();
+    answer = {junk.fileName()};
+    boxes.asked.clear();
+    page->importButton()->click();
+    QCOMPARE(boxes.asked.size(), 1);
+    QVERIFY(boxes.asked[0].text.startsWith("x.pngファイルの読込中"));
+    QVERIFY(filesUnder(rim2).isEmpty());
+    QVERIFY(!filesUnder(f.dir.path()).contains("~MivoEFN.tmp"));
+    QFile::setPermissions(f.host.program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+}
+
+namespace {
+
+// Picture, clip, the edited picture, picture.
+void fourItems(Fixture& f) {
+    MyRec base = f.host.records[0];
+    f.host.records.clear();
+    for (const char* id : {"P0", "C1", "E2", "P3"}) {
+        MyRec r = base;
+        r.Id = QString::fromLatin1(id);
+        r.isVideo = r.Id.startsWith('C');
+        r.VideoAddTexts = r.Id;
+        f.host.records.push_back(r);
+    }
+}
+
+} // namespace
+
+void EditorPagesTest::applyToAllSlides() {
+    Fixture f;
+    writePng(f.host.program + "pictures/rim/frame.png", qRgb(0, 255, 0));
+    fourItems(f);
+    f.open(EditorKind::Slide, 2);
+    ApplyAllButton* all = f.window->applyAllButton();
+    QVERIFY(all->isVisibleTo(f.window.get()));
+    all->action(kApplyBorder)->trigger();
+    all->action(kApplyFlipHorizontal)->trigger();
+    all->action(kApplyPictureDelay)->trigger();
+    QVERIFY(f.window->applyEnabled());
+    f.window->rotationPage()->flipBox(false)->click();
+    f.window->rotationPage()->flipBox(true)->click(); // not ticked: stays with the edited item
+    QListWidget* rim = f.window->borderPage()->gallery(0);
+    rim->setCurrentRow(1);
+    Q_EMIT rim->itemClicked(rim->item(1));
+    f.window->pictureDelay()->setValue(7.0);
+
+    f.window->applyButton()->click();
+    QCOMPARE(all->ticks(), 0u); // no tick is left
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(f.host.copied, QList<int>({0, 3}));
+    for (int i : {0, 3}) {
+        const MyRec& r = f.host.records[static_cast<std::size_t>(i)];
+        QCOMPARE(r.AddEdgeImage, f.host.program + "pictures/rim/frame.png");
+        QVERIFY(r.FlipHorizontal);
+        QVERIFY(!r.FlipVertical);
+        QCOMPARE(r.PictureDelay, std::int64_t(7000000));
+    }
+    const MyRec& clip = f.host.records[1];
+    QVERIFY(clip.AddEdgeImage.isEmpty());
+    QVERIFY(!clip.FlipHorizontal);
+    QCOMPARE(clip.PictureDelay, std::int64_t(5000000));
+    QVERIFY(f.host.records[2].FlipVertical);
+
+    // Timing alone copies without baking anything again; OK then closes the window.
+    f.host.copied.clear();
+    all->action(kApplyTransitionDelay)->trigger();
+    f.window->transitionDelay()->setValue(4.0);
+    f.ok();
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.host.copied.isEmpty());
+    QCOMPARE(f.host.records[3].TransitionDelay, std::int64_t(4000000));
+    QCOMPARE(f.host.records[1].TransitionDelay, std::int64_t(2000000));
+}
+
+void EditorPagesTest::applyToAllMenus() {
+    Fixture f;
+    f.open();
+    ApplyAllButton* all = f.window->applyAllButton();
+    const auto shown = [&] {
+        all->showItemsOfPage();
+        QStringList names;
+        for (QAction* a : all->itemsMenu()->actions())
+            if (a->isVisible() && !a->isSeparator())
+                names << a->objectName();
+        return names;
+    };
+    f.window->activatePage(kPageRotation);
+    QCOMPARE(shown(), QStringList({"popupAll", "popupHori", "popupVert", "popupRatate",
+                                   "popupEffects"}));
+    f.window->activatePage(kPageBorder);
+    QCOMPARE(shown(), QStringList({"popupAll", "popAddEdge"}));
+    f.window->activatePage(kPageCaptions);
+    QCOMPARE(shown(), QStringList({"popupAll", "popupAddText"}));
+    f.window->activatePage(kPagePictures);
+    QCOMPARE(shown(), QStringList({"popupAll", "popupAddImage"}));
+    QCOMPARE(all->action(kApplyFilter)->text(),
+             QString::fromUtf8("すべての画像にフィルター適用"));
+}
+
+void EditorPagesTest::applyToAllTimedCaptions() {
+    Fixture f;
+    fourItems(f);
+    f.host.records[2].VideoAddTexts = "|%|1&timed|&|10&10&Tahoma&40&3&0&0&1&0&100&0&0&0&0&4&50";
+    f.host.records[2].TextTransitionMode = 2;
+    f.open(EditorKind::TimedCaption, 2);
+    ApplyAllButton* all = f.window->applyAllButton();
+    all->action(kApplyAll)->trigger();
+    f.ok();
+    QCOMPARE(f.host.copied, QList<int>({0, 3})); // description marks refreshed, nothing baked
+    for (int i : {0, 3}) {
+        const MyRec& r = f.host.records[static_cast<std::size_t>(i)];
+        QVERIFY(r.VideoAddTexts.contains("timed"));
+        QCOMPARE(r.TextTransitionMode, 2);
+        QVERIFY(r.AddTexts.isEmpty());
+    }
+    QCOMPARE(f.host.records[1].VideoAddTexts, QStringLiteral("C1"));
+}
+
+QTEST_MAIN(EditorPagesTest)
+#include "test_editor_pages.moc"
