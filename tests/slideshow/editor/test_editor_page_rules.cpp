@@ -41,6 +41,7 @@ private Q_SLOTS:
     void placement();
     void fileFilter();
     void borderGallery();
+    void shippedDecorations();
     void borderImport();
     void borderDelete();
     void cropForMode_data();
@@ -176,6 +177,27 @@ void PageRulesTest::borderGallery() {
     QCOMPARE(names(folder), QStringList({"a.png", "b.png", "c.png"})); // nothing left behind
 }
 
+void PageRulesTest::shippedDecorations() {
+    // The program folder ships stickers and borders the galleries can read; a border keeps
+    // the slide's middle clear, or it would hide the picture it frames.
+    const QString program = QStringLiteral(SUITE_DIST_DIR) + '/';
+    QStringList stickers;
+    files::findFilesByMask(stickers, program + "pictures/adorn/", "*.png");
+    QVERIFY(stickers.size() >= 12);
+    for (const QString& s : stickers) {
+        const QImage image(s);
+        QVERIFY2(!image.isNull() && image.hasAlphaChannel(), qPrintable(s));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    }
+    const std::vector<BorderItem> borders = readBorderGallery(program + kRimFolder);
+    QVERIFY(borders.size() >= 6);
+    for (const BorderItem& b : borders) {
+        QVERIFY2(!b.thumbnail.isNull(), qPrintable(b.path));
+        const QImage image(b.path);
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+    }
+}
+
 void PageRulesTest::borderImport() {
     QTemporaryDir dir;
     const QString rim2 = dir.path() + "/data/pictures/rim2/";
@@ -234,14 +256,16 @@ void PageRulesTest::cropForMode_data() {
     QTest::addColumn<int>("h");
     QTest::addColumn<double>("rate");
     QTest::addColumn<ClipCrop>("crop");
-    QTest::newRow("4:3 of 16:9") << 1 << 0 << 1920 << 1080 << 4.0 / 3 << ClipCrop{240, 0, 1440, 1080};
-    QTest::newRow("16:9 turned") << 1 << 1 << 1920 << 1080 << 16.0 / 9 << ClipCrop{656, 0, 608, 1080};
-    QTest::newRow("16:9 turned left") << 1 << 2 << 1920 << 1080 << 16.0 / 9
-                                      << ClipCrop{656, 0, 608, 1080};
-    QTest::newRow("half turn as none") << 1 << 3 << 1920 << 1080 << 4.0 / 3
-                                       << ClipCrop{240, 0, 1440, 1080};
-    QTest::newRow("taller than output") << 1 << 0 << 1440 << 1080 << 16.0 / 9
-                                        << ClipCrop{0, 135, 1440, 810};
+    QTest::newRow("4:3 of 16:9") << 1 << 0 << 1920 << 1080 << 4.0 / 3
+                                 << ClipCrop{240, 0, 1440, 1080};
+    QTest::newRow("16:9 turned") << 1 << 1 << 1920 << 1080 << 16.0 / 9
+                                 << ClipCrop{656, 0, 608, 1080};
+    QTest::newRow("16:9 turned left")
+        << 1 << 2 << 1920 << 1080 << 16.0 / 9 << ClipCrop{656, 0, 608, 1080};
+    QTest::newRow("half turn as none")
+        << 1 << 3 << 1920 << 1080 << 4.0 / 3 << ClipCrop{240, 0, 1440, 1080};
+    QTest::newRow("taller than output")
+        << 1 << 0 << 1440 << 1080 << 16.0 / 9 << ClipCrop{0, 135, 1440, 810};
     QTest::newRow("within 0.01") << 1 << 0 << 1920 << 1082 << 16.0 / 9
                                  << ClipCrop{0, 0, 1920, 1082};
     QTest::newRow("no crop") << 0 << 0 << 1920 << 1080 << 4.0 / 3 << ClipCrop{0, 0, 1920, 1080};
@@ -272,21 +296,20 @@ void PageRulesTest::cropEdits_data() {
     QTest::addColumn<ClipCrop>("crop");
     const auto e = [](CropEdit x) { return static_cast<int>(x); };
     // 1920 x 1080 at an output of 16:9.
-    QTest::newRow("turned width 500") << ClipCrop{656, 0, 500, 1080} << e(CropEdit::Width) << 1
-                                      << 1 << ClipCrop{656, 0, 500, 889};
+    QTest::newRow("turned width 500") << ClipCrop{656, 0, 500, 1080} << e(CropEdit::Width) << 1 << 1
+                                      << ClipCrop{656, 0, 500, 889};
     QTest::newRow("turned y shortens height keeping aspect")
         << ClipCrop{656, 100, 608, 1080} << e(CropEdit::Y) << 1 << 1
         << ClipCrop{656, 100, 551, 980};
-    QTest::newRow("turned height moves y back") << ClipCrop{656, 100, 608, 1080}
-                                                << e(CropEdit::Height) << 1 << 1
-                                                << ClipCrop{656, 0, 608, 1080};
-    QTest::newRow("unturned width follows") << ClipCrop{0, 0, 960, 1080} << e(CropEdit::Width)
-                                            << 1 << 0 << ClipCrop{0, 0, 960, 540};
-    QTest::newRow("grown width moves x back") << ClipCrop{1500, 0, 1000, 1080}
-                                              << e(CropEdit::Width) << 2 << 0
-                                              << ClipCrop{920, 0, 1000, 1080};
-    QTest::newRow("moved x shortens width") << ClipCrop{1500, 0, 1000, 1080} << e(CropEdit::X)
-                                            << 2 << 0 << ClipCrop{1500, 0, 420, 1080};
+    QTest::newRow("turned height moves y back")
+        << ClipCrop{656, 100, 608, 1080} << e(CropEdit::Height) << 1 << 1
+        << ClipCrop{656, 0, 608, 1080};
+    QTest::newRow("unturned width follows")
+        << ClipCrop{0, 0, 960, 1080} << e(CropEdit::Width) << 1 << 0 << ClipCrop{0, 0, 960, 540};
+    QTest::newRow("grown width moves x back") << ClipCrop{1500, 0, 1000, 1080} << e(CropEdit::Width)
+                                              << 2 << 0 << ClipCrop{920, 0, 1000, 1080};
+    QTest::newRow("moved x shortens width") << ClipCrop{1500, 0, 1000, 1080} << e(CropEdit::X) << 2
+                                            << 0 << ClipCrop{1500, 0, 420, 1080};
     QTest::newRow("x limit") << ClipCrop{5000, 0, 100, 1080} << e(CropEdit::X) << 2 << 0
                              << ClipCrop{1820, 0, 100, 1080};
 }
@@ -375,30 +398,29 @@ void PageRulesTest::copyTicked_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("changed");
     QTest::addColumn<bool>("bakes");
-    const QStringList all{"TransitionID",   "display",      "PictureDelay", "TransitionDelay",
-                          "AddTexts",       "AddImages",    "AddEdgeImage", "FlipHorizontal",
-                          "FlipVertical",   "Rotate",       "ImageEfect"};
+    const QStringList all{"TransitionID", "display",   "PictureDelay", "TransitionDelay",
+                          "AddTexts",     "AddImages", "AddEdgeImage", "FlipHorizontal",
+                          "FlipVertical", "Rotate",    "ImageEfect"};
     QTest::newRow("all") << unsigned(kApplyAll) << 0 << all << true;
     QTest::newRow("timing") << unsigned(kApplyTransition | kApplyDisplayMode |
                                         kApplyTransitionDelay)
                             << 0 << QStringList{"TransitionID", "display", "TransitionDelay"}
                             << false;
-    QTest::newRow("picture duration") << unsigned(kApplyPictureDelay) << 0
-                                      << QStringList{"PictureDelay"} << false;
+    QTest::newRow("picture duration")
+        << unsigned(kApplyPictureDelay) << 0 << QStringList{"PictureDelay"} << false;
     QTest::newRow("caption and border") << unsigned(kApplyCaptions | kApplyBorder) << 0
                                         << QStringList{"AddTexts", "AddEdgeImage"} << true;
-    QTest::newRow("rotation page") << unsigned(kApplyFlipHorizontal | kApplyRotation |
-                                               kApplyFilter)
-                                   << 0 << QStringList{"FlipHorizontal", "Rotate", "ImageEfect"}
-                                   << true;
+    QTest::newRow("rotation page")
+        << unsigned(kApplyFlipHorizontal | kApplyRotation | kApplyFilter) << 0
+        << QStringList{"FlipHorizontal", "Rotate", "ImageEfect"} << true;
     QTest::newRow("pictures with timing") << unsigned(kApplyPictures | kApplyTransition) << 0
                                           << QStringList{"TransitionID", "AddImages"} << true;
-    QTest::newRow("timed captions") << unsigned(kApplyCaptions) << 1 << QStringList{"timed"}
-                                    << false;
-    QTest::newRow("all in timed captions") << unsigned(kApplyAll) << 1 << QStringList{"timed"}
-                                           << false;
-    QTest::newRow("border in timed captions") << unsigned(kApplyBorder) << 1 << QStringList{}
-                                              << false;
+    QTest::newRow("timed captions")
+        << unsigned(kApplyCaptions) << 1 << QStringList{"timed"} << false;
+    QTest::newRow("all in timed captions")
+        << unsigned(kApplyAll) << 1 << QStringList{"timed"} << false;
+    QTest::newRow("border in timed captions")
+        << unsigned(kApplyBorder) << 1 << QStringList{} << false;
 }
 
 void PageRulesTest::copyTicked() {

@@ -13,11 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QMenu>
 #include <QDirIterator>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,8 +440,8 @@ void EditorPagesTest::importAndDeleteBorders() {
     QVERIFY(boxes.asked[0].text.startsWith("x.pngファイルの読込中"));
     QVERIFY(filesUnder(rim2).isEmpty());
     QVERIFY(!filesUnder(f.dir.path()).contains("~MivoEFN.tmp"));
-    QFile::setPermissions(f.host.program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(f.host.program,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 namespace {
@@ -520,16 +520,15 @@ void EditorPagesTest::applyToAllMenus() {
         return names;
     };
     f.window->activatePage(kPageRotation);
-    QCOMPARE(shown(), QStringList({"popupAll", "popupHori", "popupVert", "popupRatate",
-                                   "popupEffects"}));
+    QCOMPARE(shown(),
+             QStringList({"popupAll", "popupHori", "popupVert", "popupRatate", "popupEffects"}));
     f.window->activatePage(kPageBorder);
     QCOMPARE(shown(), QStringList({"popupAll", "popAddEdge"}));
     f.window->activatePage(kPageCaptions);
     QCOMPARE(shown(), QStringList({"popupAll", "popupAddText"}));
     f.window->activatePage(kPagePictures);
     QCOMPARE(shown(), QStringList({"popupAll", "popupAddImage"}));
-    QCOMPARE(all->action(kApplyFilter)->text(),
-             QString::fromUtf8("すべての画像にフィルター適用"));
+    QCOMPARE(all->action(kApplyFilter)->text(), QString::fromUtf8("すべての画像にフィルター適用"));
 }
 
 void EditorPagesTest::applyToAllTimedCaptions() {
