@@ -10,6 +10,8 @@
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/rotation_page.h"
+#include "slideshow/project/main_window_parts.h"
+#include "slideshow/render/slide/slide_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,6 +140,7 @@ private Q_SLOTS:
     void pictureSettings();
     void shippedBorder();
     void importAndDeleteBorders();
+    void bakedRecord();
     void applyToAllSlides();
     void applyToAllMenus();
     void applyToAllTimedCaptions();
@@ -442,6 +445,54 @@ void EditorPagesTest::importAndDeleteBorders() {
     QVERIFY(!filesUnder(f.dir.path()).contains("~MivoEFN.tmp"));
     QFile::setPermissions(f.host.program,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void EditorPagesTest::bakedRecord() {
+    // The slide's file is the two-colour picture; the record the pages write bakes it.
+    Fixture f(QSize(400, 300));
+    const QString file = f.dir.path() + "/slide.png";
+    QVERIFY(f.host.picture.image().save(file));
+    f.host.records[0].OriginalImageFileName = file;
+    f.host.records[0].ImageFileName = file;
+    const QString s = f.host.program + "pictures/adorn/s.png";
+    writePng(s, qRgb(0, 200, 0), QSize(60, 40));
+    const auto bake = [&] {
+        const slide::BakeOutcome out =
+            slide::showPreviewPic(project::decorationOf(f.record()), f.dir.path() + "/Temp/");
+        return out.baked ? QImage(out.imageFileName).convertToFormat(QImage::Format_RGB32)
+                         : QImage();
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 &&
+               std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+
+    f.open();
+    f.window->rotationPage()->flipBox(false)->click();
+    f.ok();
+    const QImage mirroredBake = bake();
+    QCOMPARE(mirroredBake.size(), QSize(400, 300));
+    QVERIFY(near(mirroredBake.pixel(5, 150), qRgb(0, 0, 255)));
+    QVERIFY(near(mirroredBake.pixel(395, 150), qRgb(255, 0, 0)));
+
+    f.host.records[0].FlipHorizontal = false;
+    f.open();
+    f.window->activatePage(kPagePictures);
+    f.window->picturePage()->stickers()[0]->click(); // cascaded to 30, 25 of 400 x 300
+    f.ok();
+    const QImage decorated = bake();
+    QCOMPARE(decorated.size(), QSize(400, 300));
+    const QRect sticker(30, 25, 60, 40);
+    const QImage plain = f.host.picture.image().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < 300; y += 5)
+        for (int x = 0; x < 400; x += 5) {
+            const QPoint at(x, y);
+            if (sticker.adjusted(2, 2, -2, -2).contains(at))
+                QVERIFY(near(decorated.pixel(at), qRgb(0, 200, 0)));
+            else if (!sticker.adjusted(-2, -2, 2, 2).contains(at) && std::abs(x - 200) > 3)
+                QVERIFY2(near(decorated.pixel(at), plain.pixel(at)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
 }
 
 namespace {
