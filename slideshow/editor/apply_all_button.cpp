@@ -14,8 +14,8 @@ ApplyAllButton::ApplyAllButton(EditorHost& host, std::function<unsigned()> activ
     m_menu = new QMenu(this);
     for (std::size_t i = 0; i < kApplyItems.size(); ++i) {
         const ApplyItemText& t = kApplyItems[i];
-        const QString text = t.key ? host.text("Editfrm", t.key, t.english)
-                                   : QString::fromUtf8(t.english);
+        const QString text =
+            t.key ? host.text("Editfrm", t.key, t.english) : QString::fromUtf8(t.english);
         QAction* a = m_menu->addAction(text);
         a->setObjectName(QString::fromLatin1(t.name));
         a->setCheckable(true);

@@ -163,10 +163,10 @@ void BorderPage::importClick() {
         return;
     const BorderImport result = importBorders(chosen, folder, m_copy);
     for (const QString& source : result.unreadable)
-        skin::messageBox(this, skin::MessageKind::Error,
-                         slide::defaultMessage(slide::ProblemKind::UnreadableFile,
-                                               QFileInfo(source).fileName()),
-                         m_host.messageCaption(), skin::Button::Ok);
+        skin::messageBox(
+            this, skin::MessageKind::Error,
+            slide::defaultMessage(slide::ProblemKind::UnreadableFile, QFileInfo(source).fileName()),
+            m_host.messageCaption(), skin::Button::Ok);
     for (const QString& error : result.copyErrors)
         skin::messageBox(this, skin::MessageKind::Error, error, m_host.messageCaption(),
                          skin::Button::Ok);
@@ -176,12 +176,10 @@ void BorderPage::importClick() {
     }
     if (!result.alreadyThere.isEmpty()) {
         for (int i = 1; i < m_imported->count(); ++i)
-            if (m_imported->item(i)->text().compare(result.alreadyThere, Qt::CaseInsensitive) ==
-                0)
+            if (m_imported->item(i)->text().compare(result.alreadyThere, Qt::CaseInsensitive) == 0)
                 m_imported->setCurrentRow(i);
-        skin::messageBox(this, skin::MessageKind::Information,
-                         QString::fromUtf8(kAlreadyImported), m_host.messageCaption(),
-                         skin::Button::Ok);
+        skin::messageBox(this, skin::MessageKind::Information, QString::fromUtf8(kAlreadyImported),
+                         m_host.messageCaption(), skin::Button::Ok);
     }
     showPages();
     if (m_imported->count() > 1)

@@ -27,7 +27,8 @@ void EditWindow::buildDecorationPages() {
         }
         markChanged();
     });
-    m_picturePage = new PicturePage(m_host, m_state, [this] { return m_frame; }, this);
+    m_picturePage = new PicturePage(
+        m_host, m_state, [this] { return m_frame; }, this);
     connect(m_picturePage, &PicturePage::selectionChanged, this, &EditWindow::selectPicture);
     connect(m_picturePage, &PicturePage::changed, this, [this] {
         updatePreview();

@@ -286,10 +286,10 @@ bool PicturePage::readable(const QString& path) {
     QImageReader reader(path);
     if (reader.canRead() && !reader.size().isEmpty())
         return true;
-    skin::messageBox(this, skin::MessageKind::Error,
-                     slide::defaultMessage(slide::ProblemKind::UnreadableFile,
-                                           QFileInfo(path).fileName()),
-                     m_host.messageCaption(), skin::Button::Ok);
+    skin::messageBox(
+        this, skin::MessageKind::Error,
+        slide::defaultMessage(slide::ProblemKind::UnreadableFile, QFileInfo(path).fileName()),
+        m_host.messageCaption(), skin::Button::Ok);
     return false;
 }
 
@@ -322,10 +322,10 @@ void PicturePage::listChanged() {
 }
 
 void PicturePage::addPictureClick() {
-    const QString filter = qtFileFilter(
-        QString::fromLatin1(kPictureFilter)
-            .arg(m_host.text("Dialog", "AllSupportedFile", "All Supported File"),
-                 m_host.text("Dialog", "ImageFormat", "Image File")));
+    const QString filter =
+        qtFileFilter(QString::fromLatin1(kPictureFilter)
+                         .arg(m_host.text("Dialog", "AllSupportedFile", "All Supported File"),
+                              m_host.text("Dialog", "ImageFormat", "Image File")));
     const QString file = m_openPicture(this, m_host.pictureFolder(), filter);
     if (file.isEmpty())
         return;
@@ -349,8 +349,8 @@ void PicturePage::showEntry(const decoration::PictureEntry& e) {
     m_shape->setCurrentIndex(std::clamp(e.shape, 0, m_shape->count() - 1));
     m_outline->setValue(e.outlineWidth);
     m_outlineColour = e.outlineColour;
-    m_colour->setStyleSheet(QStringLiteral("background: %1")
-                                .arg(slide::storedColour(m_outlineColour).name()));
+    m_colour->setStyleSheet(
+        QStringLiteral("background: %1").arg(slide::storedColour(m_outlineColour).name()));
     m_loading = was;
 }
 

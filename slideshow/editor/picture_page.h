@@ -45,8 +45,8 @@ public:
     void frameChanged();
 
     // The open dialog: a file (empty when cancelled). The page asks Qt's dialog; tests answer.
-    using OpenPicture = std::function<QString(QWidget* parent, const QString& folder,
-                                              const QString& filter)>;
+    using OpenPicture =
+        std::function<QString(QWidget* parent, const QString& folder, const QString& filter)>;
     void setOpenPicture(OpenPicture open) { m_openPicture = std::move(open); }
     using ColourChooser = std::function<std::optional<QColor>(QWidget* parent, QColor current)>;
     void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }

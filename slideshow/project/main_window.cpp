@@ -111,6 +111,8 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     m_partEditor =
         std::make_unique<EditorAdapter>(m_working, [this] { m_session.documentModified = true; });
     handoff().setSlideEditor(m_partEditor.get());
+    m_clipWindow = std::make_unique<ClipSettingsWindow>(this);
+    handoff().setClipSettings(m_clipWindow.get());
 
     buildMenus();
     buildClient();

@@ -19,6 +19,7 @@
 #include "platform/ipc/messages.h"
 #include "platform/sys/taskbar_progress.h"
 #include "slideshow/project/app_paths.h"
+#include "slideshow/project/clip_settings_window.h"
 #include "slideshow/project/command.h"
 #include "slideshow/project/editor_handoff.h"
 #include "slideshow/project/launcher_link.h"
@@ -313,6 +314,7 @@ private:
     // The real editor the hand-off opens for the header, trailer and album frame; it goes
     // after the hand-off that points to it.
     std::unique_ptr<EditorAdapter> m_partEditor;
+    std::unique_ptr<ClipSettingsWindow> m_clipWindow; // the hand-off's clip settings
     std::unique_ptr<EditorHandoff> m_handoff;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;
