@@ -8,6 +8,7 @@
 #include "slideshow/editor/border_page.h"
 #include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/rotation_page.h"
+#include "slideshow/editor/thumbnail_strip.h"
 #include "slideshow/render/transitions/transition_player.h"
 
 #include <QCloseEvent>
@@ -80,7 +81,9 @@ bool EditWindow::applyEnabled() const {
 }
 
 void EditWindow::buildWindow() {
-    auto* outer = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout(this); // the editor, and the strip at its right edge
+    auto* outer = new QVBoxLayout;
+    sides->addLayout(outer, 1);
     m_previewArea = new QWidget(this);
     m_previewArea->setObjectName("PanelPreview");
     m_previewArea->setMinimumHeight(200);
@@ -147,6 +150,7 @@ void EditWindow::buildWindow() {
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     outer->addLayout(buttons);
+    sides->addWidget(m_strip);
     m_apply->setEnabled(false);
     m_apply->setVisible(m_rules.navigation);
 

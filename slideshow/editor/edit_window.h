@@ -49,6 +49,7 @@ class ApplyAllButton;
 class BorderPage;
 class PicturePage;
 class RotationPage;
+class ThumbnailStrip;
 
 class EditWindow : public QWidget {
     Q_OBJECT
@@ -129,6 +130,7 @@ public:
     PicturePage* picturePage() const { return m_picturePage; }
     BorderPage* borderPage() const { return m_borderPage; }
     ApplyAllButton* applyAllButton() const { return m_applyAll; }
+    ThumbnailStrip* strip() const { return m_strip; }
 
 Q_SIGNALS:
     void closed();
@@ -301,6 +303,7 @@ private:
     PicturePage* m_picturePage = nullptr;
     BorderPage* m_borderPage = nullptr;
     ApplyAllButton* m_applyAll = nullptr;
+    ThumbnailStrip* m_strip = nullptr;
 };
 
 // The historic name of the window.

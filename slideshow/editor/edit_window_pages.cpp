@@ -8,6 +8,7 @@
 #include "slideshow/editor/border_page.h"
 #include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/rotation_page.h"
+#include "slideshow/editor/thumbnail_strip.h"
 
 #include <QTabWidget>
 
@@ -49,9 +50,20 @@ void EditWindow::buildDecorationPages() {
         },
         this);
     connect(m_applyAll, &ApplyAllButton::ticksChanged, this, &EditWindow::markChanged);
+
+    // The strip of every item, in slide and timed-caption modes; a click moves the editor.
+    m_strip = new ThumbnailStrip(m_host, m_rules.setMode, this);
+    m_strip->setVisible(m_rules.navigation && m_rules.pages != kPageTransition);
+    m_strip->reload();
+    m_strip->setSelected(m_index);
+    connect(m_strip, &ThumbnailStrip::itemClicked, this, [this](int index) {
+        const int before = skipToImage(index);
+        m_strip->repaintItem(before);
+    });
 }
 
 void EditWindow::copyToAll(int sourceIndex) {
+    m_strip->repaintItem(sourceIndex); // its thumbnail or mark may have changed
     const unsigned ticks = m_applyAll->ticks();
     const storyboard::MyRec* written = m_host.recordAt(sourceIndex);
     if (!copyRequested(ticks) || !written)
@@ -67,6 +79,7 @@ void EditWindow::copyToAll(int sourceIndex) {
     }
     m_host.setDocumentModified();
     m_applyAll->clearTicks();
+    m_strip->reload();
 }
 
 void EditWindow::loadDecorationPages() {

@@ -8,6 +8,7 @@
 #include "slideshow/editor/editor_mode.h"
 #include "slideshow/storyboard/my_rec.h"
 
+#include <QImage>
 #include <QString>
 
 namespace draw {
@@ -60,6 +61,16 @@ public:
     // the galleries stay empty.
     virtual QString programFolder() const { return {}; }
     virtual QString dataFolder() const { return {}; }
+    // The strip's pictures: the storyboard's 96 x 96 thumbnail of the item at index (null while
+    // it has none) and the text of its description mark (empty: no mark).
+    virtual QImage thumbnailAt(int index) const {
+        (void)index;
+        return {};
+    }
+    virtual QString descriptionMarkAt(int index) const {
+        (void)index;
+        return {};
+    }
     // The add-picture dialog's remembered folder and its store (the settings key "DOD").
     virtual QString pictureFolder() const { return {}; }
     virtual void setPictureFolder(const QString& folder) { (void)folder; }

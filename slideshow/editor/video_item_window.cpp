@@ -48,7 +48,8 @@ VideoItemWindow::VideoItemWindow(const ClipValues& values, QWidget* parent)
     m_keepAudio = new QCheckBox(QString::fromUtf8("動画の音声を保持"), sound);
     m_keepAudio->setObjectName(QStringLiteral("chbEnableAudio"));
     m_soundNote = new QLabel(
-        QString::fromUtf8("音楽の音声は元動画の音声とミックスされます。それぞれの音量を調整できます。"),
+        QString::fromUtf8(
+            "音楽の音声は元動画の音声とミックスされます。それぞれの音量を調整できます。"),
         sound);
     m_soundNote->setWordWrap(true);
     m_volume = new QSpinBox(sound);
@@ -67,7 +68,8 @@ VideoItemWindow::VideoItemWindow(const ClipValues& values, QWidget* parent)
     soundLayout->addRow(m_volume0Label, m_volume0);
     outer->addWidget(sound);
 
-    m_convert = new QCheckBox(QString::fromUtf8("映像と音声のずれを防ぐために事前に変換する"), this);
+    m_convert =
+        new QCheckBox(QString::fromUtf8("映像と音声のずれを防ぐために事前に変換する"), this);
     m_convert->setObjectName(QStringLiteral("chbNeedConverted"));
     outer->addWidget(m_convert);
 
@@ -110,8 +112,8 @@ VideoItemWindow::VideoItemWindow(const ClipValues& values, QWidget* parent)
     m_showEdge = new QCheckBox(
         QString::fromUtf8("現在の画面にフレームを表示(フレームを追加した場合)"), this);
     m_showEdge->setObjectName(QStringLiteral("chbVideoShowEdge"));
-    m_showLogo = new QCheckBox(
-        QString::fromUtf8("現在の画面に透かしを表示(透かしを追加した場合)"), this);
+    m_showLogo =
+        new QCheckBox(QString::fromUtf8("現在の画面に透かしを表示(透かしを追加した場合)"), this);
     m_showLogo->setObjectName(QStringLiteral("chbVideoShowLogo"));
     m_addEffect = new QCheckBox(QString::fromUtf8("ビデオ切替効果表示"), this);
     m_addEffect->setObjectName(QStringLiteral("chbAddEffect"));
@@ -146,8 +148,7 @@ VideoItemWindow::VideoItemWindow(const ClipValues& values, QWidget* parent)
     m_y->setMaximum(limits.maxY);
     m_width->setMaximum(limits.maxWidth);
     m_height->setMaximum(limits.maxHeight);
-    showCrop(m_values.cutMode != kNoCrop ? m_values.crop
-                                         : ClipCrop{0, 0, m_values.w, m_values.h});
+    showCrop(m_values.cutMode != kNoCrop ? m_values.crop : ClipCrop{0, 0, m_values.w, m_values.h});
     m_writing = false;
     audioClicked();
 

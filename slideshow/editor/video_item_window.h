@@ -21,8 +21,8 @@ namespace editor {
 struct ClipValues {
     bool hasAudio = false;
     bool keepAudio = false;
-    int volume = 100;  // the clip's sound, percent
-    int volume0 = 50;  // the music while the clip plays, percent
+    int volume = 100; // the clip's sound, percent
+    int volume0 = 50; // the music while the clip plays, percent
     bool needConvert = false;
     bool variableFrameRate = false;
     int rotateMode = 0; // 0 none, 1 quarter right, 2 quarter left, 3 half

@@ -175,6 +175,18 @@ void MainWindow::EditorLink::recordCopied(int index, editor::EditorKind kind) {
         m_window.m_storyboard->updateDescription();
 }
 
+QImage MainWindow::EditorLink::thumbnailAt(int index) const {
+    const storyboard::ThumbnailBoard& board = m_window.m_storyboard->board();
+    return index >= 0 && index < board.count() ? board.cell(index).thumbnail : QImage();
+}
+
+QString MainWindow::EditorLink::descriptionMarkAt(int index) const {
+    const storyboard::ThumbnailBoard& board = m_window.m_storyboard->board();
+    if (index < 0 || index >= board.count() || !board.cell(index).markVisible)
+        return {};
+    return board.cell(index).markText;
+}
+
 void MainWindow::EditorLink::editorClosed() {
     m_open = false;
     m_window.setEnabled(true);

@@ -121,6 +121,8 @@ public:
     void editorClosed() override;
     QString programFolder() const override { return m_window.m_paths.programDir; }
     QString dataFolder() const override { return m_window.m_paths.dataDir; }
+    QImage thumbnailAt(int index) const override;
+    QString descriptionMarkAt(int index) const override;
     QString pictureFolder() const override { return m_window.rememberedFolder("DOD"); }
     void setPictureFolder(const QString& folder) override {
         m_window.rememberFolder("DOD", folder);

@@ -7,6 +7,7 @@
 #include "slideshow/editor/clip_crop.h"
 #include "slideshow/editor/picture_rules.h"
 #include "slideshow/editor/rotation_rules.h"
+#include "slideshow/editor/strip_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void copyTicked_data();
     void copyTicked();
     void applyMenuPerPage();
+    void stripGeometry();
 };
 
 void PageRulesTest::rotation() {
@@ -456,6 +458,21 @@ void PageRulesTest::applyMenuPerPage() {
     QVERIFY(!receivesCopy(clip, "E"));
     QVERIFY(!receivesCopy(edited(), "E"));
     QVERIFY(receivesCopy(edited(), "X"));
+}
+
+void PageRulesTest::stripGeometry() {
+    QCOMPARE(stripWidth(4, 17), 111);
+    QCOMPARE(stripWidth(5, 17), 127);
+    QCOMPARE(stripThumbRect(3), QRect(6, 312, 96, 96));
+    QCOMPARE(stripItemAt(QPoint(50, 320), 4), 3);
+    QCOMPARE(stripItemAt(QPoint(50, 308), 4), -1); // between two thumbnails
+    QCOMPARE(stripItemAt(QPoint(50, 420), 4), -1); // past the last
+    QCOMPARE(stripScrollRange(5), 414);
+    QCOMPARE(stripScrollRange(0), 0);
+    QCOMPARE(stripWheel(10, -1, 414, 300), 0);
+    QCOMPARE(stripWheel(100, 1, 414, 300), 114);
+    QCOMPARE(stripWheel(0, 1, 100, 300), 0); // shorter than the box: no scrolling
+    QCOMPARE(stripHint(2), QString::fromUtf8("順  番：3"));
 }
 
 QTEST_GUILESS_MAIN(PageRulesTest)

@@ -10,6 +10,8 @@
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/rotation_page.h"
+#include "slideshow/editor/strip_rules.h"
+#include "slideshow/editor/thumbnail_strip.h"
 #include "slideshow/project/main_window_parts.h"
 #include "slideshow/render/slide/slide_picture.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -70,6 +73,14 @@ public:
     QString programFolder() const override { return program; }
     QString dataFolder() const override { return data; }
     QString pictureFolder() const override { return remembered; }
+    QImage thumbnailAt(int index) const override {
+        QImage t(96, 96, QImage::Format_RGB32);
+        t.fill(QColor::fromHsv(index * 40 % 360, 200, 200));
+        return t;
+    }
+    QString descriptionMarkAt(int index) const override {
+        return index == 0 ? QStringLiteral("first") : QString();
+    }
     void setPictureFolder(const QString& folder) override { remembered = folder; }
 };
 
@@ -144,6 +155,7 @@ private Q_SLOTS:
     void applyToAllSlides();
     void applyToAllMenus();
     void applyToAllTimedCaptions();
+    void strip();
 };
 
 void EditorPagesTest::rotationSwitchAndChoices() {
@@ -599,6 +611,61 @@ void EditorPagesTest::applyToAllTimedCaptions() {
         QVERIFY(r.AddTexts.isEmpty());
     }
     QCOMPARE(f.host.records[1].VideoAddTexts, QStringLiteral("C1"));
+}
+
+void EditorPagesTest::strip() {
+    Fixture f;
+    fourItems(f); // picture, clip, edited picture, picture
+    f.open(EditorKind::Slide, 2);
+    ThumbnailStrip* strip = f.window->strip();
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->width(), 111);
+    QCOMPARE(strip->selected(), 2);
+    QCOMPARE(strip->hintAt(QPoint(50, 6 + 102 * 2 + 50 - strip->scrollPosition())),
+             QString::fromUtf8("順  番：3"));
+    QVERIFY(!strip->showsMark(0)); // slide mode shows no marks
+
+    testsupport::MessageAnswers boxes;
+    const auto click = [&](int index) {
+        QTest::mouseClick(strip, Qt::LeftButton, {},
+                          stripThumbRect(index).center() - QPoint(0, strip->scrollPosition()));
+    };
+    strip->scrollBar()->setValue(0);
+    click(2); // the selected item: nothing happens
+    QCOMPARE(f.window->itemIndex(), 2);
+    QVERIFY(boxes.asked.isEmpty());
+    click(1); // the clip: told, and the frame stays on it
+    QCOMPARE(boxes.asked.size(), 1);
+    QCOMPARE(strip->selected(), 1);
+    QVERIFY(f.window->editingClip());
+    click(0);
+    QCOMPARE(f.window->itemIndex(), 0);
+    QVERIFY(!f.window->editingClip());
+
+    // Five items want the scroll bar; the wheel stops at both ends.
+    f.host.records.push_back(f.host.records[0]);
+    f.host.records.back().Id = "P4";
+    f.open(EditorKind::Slide, 0);
+    strip = f.window->strip();
+    QCOMPARE(strip->width(), 110 + strip->scrollBar()->sizeHint().width());
+    strip->resize(strip->width(), 300);
+    const auto wheel = [&](int notches) {
+        QWheelEvent e(QPointF(50, 50), strip->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(strip, &e);
+    };
+    wheel(-3);
+    QCOMPARE(strip->scrollPosition(), 0);
+    wheel(2);
+    QCOMPARE(strip->scrollPosition(), 40);
+    wheel(50);
+    QCOMPARE(strip->scrollPosition(), stripScrollRange(5) - 300);
+
+    // Timed captions mark the items that have a description.
+    f.open(EditorKind::TimedCaption, 0);
+    QVERIFY(f.window->strip()->showsMark(0));
+    QVERIFY(!f.window->strip()->showsMark(2));
 }
 
 QTEST_MAIN(EditorPagesTest)

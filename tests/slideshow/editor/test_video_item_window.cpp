@@ -41,8 +41,8 @@ ClipCrop shownCrop(const VideoItemWindow& w) {
 
 // Opens the window on rec through the hand-off's record, lets act press its controls, and
 // confirms (ok) or cancels; returns what the opener wrote back.
-MyRec run(MyRec rec, const QString& frameSize,
-          const std::function<void(VideoItemWindow&)>& act, bool ok = true) {
+MyRec run(MyRec rec, const QString& frameSize, const std::function<void(VideoItemWindow&)>& act,
+          bool ok = true) {
     project::ClipSettingsRecord record = project::clipSettingsFor(rec, frameSize);
     project::ClipSettingsWindow settings;
     settings.setRun([&](VideoItemWindow& window) {
