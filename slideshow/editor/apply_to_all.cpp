@@ -1,5 +1,9 @@
 #include "slideshow/editor/apply_to_all.h"
 
+#include "slideshow/decoration/decoration_string.h"
+
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -45,6 +49,16 @@ bool timingOnly(unsigned ticks) {
 
 bool receivesCopy(const storyboard::MyRec& item, const QString& sourceId) {
     return !item.isVideo && item.Id != sourceId;
+}
+
+bool sizeWarningNeeded(unsigned ticks, const QString& addTexts, const QString& addImages,
+                       const std::vector<QSize>& sizes) {
+    if (!(ticks & (kApplyAll | kApplyCaptions | kApplyPictures)))
+        return false;
+    if (!decoration::hasEnabledEntry(addTexts) && !decoration::hasEnabledEntry(addImages))
+        return false;
+    return std::any_of(sizes.begin(), sizes.end(),
+                       [&](const QSize& s) { return s != sizes.front(); });
 }
 
 bool copyTicked(const storyboard::MyRec& source, storyboard::MyRec& target, unsigned ticks,

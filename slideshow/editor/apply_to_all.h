@@ -6,7 +6,10 @@
 #include "slideshow/editor/editor_mode.h"
 #include "slideshow/storyboard/my_rec.h"
 
+#include <QSize>
+
 #include <array>
+#include <vector>
 
 namespace editor {
 
@@ -48,6 +51,12 @@ bool timingOnly(unsigned ticks);
 
 // Whether item takes the copy of the record with sourceId: every picture item but that one.
 bool receivesCopy(const storyboard::MyRec& item, const QString& sourceId);
+
+// Whether a copy warns that captions and pictures may land elsewhere on other pictures: the
+// all, caption or picture item is ticked, the edited strings hold an enabled caption or
+// picture, and the items' sizes (every storyboard item, in order) are not all the first's.
+bool sizeWarningNeeded(unsigned ticks, const QString& addTexts, const QString& addImages,
+                       const std::vector<QSize>& sizes);
 
 // Copies the ticked fields of source into target (the all item ticks every item). In the
 // timed-caption mode (setMode 1) only the captions copy, as VideoAddTexts and

@@ -4,6 +4,8 @@
 
 #include "slideshow/editor/edit_window.h"
 
+#include "platform/skin/message_box.h"
+
 #include "slideshow/editor/apply_all_button.h"
 #include "slideshow/editor/border_page.h"
 #include "slideshow/editor/picture_page.h"
@@ -69,6 +71,17 @@ void EditWindow::copyToAll(int sourceIndex) {
     if (!copyRequested(ticks) || !written)
         return;
     const storyboard::MyRec source = *written; // the records may move while the hosts bake
+    std::vector<QSize> sizes;
+    for (int i = 0; i < m_host.itemCount(); ++i)
+        if (const storyboard::MyRec* rec = m_host.recordAt(i))
+            sizes.emplace_back(rec->ImageSizeW, rec->ImageSizeH);
+    if (sizeWarningNeeded(ticks, m_state.addTexts, m_state.addImages, sizes))
+        skin::messageBox(this, skin::MessageKind::Information,
+                         tx("Dialog", "ApplyToAll",
+                            "When adding text or image to all files, they perhaps appear on "
+                            "different positions, since they have different sizes.")
+                             .replace(QLatin1String("%s"), QStringLiteral("\n\n")),
+                         windowTitle(), skin::Button::Ok);
     for (int i = 0; i < m_host.itemCount(); ++i) {
         storyboard::MyRec* rec = m_host.recordAt(i);
         if (!rec || !receivesCopy(*rec, source.Id))

@@ -458,6 +458,16 @@ void PageRulesTest::applyMenuPerPage() {
     QVERIFY(!receivesCopy(clip, "E"));
     QVERIFY(!receivesCopy(edited(), "E"));
     QVERIFY(receivesCopy(edited(), "X"));
+
+    // The size warning: captions or pictures copied onto pictures of other sizes.
+    const QString caption = "|%|1&c|&|1";
+    const std::vector<QSize> mixed{{400, 300}, {400, 300}, {640, 480}};
+    const std::vector<QSize> same{{400, 300}, {400, 300}};
+    QVERIFY(sizeWarningNeeded(kApplyCaptions, caption, {}, mixed));
+    QVERIFY(sizeWarningNeeded(kApplyAll, {}, "|%|1&p.png|&|1", mixed));
+    QVERIFY(!sizeWarningNeeded(kApplyCaptions, caption, {}, same));
+    QVERIFY(!sizeWarningNeeded(kApplyBorder, caption, {}, mixed));
+    QVERIFY(!sizeWarningNeeded(kApplyPictures, "|%|0&c|&|1", {}, mixed));
 }
 
 void PageRulesTest::stripGeometry() {

@@ -599,10 +599,14 @@ void EditorPagesTest::applyToAllTimedCaptions() {
     fourItems(f);
     f.host.records[2].VideoAddTexts = "|%|1&timed|&|10&10&Tahoma&40&3&0&0&1&0&100&0&0&0&0&4&50";
     f.host.records[2].TextTransitionMode = 2;
+    f.host.records[3].ImageSizeW = 640; // one item of another size: the copy warns first
     f.open(EditorKind::TimedCaption, 2);
     ApplyAllButton* all = f.window->applyAllButton();
     all->action(kApplyAll)->trigger();
+    testsupport::MessageAnswers boxes;
     f.ok();
+    QCOMPARE(boxes.asked.size(), 1);
+    QVERIFY(boxes.asked[0].text.startsWith("When adding text or image to all files"));
     QCOMPARE(f.host.copied, QList<int>({0, 3})); // description marks refreshed, nothing baked
     for (int i : {0, 3}) {
         const MyRec& r = f.host.records[static_cast<std::size_t>(i)];
