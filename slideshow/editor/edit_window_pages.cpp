@@ -71,6 +71,7 @@ void EditWindow::copyToAll(int sourceIndex) {
     if (!copyRequested(ticks) || !written)
         return;
     const storyboard::MyRec source = *written; // the records may move while the hosts bake
+    QStringList problems;
     std::vector<QSize> sizes;
     for (int i = 0; i < m_host.itemCount(); ++i)
         if (const storyboard::MyRec* rec = m_host.recordAt(i))
@@ -88,8 +89,14 @@ void EditWindow::copyToAll(int sourceIndex) {
             continue;
         const bool bake = copyTicked(source, *rec, ticks, m_rules.setMode);
         if (bake || m_rules.setMode == 1)
-            m_host.recordCopied(i, m_kind);
+            for (const QString& text : m_host.recordCopied(i, m_kind))
+                if (!problems.contains(text))
+                    problems << text;
     }
+    // Each problem once, after the run, instead of a box per item in the middle of it.
+    for (const QString& text : problems)
+        skin::messageBox(this, skin::MessageKind::Error, text, m_host.messageCaption(),
+                         skin::Button::Ok);
     m_host.setDocumentModified();
     m_applyAll->clearTicks();
     m_strip->reload();

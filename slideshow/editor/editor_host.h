@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace draw {
 class Bitmap;
@@ -48,10 +49,12 @@ public:
     virtual void recordWritten(int index, EditorKind kind) = 0;
     // The record at index took a copy of the edited item's settings: rebake it from its own
     // picture (slide mode; never from the working picture) or refresh its description mark
-    // (timed captions).
-    virtual void recordCopied(int index, EditorKind kind) {
+    // (timed captions). Returns the texts of the problems met (a picture that cannot be
+    // read, say) without showing them: the editor tells each once after the whole copy.
+    virtual QStringList recordCopied(int index, EditorKind kind) {
         (void)index;
         (void)kind;
+        return {};
     }
     // The window is closing (after OK or Cancel); the host re-enables itself.
     virtual void editorClosed() = 0;

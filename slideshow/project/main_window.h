@@ -285,6 +285,9 @@ private:
     // main_window_preview.cpp: draws and bakes picture item index after a change; source is
     // the item's loaded picture when the caller has it (the editor's working picture).
     void showPreviewPic(int index, const draw::Bitmap* source = nullptr);
+    // showPreviewPic without its boxes: the texts of the problems it would show, one per
+    // problem, for a caller that reports them later.
+    QStringList bakePreviewPic(int index, const draw::Bitmap* source = nullptr);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
     // The items of a batch are made: position of maximum on the add gauge; position -1 when
     // the making ended.

@@ -167,12 +167,13 @@ void MainWindow::EditorLink::recordWritten(int index, editor::EditorKind kind) {
     m_window.m_storyboard->updateStatus();
 }
 
-void MainWindow::EditorLink::recordCopied(int index, editor::EditorKind kind) {
+QStringList MainWindow::EditorLink::recordCopied(int index, editor::EditorKind kind) {
     m_window.m_session.documentModified = true;
     if (kind == editor::EditorKind::Slide)
-        m_window.showPreviewPic(index); // from the item's own picture
-    else if (kind == editor::EditorKind::TimedCaption)
+        return m_window.bakePreviewPic(index); // from the item's own picture
+    if (kind == editor::EditorKind::TimedCaption)
         m_window.m_storyboard->updateDescription();
+    return {};
 }
 
 QImage MainWindow::EditorLink::thumbnailAt(int index) const {

@@ -117,7 +117,7 @@ public:
     bool loadWorkingPicture(int index, editor::EditorKind kind) override;
     void setDocumentModified() override { m_window.m_session.documentModified = true; }
     void recordWritten(int index, editor::EditorKind kind) override;
-    void recordCopied(int index, editor::EditorKind kind) override;
+    QStringList recordCopied(int index, editor::EditorKind kind) override;
     void editorClosed() override;
     QString programFolder() const override { return m_window.m_paths.programDir; }
     QString dataFolder() const override { return m_window.m_paths.dataDir; }

@@ -67,8 +67,12 @@ public:
     bool loadWorkingPicture(int, EditorKind) override { return true; }
     void setDocumentModified() override {}
     void recordWritten(int, EditorKind) override { ++written; }
-    QList<int> copied; // records told to rebake or refresh after a copy
-    void recordCopied(int index, EditorKind) override { copied << index; }
+    QList<int> copied;   // records told to rebake or refresh after a copy
+    QString copyProblem; // what every rebake after a copy reports
+    QStringList recordCopied(int index, EditorKind) override {
+        copied << index;
+        return copyProblem.isEmpty() ? QStringList() : QStringList{copyProblem};
+    }
     void editorClosed() override {}
     QString programFolder() const override { return program; }
     QString dataFolder() const override { return data; }
@@ -558,6 +562,18 @@ void EditorPagesTest::applyToAllSlides() {
     QVERIFY(!clip.FlipHorizontal);
     QCOMPARE(clip.PictureDelay, std::int64_t(5000000));
     QVERIFY(f.host.records[2].FlipVertical);
+
+    // A problem every rebake meets is told once, after the whole copy.
+    f.host.copyProblem = QStringLiteral("frame.pngファイルの読込中にエラーが発生しました。");
+    all->action(kApplyFilter)->trigger();
+    {
+        testsupport::MessageAnswers boxes;
+        f.window->applyButton()->click();
+        QCOMPARE(boxes.asked.size(), 1);
+        QCOMPARE(boxes.asked[0].text, f.host.copyProblem);
+        QCOMPARE(f.host.copied, QList<int>({0, 3, 0, 3}));
+    }
+    f.host.copyProblem.clear();
 
     // Timing alone copies without baking anything again; OK then closes the window.
     f.host.copied.clear();
