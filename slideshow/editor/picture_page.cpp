@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -204,6 +205,20 @@ void PicturePage::placeStickers() {
         bottom = cell.y() + kGalleryPitch;
     }
     m_galleryBody->resize(m_gallery->viewport()->width(), bottom + kGalleryMargin);
+}
+
+void PicturePage::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    const bool hadSelection = m_list.selectedRow() >= 0;
+    m_list.select(-1);
+    m_loading = true;
+    m_rows->clearSelection();
+    m_rows->setCurrentRow(-1);
+    m_loading = false;
+    resetControls();
+    updateButtons();
+    if (hadSelection)
+        Q_EMIT selectionChanged(-1);
 }
 
 void PicturePage::resizeEvent(QResizeEvent* event) {

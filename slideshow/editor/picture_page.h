@@ -79,6 +79,8 @@ Q_SIGNALS:
     void selectionChanged(int drawIndex);
 
 protected:
+    // A click on the page's background lets go of the selected picture.
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

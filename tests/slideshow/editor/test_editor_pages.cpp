@@ -342,6 +342,18 @@ void EditorPagesTest::pictureSettings() {
     page->flipList()->setCurrentIndex(2);
     QVERIFY(f.window->state().addImages.endsWith("|&|1180&46&150&113&50&0&2&3&4&16777215"));
 
+    // A click on the page's background lets go of the picture; the string stays.
+    const QString kept = f.window->state().addImages;
+    QCOMPARE(f.window->selection().pictureIndex, 0);
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() - 2, page->height() - 2));
+    QCOMPARE(f.window->selection().pictureIndex, -1);
+    QCOMPARE(page->rows()->currentRow(), -1);
+    QCOMPARE(page->leftEdit()->value(), 10);
+    QVERIFY(!page->deleteButton()->isEnabled());
+    QCOMPARE(f.window->state().addImages, kept);
+
+    page->rows()->setCurrentRow(0);
+    QVERIFY(page->deleteButton()->isEnabled());
     page->deleteButton()->click();
     QVERIFY(f.window->state().addImages.isEmpty());
     QVERIFY(!f.window->state().hasAddImage);
