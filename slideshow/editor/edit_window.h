@@ -202,7 +202,9 @@ private:
     void pictureMouseMove(QPoint pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     void pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods);
     void pictureResizeStep(QPoint pos, bool proportional);
-    void writeSelectedPicture(bool sized);
+    // sameScale: the vertical percentage takes the horizontal one (Shift, or the picture
+    // page's keep-proportions switch).
+    void writeSelectedPicture(bool sized, bool sameScale = false);
     bool onPicturePage() const;
 
     EditorHost& m_host;

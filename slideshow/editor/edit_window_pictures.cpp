@@ -7,6 +7,7 @@
 #include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/preview_geometry.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
@@ -163,10 +164,11 @@ void EditWindow::pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods) {
     s.pictureDragging = false;
     s.grabbedHandle = -1;
     if (changed)
-        writeSelectedPicture(sized);
+        writeSelectedPicture(sized, (mods & Qt::ShiftModifier) ||
+                                        m_picturePage->keepProportions()->isChecked());
 }
 
-void EditWindow::writeSelectedPicture(bool sized) {
+void EditWindow::writeSelectedPicture(bool sized, bool sameScale) {
     std::vector<decoration::PictureEntry> entries = decoration::parsePictures(m_state.addImages);
     int enabled = -1;
     for (decoration::PictureEntry& e : entries) {
@@ -183,12 +185,14 @@ void EditWindow::writeSelectedPicture(bool sized) {
             e.heightPercent =
                 std::clamp(sizePercent(r.height(), m_selection.naturalSize.height(), m_rate),
                            decoration::kMinScalePercent, decoration::kMaxScalePercent);
+            if (sameScale)
+                e.heightPercent = e.widthPercent;
         }
         break;
     }
     if (const auto written = decoration::writePictures(entries))
         m_state.addImages = written.value();
-    m_picturePage->reloadKeepingSelection();
+    m_picturePage->reloadFromDrag(m_selection.pictureIndex);
     updatePreview();
     markChanged();
 }

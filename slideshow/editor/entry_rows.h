@@ -71,6 +71,17 @@ public:
         return index;
     }
 
+    // The row of the enabled entry drawn at index (the inverse of selectedDrawIndex); -1 when
+    // there is none.
+    int rowOfDrawIndex(int index) const {
+        if (index < 0)
+            return -1;
+        for (int e = 0; e < count(); ++e)
+            if (m_entries[static_cast<std::size_t>(e)].enabled && index-- == 0)
+                return count() - 1 - e;
+        return -1;
+    }
+
 private:
     int entryOf(int r) const { return count() - 1 - r; }
     std::vector<Entry> m_entries; // drawing order

@@ -257,9 +257,9 @@ void PicturePage::load() {
     updateButtons();
 }
 
-void PicturePage::reloadKeepingSelection() {
-    const int row = m_list.selectedRow();
+void PicturePage::reloadFromDrag(int drawIndex) {
     m_list.load(m_state.addImages);
+    const int row = m_list.rowOfDrawIndex(drawIndex);
     fillRows();
     m_list.select(row);
     if (m_list.selectedRow() >= 0) {

@@ -38,9 +38,9 @@ public:
 
     // Fills the list from the state's string (and the gallery, once); nothing is selected.
     void load();
-    // The state's string was written elsewhere (a mouse drag): the list and the selected
-    // picture's controls follow it, the selection stays.
-    void reloadKeepingSelection();
+    // The state's string was written elsewhere (a mouse drag on the entry drawn at drawIndex):
+    // the list follows it and selects that entry's row, its controls show the new values.
+    void reloadFromDrag(int drawIndex);
     // The frame size changed (a turn): the position limits follow.
     void frameChanged();
 

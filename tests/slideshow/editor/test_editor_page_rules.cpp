@@ -130,6 +130,9 @@ void PageRulesTest::pictureRowsKeepTheString() {
     QVERIFY(list.text().contains("|%|0&B|&|"));
     list.select(2);
     QCOMPARE(list.selectedDrawIndex(), 0);
+    QCOMPARE(list.rowOfDrawIndex(0), 2);
+    QCOMPARE(list.rowOfDrawIndex(1), 0); // B's row is unticked: C is drawn second
+    QCOMPARE(list.rowOfDrawIndex(2), -1);
     list.setChecked(0, false);
     list.setChecked(2, false);
     QVERIFY(!list.hasEnabled());

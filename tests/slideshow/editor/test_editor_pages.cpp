@@ -153,6 +153,8 @@ private Q_SLOTS:
     void pictureStringFromButtons();
     void unreadablePicture();
     void pictureSettings();
+    void resizeKeepsProportions_data();
+    void resizeKeepsProportions();
     void shippedBorder();
     void importAndDeleteBorders();
     void bakedRecord();
@@ -358,6 +360,48 @@ void EditorPagesTest::pictureSettings() {
     QVERIFY(f.window->state().addImages.isEmpty());
     QVERIFY(!f.window->state().hasAddImage);
     QVERIFY(!page->deleteButton()->isEnabled());
+}
+
+void EditorPagesTest::resizeKeepsProportions_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPoint>("percents");
+    QTest::newRow("shift") << false << true << QPoint(150, 150);
+    QTest::newRow("keep-proportions") << true << false << QPoint(150, 150);
+    QTest::newRow("free") << false << false << QPoint(150, 113);
+}
+
+void EditorPagesTest::resizeKeepsProportions() {
+    // A 100 x 80 picture at 20, 20 on a 400 x 300 slide shown at its own size; its bottom
+    // right handle dragged by 50, 10.
+    QFETCH(bool, keep);
+    QFETCH(bool, shift);
+    QFETCH(QPoint, percents);
+    Fixture f(QSize(400, 300));
+    const QString s = f.dir.path() + "/s.png";
+    writePng(s, qRgb(0, 200, 0), QSize(100, 80));
+    decoration::PictureEntry entry;
+    entry.path = s;
+    entry.left = 20;
+    entry.top = 20;
+    f.host.records[0].AddImages = decoration::writePictures({entry}).value();
+    f.host.records[0].hasAddImage = true;
+    f.open();
+    QCOMPARE(f.window->previewRate(), 1.0);
+    f.window->activatePage(kPagePictures);
+    f.window->picturePage()->keepProportions()->setChecked(keep);
+    f.window->selectPicture(0);
+    QCOMPARE(f.window->selection().selRect, QRect(20, 20, 100, 80));
+    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QLabel* preview = f.window->preview();
+    const QPoint grip(120, 100);
+    QTest::mousePress(preview, Qt::LeftButton, mods, grip);
+    QTest::mouseMove(preview, grip + QPoint(25, 5));
+    QTest::mouseRelease(preview, Qt::LeftButton, mods, grip + QPoint(50, 10));
+    const auto e = decoration::parsePictures(f.window->state().addImages).at(0);
+    QCOMPARE(QPoint(e.widthPercent, e.heightPercent), percents);
+    // The page's settings follow the drag.
+    QCOMPARE(f.window->picturePage()->widthPercent()->value(), percents.x());
 }
 
 void EditorPagesTest::shippedBorder() {
