@@ -4,6 +4,11 @@
 #include "slideshow/editor/edit_window.h"
 
 #include "platform/skin/message_box.h"
+#include "slideshow/editor/apply_all_button.h"
+#include "slideshow/editor/border_page.h"
+#include "slideshow/editor/picture_page.h"
+#include "slideshow/editor/rotation_page.h"
+#include "slideshow/editor/thumbnail_strip.h"
 #include "slideshow/render/transitions/transition_player.h"
 
 #include <QCloseEvent>
@@ -78,7 +83,9 @@ bool EditWindow::applyEnabled() const {
 }
 
 void EditWindow::buildWindow() {
-    auto* outer = new QVBoxLayout(this);
+    auto* sides = new QHBoxLayout(this); // the editor, and the strip at its right edge
+    auto* outer = new QVBoxLayout;
+    sides->addLayout(outer, 1);
     m_previewArea = new QWidget(this);
     m_previewArea->setObjectName("PanelPreview");
     m_previewArea->setMinimumHeight(200);
@@ -124,13 +131,14 @@ void EditWindow::buildWindow() {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName("PageControl1");
     outer->addWidget(m_pages, 2);
-    // Every page exists; the mode decides which are shown. The rotation, picture, border and
-    // crop pages get their controls from the next pieces of the editor.
+    // Every page exists; the mode decides which are shown. The crop page stays empty: clips
+    // are cropped in their own window.
     m_pageWidgets[pageSlot(kPageTransition)] = buildTransitionPage();
-    m_pageWidgets[pageSlot(kPageRotation)] = new QWidget(this);
+    buildDecorationPages();
+    m_pageWidgets[pageSlot(kPageRotation)] = m_rotationPage;
     m_pageWidgets[pageSlot(kPageCaptions)] = buildCaptionPage();
-    m_pageWidgets[pageSlot(kPagePictures)] = new QWidget(this);
-    m_pageWidgets[pageSlot(kPageBorder)] = new QWidget(this);
+    m_pageWidgets[pageSlot(kPagePictures)] = m_picturePage;
+    m_pageWidgets[pageSlot(kPageBorder)] = m_borderPage;
     m_pageWidgets[pageSlot(kPageCrop)] = new QWidget(this);
     const char* names[kPageCount] = {"tabTransition", "tabRotate", "tabAddText",
                                      "tabAddImage",   "tabEdge",   "tabCut"};
@@ -153,10 +161,13 @@ void EditWindow::buildWindow() {
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
     buttons->addStretch();
+    buttons->addWidget(m_applyAll);
+    m_applyAll->setVisible(m_rules.navigation);
     buttons->addWidget(m_apply);
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     outer->addLayout(buttons);
+    sides->addWidget(m_strip);
     m_apply->setEnabled(false);
     m_apply->setVisible(m_rules.navigation);
 
@@ -208,6 +219,7 @@ void EditWindow::loadItem() {
     setPositionLimits();
     loadTransitionControls();
     loadCaptionControls();
+    loadDecorationPages();
     m_loading = false;
     layoutPreview();
     updatePreview();
@@ -234,6 +246,7 @@ void EditWindow::applicationToCur() {
     if (m_rules.setMode == 2)
         m_host.albumFrameChosen(m_state.edgeFileName);
     m_host.recordWritten(index, m_kind);
+    copyToAll(index);
 }
 
 void EditWindow::notSameSizeHint() {

@@ -45,6 +45,12 @@ class TransitionPlayer;
 
 namespace editor {
 
+class ApplyAllButton;
+class BorderPage;
+class PicturePage;
+class RotationPage;
+class ThumbnailStrip;
+
 class EditWindow : public QWidget {
     Q_OBJECT
 public:
@@ -131,6 +137,12 @@ public:
     QLabel* pictureOverlay() const { return m_pictureOverlay; }
     QLabel* resolutionLabel() const { return m_resolution; }
     transitions::TransitionPlayer* player() const { return m_player; }
+    // The decoration pages (edit_window_pages.cpp).
+    RotationPage* rotationPage() const { return m_rotationPage; }
+    PicturePage* picturePage() const { return m_picturePage; }
+    BorderPage* borderPage() const { return m_borderPage; }
+    ApplyAllButton* applyAllButton() const { return m_applyAll; }
+    ThumbnailStrip* strip() const { return m_strip; }
 
 Q_SIGNALS:
     void closed();
@@ -152,6 +164,13 @@ private:
     void okClick();
     void cancelClick();
     void moveBy(int step);
+
+    // edit_window_pages.cpp: the rotation, picture and border pages, mounted and loaded.
+    void buildDecorationPages();
+    void loadDecorationPages();
+    // Copies the ticked settings of the record at sourceIndex, just written, to every other
+    // picture item, and clears the ticks.
+    void copyToAll(int sourceIndex);
 
     // edit_window_transition.cpp
     QWidget* buildTransitionPage();
@@ -197,7 +216,9 @@ private:
     void pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods);
     void pictureResizeStep(QPoint pos, bool proportional);
     void showPictureOverlay();
-    void writeSelectedPicture(bool sized);
+    // sameScale: the vertical percentage takes the horizontal one (Shift, or the picture
+    // page's keep-proportions switch).
+    void writeSelectedPicture(bool sized, bool sameScale = false);
     bool onPicturePage() const;
 
     EditorHost& m_host;
@@ -297,6 +318,12 @@ private:
     std::int64_t m_startColour = 16777215;
     std::int64_t m_endColour = 12810270;
     std::int64_t m_boxColour = 16777215;
+
+    RotationPage* m_rotationPage = nullptr;
+    PicturePage* m_picturePage = nullptr;
+    BorderPage* m_borderPage = nullptr;
+    ApplyAllButton* m_applyAll = nullptr;
+    ThumbnailStrip* m_strip = nullptr;
 };
 
 // The historic name of the window.

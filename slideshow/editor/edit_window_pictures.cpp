@@ -4,10 +4,12 @@
 
 #include "slideshow/editor/edit_window.h"
 
+#include "slideshow/editor/picture_page.h"
 #include "slideshow/editor/preview_geometry.h"
 
 #include "slideshow/render/slide/added_pictures.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
 #include <QTabWidget>
@@ -221,12 +223,13 @@ void EditWindow::pictureMouseUp(QPoint pos, Qt::KeyboardModifiers mods) {
     s.pictureDragging = false;
     s.grabbedHandle = -1;
     if (changed)
-        writeSelectedPicture(sized);
+        writeSelectedPicture(sized, (mods & Qt::ShiftModifier) ||
+                                        m_picturePage->keepProportions()->isChecked());
     else
         updatePreview(); // the picture the overlay stood for is drawn again
 }
 
-void EditWindow::writeSelectedPicture(bool sized) {
+void EditWindow::writeSelectedPicture(bool sized, bool sameScale) {
     std::vector<decoration::PictureEntry> entries = decoration::parsePictures(m_state.addImages);
     int enabled = -1;
     for (decoration::PictureEntry& e : entries) {
@@ -243,11 +246,14 @@ void EditWindow::writeSelectedPicture(bool sized) {
             e.heightPercent =
                 std::clamp(sizePercent(r.height(), m_selection.naturalSize.height(), m_rate),
                            decoration::kMinScalePercent, decoration::kMaxScalePercent);
+            if (sameScale)
+                e.heightPercent = e.widthPercent;
         }
         break;
     }
     if (const auto written = decoration::writePictures(entries))
         m_state.addImages = written.value();
+    m_picturePage->reloadFromDrag(m_selection.pictureIndex);
     updatePreview();
     markChanged();
 }

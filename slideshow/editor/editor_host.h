@@ -8,7 +8,9 @@
 #include "slideshow/editor/editor_mode.h"
 #include "slideshow/storyboard/my_rec.h"
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace draw {
 class Bitmap;
@@ -60,6 +62,15 @@ public:
     // The record at index was written by OK or apply: rebake it (slide mode), refresh its
     // description mark (timed captions), mark the document modified.
     virtual void recordWritten(int index, EditorKind kind) = 0;
+    // The record at index took a copy of the edited item's settings: rebake it from its own
+    // picture (slide mode; never from the working picture) or refresh its description mark
+    // (timed captions). Returns the texts of the problems met (a picture that cannot be
+    // read, say) without showing them: the editor tells each once after the whole copy.
+    virtual QStringList recordCopied(int index, EditorKind kind) {
+        (void)index;
+        (void)kind;
+        return {};
+    }
     // The window is closing (after OK or Cancel); the host re-enables itself.
     virtual void editorClosed() = 0;
 
@@ -67,6 +78,24 @@ public:
     virtual ShowFacts showFacts() const { return {}; }
     // The album frame's OK or apply: file is the chosen picture, empty for none.
     virtual void albumFrameChosen(const QString& file) { (void)file; }
+    // Folders of the decoration pages, each ending in '/': the program folder holds the
+    // shipped stickers and borders (read only), the data folder the imported borders. Empty:
+    // the galleries stay empty.
+    virtual QString programFolder() const { return {}; }
+    virtual QString dataFolder() const { return {}; }
+    // The strip's pictures: the storyboard's 96 x 96 thumbnail of the item at index (null while
+    // it has none) and the text of its description mark (empty: no mark).
+    virtual QImage thumbnailAt(int index) const {
+        (void)index;
+        return {};
+    }
+    virtual QString descriptionMarkAt(int index) const {
+        (void)index;
+        return {};
+    }
+    // The add-picture dialog's remembered folder and its store (the settings key "DOD").
+    virtual QString pictureFolder() const { return {}; }
+    virtual void setPictureFolder(const QString& folder) { (void)folder; }
 };
 
 } // namespace editor

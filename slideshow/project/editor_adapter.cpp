@@ -123,6 +123,38 @@ void EditorAdapter::albumFrameChosen(const QString& file) {
         m_links.albumFrame(file);
 }
 
+QStringList EditorAdapter::recordCopied(int index, editor::EditorKind kind) {
+    if (m_onStoryboard && m_items.copied)
+        return m_items.copied(index, kind);
+    setDocumentModified();
+    return {};
+}
+
+QString EditorAdapter::programFolder() const {
+    return m_links.programFolder ? m_links.programFolder() : QString();
+}
+
+QString EditorAdapter::dataFolder() const {
+    return m_links.dataFolder ? m_links.dataFolder() : QString();
+}
+
+QImage EditorAdapter::thumbnailAt(int index) const {
+    return m_onStoryboard && m_items.thumbnail ? m_items.thumbnail(index) : QImage();
+}
+
+QString EditorAdapter::descriptionMarkAt(int index) const {
+    return m_onStoryboard && m_items.mark ? m_items.mark(index) : QString();
+}
+
+QString EditorAdapter::pictureFolder() const {
+    return m_links.pictureFolder ? m_links.pictureFolder() : QString();
+}
+
+void EditorAdapter::setPictureFolder(const QString& folder) {
+    if (m_links.setPictureFolder)
+        m_links.setPictureFolder(folder);
+}
+
 void EditorAdapter::recordWritten(int index, editor::EditorKind kind) {
     if (m_onStoryboard) {
         if (m_items.written)

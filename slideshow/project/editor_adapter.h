@@ -33,6 +33,12 @@ struct StoryboardItems {
     std::function<bool(int index, editor::EditorKind kind)> load;
     // OK or apply wrote the item at index.
     std::function<void(int index, editor::EditorKind kind)> written;
+    // Copy to all slides wrote the item at index; the problems its bake met, once each.
+    std::function<QStringList(int index, editor::EditorKind kind)> copied;
+    // The board's 96 x 96 thumbnail of the item (null while none) and its description mark's
+    // text (empty: no mark), for the editor's strip.
+    std::function<QImage(int index)> thumbnail;
+    std::function<QString(int index)> mark;
 };
 
 class EditorAdapter : public SlideEditor, private editor::EditorHost {
@@ -42,6 +48,12 @@ public:
         std::function<void()> modified;                 // the user changed something
         std::function<void(const QString&)> albumFrame; // the album frame's OK chose it
         std::function<editor::ShowFacts()> showFacts;   // the show's state
+        // The decoration pages' folders (each ending in '/') and the add-picture dialog's
+        // remembered folder with its store.
+        std::function<QString()> programFolder;
+        std::function<QString()> dataFolder;
+        std::function<QString()> pictureFolder;
+        std::function<void(const QString&)> setPictureFolder;
     };
     EditorAdapter(WorkingPicture& working, Links links, StoryboardItems items = {});
     ~EditorAdapter() override;
@@ -70,6 +82,13 @@ private:
     void editorClosed() override;
     editor::ShowFacts showFacts() const override { return m_facts; }
     void albumFrameChosen(const QString& file) override;
+    QStringList recordCopied(int index, editor::EditorKind kind) override;
+    QString programFolder() const override;
+    QString dataFolder() const override;
+    QImage thumbnailAt(int index) const override;
+    QString descriptionMarkAt(int index) const override;
+    QString pictureFolder() const override;
+    void setPictureFolder(const QString& folder) override;
 
     WorkingPicture& m_working;
     Links m_links;

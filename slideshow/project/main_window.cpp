@@ -109,6 +109,8 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
                                 m_services.profiles});
     m_close->setWindow(this);
     makeEditor();
+    m_clipWindow = std::make_unique<ClipSettingsWindow>(this);
+    handoff().setClipSettings(m_clipWindow.get());
 
     buildMenus();
     buildClient();

@@ -20,6 +20,7 @@
 #include "platform/sys/taskbar_progress.h"
 #include "slideshow/editor/editor_host.h"
 #include "slideshow/project/app_paths.h"
+#include "slideshow/project/clip_settings_window.h"
 #include "slideshow/project/command.h"
 #include "slideshow/project/editor_handoff.h"
 #include "slideshow/project/launcher_link.h"
@@ -322,6 +323,9 @@ private:
     // main_window_preview.cpp: draws and bakes picture item index after a change; source is
     // the item's loaded picture when the caller has it (the editor's working picture).
     void showPreviewPic(int index, const draw::Bitmap* source = nullptr);
+    // showPreviewPic without its boxes: the texts of the problems it would show, one per
+    // problem, for a caller that reports them later.
+    QStringList bakePreviewPic(int index, const draw::Bitmap* source = nullptr);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
     // The items of a batch are made: position of maximum on the add gauge; position -1 when
     // the making ended.
@@ -350,6 +354,7 @@ private:
     // The real editor the hand-off opens (slides, their timed captions, the header, trailer
     // and album frame); it goes after the hand-off that points to it.
     std::unique_ptr<EditorAdapter> m_editorAdapter;
+    std::unique_ptr<ClipSettingsWindow> m_clipWindow; // the hand-off's clip settings
     std::unique_ptr<EditorHandoff> m_handoff;
     std::unique_ptr<RenderLink> m_render;
     std::unique_ptr<CloseSequence> m_close;

@@ -130,7 +130,29 @@ void MainWindow::makeEditor() {
         }
         m_storyboard->updateStatus();
     };
+    items.copied = [this](int index, editor::EditorKind kind) -> QStringList {
+        m_session.documentModified = true;
+        if (kind == editor::EditorKind::Slide)
+            return bakePreviewPic(index); // from the item's own picture
+        if (kind == editor::EditorKind::TimedCaption)
+            m_storyboard->updateDescription();
+        return {};
+    };
+    items.thumbnail = [this](int index) {
+        const storyboard::ThumbnailBoard& board = m_storyboard->board();
+        return index >= 0 && index < board.count() ? board.cell(index).thumbnail : QImage();
+    };
+    items.mark = [this](int index) {
+        const storyboard::ThumbnailBoard& board = m_storyboard->board();
+        if (index < 0 || index >= board.count() || !board.cell(index).markVisible)
+            return QString();
+        return board.cell(index).markText;
+    };
     EditorAdapter::Links links;
+    links.programFolder = [this] { return m_paths.programDir; };
+    links.dataFolder = [this] { return m_paths.dataDir; };
+    links.pictureFolder = [this] { return rememberedFolder("DOD"); };
+    links.setPictureFolder = [this](const QString& folder) { rememberFolder("DOD", folder); };
     links.modified = [this] { m_session.documentModified = true; };
     links.albumFrame = [this](const QString& file) {
         m_show.VideoFrameFile = file;

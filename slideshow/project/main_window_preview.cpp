@@ -35,9 +35,15 @@ slide::SlideDecoration decorationOf(const storyboard::MyRec& rec) {
 }
 
 void MainWindow::showPreviewPic(int index, const draw::Bitmap* source) {
+    for (const QString& text : bakePreviewPic(index, source))
+        skin::messageBox(this, skin::MessageKind::Error, text, QString::fromUtf8(fixed::kAppTitle),
+                         skin::Button::Ok);
+}
+
+QStringList MainWindow::bakePreviewPic(int index, const draw::Bitmap* source) {
     storyboard::StoryboardList& pictures = m_storyboard->pictures();
     if (index < 0 || index >= pictures.count())
-        return;
+        return {};
     storyboard::MyRec& rec = pictures.at(index);
     const slide::BakeOutcome out =
         slide::showPreviewPic(decorationOf(rec), m_paths.tempDir(), source);
@@ -52,6 +58,7 @@ void MainWindow::showPreviewPic(int index, const draw::Bitmap* source) {
     if (m_imageBoard)
         m_imageBoard->update();
 
+    QStringList texts;
     for (const slide::DrawProblem& problem : out.problems) {
         if (problem.kind == slide::ProblemKind::BadEntry) {
             qInfo("fotavia: %s: %s", qUtf8Printable(rec.Id), qUtf8Printable(problem.detail));
@@ -60,9 +67,9 @@ void MainWindow::showPreviewPic(int index, const draw::Bitmap* source) {
         const QString shown = problem.kind == slide::ProblemKind::ZeroSize
                                   ? rec.Text
                                   : QFileInfo(problem.file).fileName();
-        skin::messageBox(this, skin::MessageKind::Error, slide::defaultMessage(problem.kind, shown),
-                         QString::fromUtf8(fixed::kAppTitle), skin::Button::Ok);
+        texts << slide::defaultMessage(problem.kind, shown);
     }
+    return texts;
 }
 
 } // namespace project

@@ -1,6 +1,7 @@
-// Draws Fotavia's window pictures into a folder (resources/fotavia-ui). The PNGs it writes are
-// kept in the tree; run it again after changing a drawing:
-//   fotavia_art <folder>
+// Draws Fotavia's window pictures into a folder (resources/fotavia-ui) and, given a second
+// folder (resources/pictures), the editor's stickers ("adorn/") and borders ("rim/"). The PNGs
+// it writes are kept in the tree; run it again after changing a drawing:
+//   fotavia_art <folder> [<pictures folder>]
 
 #include "tools/art/art_kit.h"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -510,6 +512,291 @@ void drawLogoAndPictures() {
     }
 }
 
+// The editor's stickers: 128 x 128 pictures on a clear ground, one idea each.
+QPainterPath starPath(QPointF c, double outer, double inner, int points) {
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = -M_PI / 2 + i * M_PI / points;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        if (i == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath heartPath(QRectF r) {
+    QPainterPath path;
+    const double w = r.width();
+    const double h = r.height();
+    path.moveTo(r.left() + w / 2, r.top() + h * 0.3);
+    path.cubicTo(r.left() + w * 0.5, r.top(), r.left(), r.top(), r.left(), r.top() + h * 0.32);
+    path.cubicTo(r.left(), r.top() + h * 0.6, r.left() + w * 0.3, r.top() + h * 0.75,
+                 r.left() + w / 2, r.bottom());
+    path.cubicTo(r.left() + w * 0.7, r.top() + h * 0.75, r.right(), r.top() + h * 0.6, r.right(),
+                 r.top() + h * 0.32);
+    path.cubicTo(r.right(), r.top(), r.left() + w * 0.5, r.top(), r.left() + w / 2,
+                 r.top() + h * 0.3);
+    return path;
+}
+
+void fillWithRim(QPainter& p, const QPainterPath& path, QColor colour) {
+    QLinearGradient g(path.boundingRect().topLeft(), path.boundingRect().bottomLeft());
+    g.setColorAt(0, colour.lighter(135));
+    g.setColorAt(1, colour.darker(115));
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(g);
+    p.drawPath(path);
+}
+
+void drawStickers(const QString& folder) {
+    QDir().mkpath(folder);
+    const auto sticker = [&](const char* name, const std::function<void(QPainter&)>& draw) {
+        QImage img = blank(128, 128);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+        p.end();
+        img.save(folder + QString::fromLatin1(name) + ".png", "PNG");
+    };
+    sticker("01-star", [](QPainter& p) {
+        fillWithRim(p, starPath(QPointF(64, 68), 58, 24, 5), QColor(255, 200, 40));
+    });
+    sticker("02-heart", [](QPainter& p) {
+        fillWithRim(p, heartPath(QRectF(10, 16, 108, 100)), QColor(235, 60, 90));
+    });
+    sticker("03-flower", [](QPainter& p) {
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * M_PI / 3;
+            QPainterPath petal;
+            petal.addEllipse(QPointF(64 + 30 * std::cos(a), 64 + 30 * std::sin(a)), 24, 24);
+            fillWithRim(p, petal, QColor(250, 130, 190));
+        }
+        QPainterPath heart;
+        heart.addEllipse(QPointF(64, 64), 20, 20);
+        fillWithRim(p, heart, QColor(255, 210, 60));
+    });
+    sticker("04-balloon", [](QPainter& p) {
+        p.setPen(QPen(QColor(90, 90, 90), 2));
+        p.drawLine(QPointF(64, 92), QPointF(58, 124));
+        QPainterPath b;
+        b.addEllipse(QRectF(30, 6, 68, 86));
+        fillWithRim(p, b, QColor(60, 150, 240));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 140));
+        p.drawEllipse(QRectF(44, 20, 14, 22));
+    });
+    sticker("05-sun", [](QPainter& p) {
+        p.setPen(QPen(QColor(255, 170, 20), 8, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            p.drawLine(QPointF(64 + 42 * std::cos(a), 64 + 42 * std::sin(a)),
+                       QPointF(64 + 58 * std::cos(a), 64 + 58 * std::sin(a)));
+        }
+        QPainterPath disc;
+        disc.addEllipse(QPointF(64, 64), 34, 34);
+        fillWithRim(p, disc, QColor(255, 200, 40));
+    });
+    sticker("06-cloud", [](QPainter& p) {
+        QPainterPath c;
+        c.addEllipse(QRectF(10, 50, 50, 46));
+        c.addEllipse(QRectF(36, 26, 60, 60));
+        c.addEllipse(QRectF(70, 46, 48, 50));
+        c.addRoundedRect(QRectF(28, 66, 76, 30), 14, 14);
+        fillWithRim(p, c.simplified(), QColor(215, 230, 250));
+    });
+    sticker("07-crown", [](QPainter& p) {
+        QPainterPath c;
+        c.moveTo(14, 100);
+        c.lineTo(8, 36);
+        c.lineTo(40, 66);
+        c.lineTo(64, 20);
+        c.lineTo(88, 66);
+        c.lineTo(120, 36);
+        c.lineTo(114, 100);
+        c.closeSubpath();
+        fillWithRim(p, c, QColor(250, 190, 30));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 40, 70));
+        for (double x : {36.0, 64.0, 92.0})
+            p.drawEllipse(QPointF(x, 86), 7, 7);
+    });
+    sticker("08-note", [](QPainter& p) {
+        p.setPen(QPen(Qt::white, 4));
+        noteGlyph(p, QRectF(18, 14, 92, 100), QColor(120, 80, 210));
+    });
+    sticker("09-butterfly", [](QPainter& p) {
+        for (int side : {-1, 1}) {
+            QPainterPath upper;
+            upper.addEllipse(QPointF(64 + side * 28, 44), 28, 32);
+            fillWithRim(p, upper, QColor(255, 140, 40));
+            QPainterPath lower;
+            lower.addEllipse(QPointF(64 + side * 22, 88), 20, 22);
+            fillWithRim(p, lower, QColor(240, 90, 120));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 50, 40));
+        p.drawRoundedRect(QRectF(59, 28, 10, 80), 5, 5);
+    });
+    sticker("10-ribbon", [](QPainter& p) {
+        QPainterPath bow;
+        bow.moveTo(64, 60);
+        bow.cubicTo(30, 20, 8, 40, 14, 66);
+        bow.cubicTo(20, 90, 44, 80, 64, 60);
+        bow.cubicTo(84, 80, 108, 90, 114, 66);
+        bow.cubicTo(120, 40, 98, 20, 64, 60);
+        fillWithRim(p, bow, QColor(230, 50, 110));
+        QPainterPath tails;
+        tails.moveTo(58, 64);
+        tails.lineTo(36, 120);
+        tails.lineTo(52, 112);
+        tails.lineTo(64, 66);
+        tails.lineTo(76, 112);
+        tails.lineTo(92, 120);
+        tails.lineTo(70, 64);
+        tails.closeSubpath();
+        fillWithRim(p, tails, QColor(210, 40, 95));
+        QPainterPath knot;
+        knot.addEllipse(QPointF(64, 60), 11, 11);
+        fillWithRim(p, knot, QColor(245, 90, 140));
+    });
+    sticker("11-gift", [](QPainter& p) {
+        QPainterPath box;
+        box.addRoundedRect(QRectF(18, 48, 92, 70), 6, 6);
+        fillWithRim(p, box, QColor(70, 180, 120));
+        QPainterPath lid;
+        lid.addRoundedRect(QRectF(12, 34, 104, 22), 6, 6);
+        fillWithRim(p, lid, QColor(80, 200, 140));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(250, 210, 60));
+        p.drawRect(QRectF(56, 34, 16, 84));
+        p.drawEllipse(QRectF(36, 12, 28, 24));
+        p.drawEllipse(QRectF(64, 12, 28, 24));
+    });
+    sticker("12-cake", [](QPainter& p) {
+        QPainterPath cake;
+        cake.addRoundedRect(QRectF(16, 60, 96, 56), 10, 10);
+        fillWithRim(p, cake, QColor(240, 170, 120));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 245, 250));
+        p.drawRoundedRect(QRectF(16, 56, 96, 18), 9, 9);
+        p.setBrush(QColor(120, 170, 240));
+        p.drawRoundedRect(QRectF(60, 24, 8, 34), 3, 3);
+        p.setBrush(QColor(255, 180, 30));
+        p.drawEllipse(QPointF(64, 18), 6, 9);
+    });
+    sticker("13-sparkle", [](QPainter& p) {
+        fillWithRim(p, starPath(QPointF(56, 60), 50, 12, 4), QColor(120, 200, 255));
+        fillWithRim(p, starPath(QPointF(100, 100), 22, 6, 4), QColor(255, 230, 120));
+    });
+    sticker("14-leaf", [](QPainter& p) {
+        QPainterPath leaf;
+        leaf.moveTo(20, 110);
+        leaf.cubicTo(10, 40, 60, 10, 116, 12);
+        leaf.cubicTo(118, 70, 80, 120, 20, 110);
+        fillWithRim(p, leaf, QColor(90, 180, 70));
+        p.setPen(QPen(QColor(50, 120, 40), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(22, 108), QPointF(104, 24));
+    });
+}
+
+// The editor's borders: 1280 x 720 with a clear middle, stretched over a slide.
+void drawBorders(const QString& folder) {
+    QDir().mkpath(folder);
+    const QRectF whole(0, 0, 1280, 720);
+    const auto border = [&](const char* name, const std::function<void(QPainter&)>& draw) {
+        QImage img = blank(1280, 720);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+        p.end();
+        img.save(folder + QString::fromLatin1(name) + ".png", "PNG");
+    };
+    border("01-white", [&](QPainter& p) {
+        QPainterPath frame;
+        frame.addRect(whole);
+        frame.addRoundedRect(whole.adjusted(40, 40, -40, -40), 24, 24);
+        p.fillPath(frame, QColor(250, 250, 248));
+        p.setPen(QPen(QColor(200, 200, 200), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(whole.adjusted(40, 40, -40, -40), 24, 24);
+    });
+    border("02-gold", [&](QPainter& p) {
+        QPainterPath frame;
+        frame.addRect(whole);
+        frame.addRect(whole.adjusted(48, 48, -48, -48));
+        QLinearGradient g(0, 0, 1280, 720);
+        g.setColorAt(0, QColor(250, 215, 110));
+        g.setColorAt(0.5, QColor(190, 140, 40));
+        g.setColorAt(1, QColor(250, 215, 110));
+        p.fillPath(frame, g);
+        p.setPen(QPen(QColor(120, 80, 20), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(whole.adjusted(48, 48, -48, -48));
+        p.drawRect(whole.adjusted(12, 12, -12, -12));
+    });
+    border("03-film", [&](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(20, 20, 20));
+        p.drawRect(QRectF(0, 0, 1280, 70));
+        p.drawRect(QRectF(0, 650, 1280, 70));
+        p.setBrush(QColor(235, 235, 235));
+        for (int x = 16; x < 1280; x += 48) {
+            p.drawRoundedRect(QRectF(x, 20, 26, 30), 4, 4);
+            p.drawRoundedRect(QRectF(x, 670, 26, 30), 4, 4);
+        }
+    });
+    border("04-hearts", [&](QPainter& p) {
+        for (int x = 20; x < 1280; x += 80) {
+            fillWithRim(p, heartPath(QRectF(x, 10, 50, 46)), QColor(240, 90, 130));
+            fillWithRim(p, heartPath(QRectF(x, 664, 50, 46)), QColor(240, 90, 130));
+        }
+        for (int y = 90; y < 640; y += 80) {
+            fillWithRim(p, heartPath(QRectF(10, y, 50, 46)), QColor(250, 140, 170));
+            fillWithRim(p, heartPath(QRectF(1220, y, 50, 46)), QColor(250, 140, 170));
+        }
+    });
+    border("05-stars", [&](QPainter& p) {
+        QPainterPath frame;
+        frame.addRect(whole);
+        frame.addRect(whole.adjusted(30, 30, -30, -30));
+        p.fillPath(frame, QColor(30, 40, 90, 220));
+        for (int i = 0; i < 40; ++i) {
+            const double x = (i * 137) % 1280;
+            const double y = i % 2 ? 15 + (i * 7) % 12 : 705 - (i * 5) % 12;
+            p.fillPath(starPath(QPointF(x, y), 12, 5, 5), QColor(255, 230, 120));
+        }
+    });
+    border("06-vignette", [&](QPainter& p) {
+        QRadialGradient g(QPointF(640, 360), 760);
+        g.setColorAt(0.0, QColor(0, 0, 0, 0));
+        g.setColorAt(0.6, QColor(0, 0, 0, 0));
+        g.setColorAt(1.0, QColor(0, 0, 0, 210));
+        p.fillRect(whole, g);
+    });
+    border("07-leaves", [&](QPainter& p) {
+        for (int corner = 0; corner < 4; ++corner) {
+            p.save();
+            p.translate(corner % 2 ? 1280 : 0, corner / 2 ? 720 : 0);
+            p.scale(corner % 2 ? -1 : 1, corner / 2 ? -1 : 1);
+            for (int i = 0; i < 5; ++i) {
+                p.save();
+                p.rotate(i * 18);
+                QPainterPath leaf;
+                leaf.moveTo(0, 0);
+                leaf.cubicTo(60, -30, 150, -10, 200, 0);
+                leaf.cubicTo(150, 30, 60, 30, 0, 0);
+                fillWithRim(p, leaf, QColor(70 + i * 20, 170, 60));
+                p.restore();
+            }
+            p.restore();
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -527,5 +814,10 @@ int main(int argc, char** argv) {
     drawFormats();
     drawBackgrounds();
     drawLogoAndPictures();
+    if (argc > 2) {
+        const QString pictures = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+        drawStickers(pictures + "adorn/");
+        drawBorders(pictures + "rim/");
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "message_answers.h"
 #include "slideshow/editor/edit_window.h"
+#include "slideshow/editor/video_item_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
 #include "slideshow/project/more_settings_window.h"
@@ -464,9 +465,22 @@ void EditorHandoffTest::pageRequests() {
         e->cancelButton()->click();
         QTRY_VERIFY(!h.window->slideEditor());
     }
-    // A clip opens nothing (its window is not part of this editor).
+    // A clip opens its own settings window, not the slide editor; Cancel there closes it.
+    bool clipWindowSeen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* clip = qobject_cast<editor::VideoItemWindow*>(w); clip && clip->isVisible()) {
+                clipWindowSeen = true;
+                clip->reject();
+            }
+    });
+    answer.start(20);
     h.window->editImages(2, 0);
+    answer.stop();
+    QVERIFY(clipWindowSeen);
     QVERIFY(!h.window->slideEditor());
+    QVERIFY(h.window->isEnabled());
 }
 
 // A click on one cell shows its picture in the slide preview with the seven buttons; the turn

@@ -6,9 +6,11 @@
 #include "platform/skin/message_box.h"
 #include "slideshow/decoration/effect_list.h"
 #include "slideshow/editor/edit_window.h"
+#include "slideshow/editor/picture_page.h"
 #include "slideshow/render/slide/stored_colour.h"
 #include "slideshow/render/transitions/transition_player.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -473,6 +475,7 @@ void EditWindowTest::dragPicture() {
     rec.AddImages = decoration::writePictures({entry}).value();
     Fixture f(QSize(400, 300), EditorKind::Slide, false, false, rec);
     f.window->pages()->setCurrentWidget(f.window->page(kPagePictures));
+    f.window->picturePage()->keepProportions()->setChecked(false); // free sizes
     f.window->selectPicture(0);
     QCOMPARE(f.window->selection().selRect, QRect(40, 30, 100, 50));
     for (QLabel* handle : f.window->handleImages()) {
