@@ -527,5 +527,7 @@ int main(int argc, char** argv) {
     drawFormats();
     drawBackgrounds();
     drawLogoAndPictures();
+    artkit::save(artkit::startPicture(), QStringLiteral("QDimage"));
+    artkit::save(artkit::previewBackdrop(), QStringLiteral("bjtimage"));
     return 0;
 }

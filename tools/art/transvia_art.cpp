@@ -223,5 +223,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(artkit::outputFolder());
     drawButtons();
     drawPanels();
+    artkit::save(artkit::startPicture(), QStringLiteral("QDimage"));
     return 0;
 }

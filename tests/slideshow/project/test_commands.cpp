@@ -11,6 +11,7 @@
 #include "slideshow/project/command.h"
 #include "slideshow/project/document_store.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/more_settings_window.h"
 #include "slideshow/storyboard/template.h"
 
 #include <QAction>
@@ -46,6 +47,7 @@ enum class Effect {
     ProgramStarted,  // a program of the program folder ran
     OptionsDialog,   // the program options dialog was shown (and cancelled)
     MoreSettings,    // the more-settings window was shown (and cancelled)
+    AboutBox,        // the about box was shown (and closed)
 };
 
 struct Expected {
@@ -82,7 +84,9 @@ const std::map<Command, Expected> kExpected = {
     {Command::HelpContents, {Effect::MessageBox}}, // the help file is missing here
     {Command::Tutorial, {Effect::WelcomeTimer}},
     {Command::HomePage, {Effect::AddressOpened}},
-    {Command::About, {Effect::MessageBox}},
+    {Command::About, {Effect::AboutBox}},
+    // No service address in these settings: the check fails and says so.
+    {Command::CheckForUpdates, {Effect::MessageBox}},
 };
 
 struct Board : StoryboardService {
@@ -141,6 +145,8 @@ struct Harness {
     int addresses = 0;
     int optionsShown = 0;
     int moreShown = 0;
+    int aboutShown = 0;
+    QList<int> morePages;
     QTimer modalWatch; // cancels the options dialog once it is up
     std::unique_ptr<MainWindow> window;
 
@@ -178,8 +184,12 @@ struct Harness {
                 return;
             if (dialog->objectName() == QLatin1String("frmOptions"))
                 ++optionsShown;
-            if (dialog->objectName() == QLatin1String("TfrmMoreSet"))
+            if (auto* more = qobject_cast<MoreSettingsWindow*>(dialog)) {
                 ++moreShown;
+                morePages << more->currentPage();
+            }
+            if (dialog->objectName() == QLatin1String("AboutBox"))
+                ++aboutShown;
             dialog->reject();
         });
         modalWatch.start();
@@ -215,7 +225,8 @@ struct Snapshot {
                   {Effect::WelcomeTimer, h.window->timerWelcome()->isActive() ? 1 : 0},
                   {Effect::ProgramStarted, h.lyricsRan() ? 1 : 0},
                   {Effect::OptionsDialog, h.optionsShown},
-                  {Effect::MoreSettings, h.moreShown}};
+                  {Effect::MoreSettings, h.moreShown},
+                  {Effect::AboutBox, h.aboutShown}};
         renderCalls = h.render.calls;
     }
     QList<Effect> changedSince(const Snapshot& before) const {
@@ -327,6 +338,9 @@ void CommandsTest::everyCommandReachesItsHandler() {
         return;
     }
     QCOMPARE(changed, QList<Effect>{expected->second.effect});
+    // The preview command opens the more settings on their first page (the header's).
+    if (command.command == Command::StartPreview)
+        QCOMPARE(h.morePages, QList<int>{MoreSettingsWindow::HeaderPage});
     if (expected->second.detail)
         QCOMPARE(after.renderCalls, QStringList{QString::fromLatin1(expected->second.detail)});
 }
