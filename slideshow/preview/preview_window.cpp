@@ -156,7 +156,11 @@ void PreviewWindow::resizeEvent(QResizeEvent* event) {
     const int bar = m_statusBar->sizeHint().height();
     m_statusBar->setGeometry(0, height() - bar, width(), bar);
     if (!m_fullScreen)
-        m_picShow->setGeometry(0, 0, width(), std::max(0, height() - bar));
+        m_picShow->setGeometry(showArea());
+}
+
+QRect PreviewWindow::showArea() const {
+    return {0, 0, width(), std::max(0, height() - m_statusBar->sizeHint().height())};
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
@@ -290,8 +294,7 @@ void PreviewWindow::setFullScreen(bool on) {
         m_picShow->setToolTip(m_setup.text ? m_setup.text(u"Previewfrm", u"FullScreen")
                                            : QString());
         m_picShow->unsetCursor();
-        const int bar = m_statusBar->sizeHint().height();
-        m_picShow->setGeometry(0, 0, width(), std::max(0, height() - bar));
+        m_picShow->setGeometry(showArea());
         m_picShow->show();
     }
 }

@@ -91,6 +91,8 @@ Q_SIGNALS:
     void slideShown(int row, const QImage& picture, int style);
 
 protected:
+    // Where the picture player sits in the window (the whole client above the status bar).
+    virtual QRect showArea() const;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,13 +6,18 @@
 #include "message_answers.h"
 #include "platform/media/player.h"
 #include "slideshow/preview/preview_window.h"
+#include "slideshow/preview/video_effects_window.h"
 #include "slideshow/render/transitions/transition_player.h"
 #include "sound_samples.h"
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -74,6 +79,7 @@ private Q_SLOTS:
     void playsThePicturesInTurn();
     void emptyTableOpensAndCloses();
     void musicLeavesTheSoundDevice();
+    void overlayPicturesBecomeThumbnails();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -198,6 +204,45 @@ void TestPreviewWindow::musicLeavesTheSoundDevice() {
         const double f = testsupport::frequencyOf(s, 2, channel, first, last, 44100);
         QVERIFY2(std::abs(f - 440) <= 5, qPrintable(QString::number(f)));
     }
+}
+
+void TestPreviewWindow::overlayPicturesBecomeThumbnails() {
+    // Two readable pictures (one small, one to be reduced) and a text posing as a picture.
+    const QString folder = path("program/pictures/gif/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(testsupport::ffmpeg(
+        {"-f", "lavfi", "-i", "color=c=0x00ff00:s=64x64:d=0.2", folder + "a.gif"}));
+    QVERIFY(testsupport::ffmpeg(
+        {"-f", "lavfi", "-i", "color=c=0x0000ff:s=400x200:d=0.2", folder + "b.gif"}));
+    QFile bad(folder + "c.gif");
+    QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("not a picture") > 0);
+    bad.close();
+    bool accepting = true;
+    slidepreview::VideoEffectsWindow w(setupOf({}, {}, &accepting), path("program/"));
+    w.show();
+    QCOMPARE(w.size(), QSize(762, 697));
+    QCOMPARE(w.pages()->count(), 2);
+    QCOMPARE(w.pages()->tabText(0), QString::fromUtf8("点缀特效"));
+    const QList<QLabel*> views = w.overlays()->widget()->findChildren<QLabel*>("overlayView");
+    QCOMPARE(views.size(), 2);
+    QCOMPARE(views[0]->geometry(), QRect(10, 10, 96, 96));
+    QCOMPARE(views[1]->geometry(), QRect(110, 10, 96, 96));
+    const QRgb colours[2] = {qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int i = 0; i < 2; ++i) {
+        const QImage thumb = views[i]->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(thumb.size(), QSize(96, 96));
+        // The red edge of alpha 200 (red within rounding of the premultiplied store).
+        for (const QPoint edge : {QPoint(0, 0), QPoint(95, 40), QPoint(40, 95)}) {
+            const QRgb c = thumb.pixel(edge);
+            QCOMPARE(qAlpha(c), 200);
+            QVERIFY(qRed(c) >= 250 && qGreen(c) == 0 && qBlue(c) == 0);
+        }
+        // The middle of the picture (the GIF palette dithers a little).
+        QVERIFY(allPixels(thumb, QRect(40, 40, 16, 16), colours[i], 24));
+    }
+    QVERIFY(!accepting);
+    w.reject();
+    QVERIFY(accepting);
 }
 
 QTEST_MAIN(TestPreviewWindow)
