@@ -52,8 +52,8 @@ VideoEffectsWindow::VideoEffectsWindow(PreviewSetup setup, const QString& progra
 }
 
 void VideoEffectsWindow::buildOverlays(const QString& folder) {
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.gif")}, QDir::Files,
-                                                     QDir::Name);
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         QImageReader reader(folder + name);
         const QImage first = reader.read();

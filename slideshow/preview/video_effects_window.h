@@ -27,8 +27,7 @@ public:
 
     // programFolder: with a trailing "/"; its "pictures/gif/*.gif" become the thumbnails (a
     // file that cannot be read is left out).
-    VideoEffectsWindow(PreviewSetup setup, const QString& programFolder,
-                       QWidget* parent = nullptr);
+    VideoEffectsWindow(PreviewSetup setup, const QString& programFolder, QWidget* parent = nullptr);
 
     QTabWidget* pages() const { return m_pages; }
     QScrollArea* overlays() const { return m_overlays; }
