@@ -84,6 +84,7 @@ std::unique_ptr<SplashWindow> SplashWindow::execute(const QStringList& arguments
 
 void SplashWindow::start(int style, const QImage& desktop) {
     m_id = style;
+    m_desktop = desktop;
     m_picShow->setBackdrop(desktop);
     m_picShow->setBackground(desktop);
     m_picShow->setPicture(m_picture);

@@ -71,6 +71,8 @@ public:
     transitions::TransitionPlayer* picShow() const { return m_picShow; }
     bool holding() const { return m_hold.isActive(); }
     bool held() const { return m_held; }
+    // The desktop the picture comes in over.
+    const QImage& desktopPicture() const { return m_desktop; }
     // The screen under the window as it was taken (black where none could be taken).
     static QImage grabDesktop(const QRect& area);
 
@@ -88,6 +90,7 @@ private:
     void endHold();
 
     QImage m_picture;
+    QImage m_desktop;
     QLabel* m_image = nullptr;
     transitions::TransitionPlayer* m_picShow = nullptr;
     QTimer m_hold;
