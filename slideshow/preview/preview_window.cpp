@@ -229,8 +229,8 @@ void PreviewWindow::showNextSlide() {
 }
 
 void PreviewWindow::onTransitionStarted() {
-    armTimer();
-    // Loading overlaps the transition; it runs once the run's first step is scheduled.
+    // The timer stays off while the transition runs: its end arms it. Loading the next picture
+    // overlaps the transition; it runs once the transition's first step is scheduled.
     m_fileLoading = true;
     QTimer::singleShot(0, this, &PreviewWindow::loadNextPicture);
 }

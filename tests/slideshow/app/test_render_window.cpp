@@ -36,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -741,8 +742,16 @@ void TestRenderWindow::outputDialogPreviewPlaysTheShow() {
             }
             if (p->soundPlayer() && p->soundPlayer()->state() == media::PlayState::Play)
                 soundPlayed = true;
-            if (rows.size() >= 5 && soundPlayed)
+            if (rows.size() >= 5 && soundPlayed) {
+                // Under a real X server (the xvfb run) the screen is kept when asked for.
+                const QString shots = qEnvironmentVariable("SUITE_SCREENSHOT_DIR");
+                if (!shots.isEmpty()) {
+                    p->screen()->grabWindow(0).save(shots + "/fotavia-screen.png");
+                    p->grab().save(shots + "/fotavia-preview.png");
+                    qInfo() << "preview window" << p->geometry() << p->isVisible();
+                }
                 p->reject();
+            }
             return;
         }
         auto* d = qobject_cast<dialogs::SelectDialog*>(modal);

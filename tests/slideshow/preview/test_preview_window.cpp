@@ -111,8 +111,11 @@ void TestPreviewWindow::playsThePicturesInTurn() {
                             {}, &accepting));
     QVERIFY(!accepting);
     QList<Shown> shown;
+    // Each slide starts once the one before has played its transition to the end.
+    QList<int> progressBefore;
     connect(&w, &PreviewWindow::slideShown, this, [&](int row, const QImage& picture, int style) {
         shown << Shown{row, picture, style};
+        progressBefore << w.picShow()->progress();
     });
     w.resize(w.clientSize());
     w.show();
@@ -129,6 +132,8 @@ void TestPreviewWindow::playsThePicturesInTurn() {
     }
     QCOMPARE(rows, (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 0}));
     QCOMPARE(styles, (QList<int>{5, 130, 177, 52, 5, 130, 177, 52, 5}));
+    for (int i = 1; i < 9; ++i)
+        QCOMPARE(progressBefore[i], 100);
     // A picture that fits is shown at its own size; a larger one fitted whole on black.
     QCOMPARE(shown[0].picture.size(), QSize(200, 150));
     QVERIFY(allPixels(shown[0].picture, shown[0].picture.rect(), qRgb(220, 30, 30)));
