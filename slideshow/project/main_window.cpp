@@ -118,6 +118,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     applyTexts();
     connectCommands();
     connectStoryboardCommands();
+    m_qtDialogs.setHomePageCommand([this] { runCommand(Command::HomePage); });
     fillProfiles();
     m_cpuCount = processorCount();
     m_proxy = readProxySettings();
