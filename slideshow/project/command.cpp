@@ -82,7 +82,7 @@ const std::array<CommandRow, 40> kCommands{{
      false, nullptr},
     {Command::HomePage, nullptr, "menuHomepage", menu("Homepage"), kNone, kNone, false, nullptr},
     {Command::CheckForUpdates, nullptr, "menuCheckforupdates", menu("Checkforupdates"), kNone,
-     kNone, false, "hidden: the update check is not built yet"},
+     kNone, false, nullptr},
     {Command::About, nullptr, "menuAbout", menu("About"), kNone, kNone, false, nullptr},
     {Command::HiddenHelpEntry, nullptr, "menuBarN6", kNone, kNone, kNone, false,
      "hidden: an entry without a command"},

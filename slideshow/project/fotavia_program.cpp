@@ -6,6 +6,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/skin/qt_translation.h"
 #include "platform/skin/skin_style.h"
+#include "slideshow/preview/splash_window.h"
 #include "slideshow/project/document_store.h"
 #include "slideshow/project/document_types.h"
 #include "slideshow/project/font_check.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
@@ -118,6 +120,14 @@ int runFotavia(int argc, char** argv) {
         myDocFolder(specialFolder(SpecialFolder::Documents), uiText(u"Main", u"Output"));
     const Settings settings = readSettings(settingsPaths, fontInstalled);
 
+    // The start picture comes in and holds before the main window is made; it plays out while
+    // the window is made and goes when the window shows. Any argument: none.
+    std::unique_ptr<slidepreview::SplashWindow> splash = slidepreview::SplashWindow::execute(
+        arguments, QImage(paths.programDir + QStringLiteral("fotavia-ui/QDimage.png")),
+        QRandomGenerator::global()->generate());
+    if (splash)
+        splash->waitForHold();
+
     LauncherLink launcher(arguments.value(0));
     DocumentStore documents(paths);
     documents.setFontCheck(fontInstalled);
@@ -142,6 +152,7 @@ int runFotavia(int argc, char** argv) {
     closeOnTerminate(&window);
     window.show();
     window.activateWindow();
+    splash.reset();
     const int code = app.exec();
     return code;
 }

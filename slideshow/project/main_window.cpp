@@ -118,6 +118,7 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     applyTexts();
     connectCommands();
     connectStoryboardCommands();
+    m_qtDialogs.setHomePageCommand([this] { runCommand(Command::HomePage); });
     fillProfiles();
     m_cpuCount = processorCount();
     m_proxy = readProxySettings();
@@ -128,9 +129,10 @@ MainWindow::MainWindow(const AppPaths& paths, Settings settings, LauncherLink& l
     m_timerTips->setInterval(1000);
     m_timerUpdate = new QTimer(this);
     m_timerUpdate->setInterval(1000);
-    // The welcome, tips and update timers act once: each stops on its first tick.
-    for (QTimer* timer : {m_timerWelcome, m_timerTips, m_timerUpdate})
+    // The welcome and tips timers act once: each stops on its first tick.
+    for (QTimer* timer : {m_timerWelcome, m_timerTips})
         connect(timer, &QTimer::timeout, timer, &QTimer::stop);
+    connect(m_timerUpdate, &QTimer::timeout, this, &MainWindow::timerUpdateTick);
     m_timerOpenFileProcess = new QTimer(this);
     m_timerOpenFileProcess->setInterval(100);
     connect(m_timerOpenFileProcess, &QTimer::timeout, this, &MainWindow::onOpenFileProcessTick);

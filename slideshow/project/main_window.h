@@ -73,6 +73,8 @@ namespace project {
 class EditorAdapter;
 class RenderLink;
 class TiledPanel;
+class UpdateCheck;
+struct UpdateReply;
 
 // The pictures of the window, loaded from the program folder's "fotavia-ui/" by resource name.
 class SkinPictures {
@@ -184,6 +186,10 @@ public:
     QTimer* timerWelcome() const { return m_timerWelcome; }
     QTimer* timerTips() const { return m_timerTips; }
     QTimer* timerUpdate() const { return m_timerUpdate; }
+    // Tests: how long the update check waits for the whole reply.
+    void setUpdateReadTimeoutMs(int ms) { m_updateReadTimeoutMs = ms; }
+    // An update check is on its way (its command is off meanwhile).
+    bool updateChecking() const { return m_updateChecking; }
     QTimer* timerOpenFileProcess() const { return m_timerOpenFileProcess; }
     // Starts TimerOpenFileProcess for a document command and stops it afterwards.
     void beginDocumentProgress();
@@ -282,6 +288,11 @@ private:
     void menuClearCacheClick();
     void menuEaseHelpClick();
     void image2Click();
+
+    // main_window_update.cpp
+    void timerUpdateTick();
+    void menuCheckforupdatesClick();
+    void onUpdateReply(const std::optional<UpdateReply>& reply);
 
     // main_window_storyboard.cpp
     class BoardHost;
@@ -416,6 +427,11 @@ private:
     QTimer* m_timerTips = nullptr;
     QTimer* m_timerUpdate = nullptr;
     QTimer* m_timerOpenFileProcess = nullptr;
+    UpdateCheck* m_updateCheck = nullptr; // made at the first check
+    bool m_updateChecking = false;
+    bool m_updateAutomatic = false; // TimerUpdate's Tag: the check is the timer's
+    bool m_updateRetried = false;   // the one quiet retry of a run was made
+    int m_updateReadTimeoutMs = 30000;
     bool m_closeAfterEditor = false; // a close asked while the editor was open
 };
 

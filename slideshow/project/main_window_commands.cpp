@@ -8,6 +8,7 @@
 #include "platform/skin/message_box.h"
 #include "platform/sys/process.h"
 #include "platform/sys/shell.h"
+#include "slideshow/preview/splash_window.h"
 #include "slideshow/project/file_location.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/project/web_service.h"
@@ -15,7 +16,6 @@
 #include "slideshow/storyboard/storyboard_list.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
@@ -151,6 +151,9 @@ void MainWindow::runCommand(Command command) {
     case Command::About:
         menuAboutClick();
         break;
+    case Command::CheckForUpdates:
+        menuCheckforupdatesClick();
+        break;
     case Command::OpenDocument:
         if (m_services.documents) {
             // The open-progress timer shows the unpacked bytes while the document is read.
@@ -182,7 +185,6 @@ void MainWindow::runCommand(Command command) {
     case Command::OutputSettings:
     case Command::OutputOpen:
     case Command::AddLyricsFile:
-    case Command::CheckForUpdates:
     case Command::HiddenHelpEntry:
         break;
     }
@@ -212,10 +214,9 @@ void MainWindow::popmenuLyricsMakerClick() {
 }
 
 void MainWindow::menuAboutClick() {
-    skin::messageBox(this, skin::MessageKind::Information,
-                     QString::fromUtf8(fixed::kAppTitle) + QStringLiteral("\n") +
-                         QCoreApplication::applicationVersion(),
-                     uiText(u"Menu", u"About").remove(QLatin1Char('&')), skin::Button::Ok);
+    // The start picture, still and modal, until clicked.
+    slidepreview::SplashWindow::showAbout(m_pictures.picture(QStringLiteral("QDimage")).toImage(),
+                                          this);
 }
 
 void MainWindow::popupOpenFileLocationClick() {

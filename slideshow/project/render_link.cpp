@@ -2,6 +2,7 @@
 
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
+#include "slideshow/preview/preview_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/more_settings.h"
 #include "slideshow/project/resolution_questions.h"
@@ -57,6 +58,8 @@ public:
         // The output dialog's boxes show what the window set when it shows again.
         m_link.refreshShowFlags();
     }
+    void preview() override { m_link.preview(); }
+    void setAcceptDocuments(bool accept) override { m_window.session().acceptDocuments = accept; }
 
 private:
     RenderWindowActions& m_window;
@@ -242,6 +245,27 @@ void RenderLink::startConverterClick() {
     if (job::ProgressWindow* w = m_controller->progressWindow())
         connect(w, &job::ProgressWindow::pausedChanged, this,
                 [this](bool paused) { m_window.setPaused(paused); });
+}
+
+void RenderLink::preview() {
+    // The hint about what a preview leaves out shows nothing in this program.
+    storyboard::Storyboard& board = m_window.storyboard();
+    slidepreview::PreviewSetup setup;
+    setup.pictures = snapshotOf(board.pictures());
+    setup.music = snapshotOf(board.music());
+    std::vector<storyboard::MyRec*> pictures;
+    for (storyboard::MyRec& r : setup.pictures)
+        pictures.push_back(&r);
+    output::RenderTotals totals;
+    setup.picCount = output::getPictruePara(pictures, setup.table, totals);
+    setup.first = output::setPreviewInterval(pictures, -1);
+    setup.appTitle = appTitle();
+    setup.backdropFile = m_paths.programDir + QStringLiteral("fotavia-ui/bjtimage.png");
+    setup.text = uiText;
+    setup.setAcceptDocuments = [this](bool accept) { m_window.session().acceptDocuments = accept; };
+    slidepreview::PreviewWindow window(std::move(setup), m_window.dialogParent());
+    window.resize(window.clientSize());
+    window.exec();
 }
 
 void RenderLink::pauseClick() {

@@ -55,6 +55,10 @@ public:
     // The options command (the tool button, and the start command when the disk room is
     // short): the program options over the output state, modal; OK stores and applies them.
     void optionsClick();
+    // The slideshow preview of the output dialog's preview button: the parameter table filled
+    // from the lists, the first slide's times, the preview window shown modally. Nothing of a
+    // render starts.
+    void preview();
 
     // The automatic list save of the start command (the list files of the storyboard); called
     // after the old list files were removed and the settings marked, when a list has items.

@@ -38,6 +38,9 @@ QtStoryboardDialogs::chooseTemplate(QWidget* parent, const std::vector<TemplateE
     for (const TemplateEntry& e : entries)
         list << storyboard::ChooserEntry{e.caption, e.tag};
     storyboard::TemplateChooser chooser(list, currentTag, applyTimes, programFolder, parent);
+    if (m_homePage)
+        QObject::connect(&chooser, &storyboard::TemplateChooser::homePageRequested, &chooser,
+                         m_homePage);
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     return TemplateChoice{chooser.chosenTag(), chooser.applyTimes()};

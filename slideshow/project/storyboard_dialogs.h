@@ -4,6 +4,7 @@
 
 #include "slideshow/project/services.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace project {
@@ -16,6 +17,11 @@ public:
                                                  const std::vector<TemplateEntry>& entries,
                                                  int currentTag, bool applyTimes,
                                                  const QString& programFolder) override;
+    // What the template chooser's scene page asks for when a preview video is missing.
+    void setHomePageCommand(std::function<void()> command) { m_homePage = std::move(command); }
+
+private:
+    std::function<void()> m_homePage;
 };
 
 // A Qt name-filter pattern list of the extensions, each in lower and upper case.

@@ -1,5 +1,7 @@
 #include "slideshow/storyboard/template_chooser.h"
 
+#include "slideshow/storyboard/scene_preview.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -49,8 +51,13 @@ TemplateChooser::TemplateChooser(const QList<ChooserEntry>& entries, int current
     m_preview->setAlignment(Qt::AlignCenter);
     groupLayout->addWidget(m_preview);
     row->addWidget(group, 1);
+    // The scene page comes first and stays hidden: no scene templates are shipped.
+    m_scenes = new ScenePreview;
+    tabs->insertTab(0, m_scenes, QStringLiteral("テーマ"));
+    tabs->setTabVisible(0, false);
     tabs->addTab(transitions, QStringLiteral("切替効果"));
-    // The scene page (decoration templates with preview videos) is not offered.
+    tabs->setCurrentWidget(transitions);
+    connect(m_scenes, &ScenePreview::homePageRequested, this, &TemplateChooser::homePageRequested);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* column = new QVBoxLayout(this);

@@ -15,6 +15,8 @@ class QMovie;
 
 namespace storyboard {
 
+class ScenePreview;
+
 struct ChooserEntry {
     QString caption;
     int tag = 0; // TemplateID
@@ -44,6 +46,12 @@ public:
     // The preview shown now (tests).
     QString previewFile() const { return m_previewFile; }
     QListWidget* list() const { return m_list; }
+    // The hidden scene page.
+    ScenePreview* scenePage() const { return m_scenes; }
+
+Q_SIGNALS:
+    // The scene page found a preview video missing.
+    void homePageRequested();
 
 private:
     void showPreview(int tag);
@@ -54,6 +62,7 @@ private:
     QLabel* m_preview;
     QMovie* m_movie = nullptr;
     QCheckBox* m_applyTimes;
+    ScenePreview* m_scenes = nullptr;
 };
 
 } // namespace storyboard

@@ -814,6 +814,8 @@ int main(int argc, char** argv) {
     drawFormats();
     drawBackgrounds();
     drawLogoAndPictures();
+    artkit::save(artkit::startPicture(), QStringLiteral("QDimage"));
+    artkit::save(artkit::previewBackdrop(), QStringLiteral("bjtimage"));
     if (argc > 2) {
         const QString pictures = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
         drawStickers(pictures + "adorn/");

@@ -353,5 +353,6 @@ int main(int argc, char** argv) {
     drawPanels();
     drawOptionWindow();
     drawPreview();
+    artkit::save(artkit::startPicture(), QStringLiteral("QDimage"));
     return 0;
 }

@@ -53,7 +53,6 @@ struct OutputState {
     QString logoTexts;
     QString logoImages;
     bool templateInUse = false;
-    bool acceptDocuments = true;
     // For fitted frame sizes: the first landscape picture and the screen.
     std::optional<QSize> firstLandscape;
     QSize screen{1920, 1080};
@@ -93,6 +92,9 @@ public:
     virtual ~OutputHost() = default;
     // The slideshow preview (the output dialog stays open below it).
     virtual void preview() {}
+    // Documents handed over by a second instance wait while off (the main window's one flag;
+    // the output dialog turns it off while it is open).
+    virtual void setAcceptDocuments(bool accept) { (void)accept; }
     // The more-settings window on a page (0 header, 1 trailer, 2 album frame, 3 background,
     // 4 watermark; -1 none chosen), shown modally.
     virtual void openMoreSettings(int page) { (void)page; }

@@ -47,7 +47,7 @@ SelectDialog::SelectDialog(OutputState& state, OptionStore& store, OutputHost& h
       m_store(store, this, state.appTitle), m_picCount(picCount), m_musicCount(musicCount) {
     setObjectName(QStringLiteral("frmSelect"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_state.acceptDocuments = false;
+    m_host.setAcceptDocuments(false);
     build();
     applyTexts();
     m_creating = true;
@@ -465,7 +465,7 @@ void SelectDialog::closeEvent(QCloseEvent* event) {
 
 void SelectDialog::done(int r) {
     // FormCloseQuery and FormClose, for OK and Cancel alike.
-    m_state.acceptDocuments = true;
+    m_host.setAcceptDocuments(true);
     if (m_cbxProfile->currentIndex() >= 0)
         m_store.writeOption(QStringLiteral("ProfileIndex"),
                             QString::number(m_cbxProfile->currentIndex()));

@@ -4,6 +4,7 @@
 #include "slideshow/render/transitions/transition_table.h"
 
 #include <QDateTime>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -110,17 +111,107 @@ void TransitionPlayer::render() {
     update();
 }
 
+void TransitionPlayer::setCenter(bool on) {
+    m_center = on;
+    update();
+}
+
+void TransitionPlayer::setProportional(bool on) {
+    m_proportional = on;
+    update();
+}
+
+void TransitionPlayer::setStretch(bool on) {
+    m_stretch = on;
+    update();
+}
+
+void TransitionPlayer::setColor(const QColor& colour) {
+    m_colour = colour;
+    update();
+}
+
+void TransitionPlayer::setBackdrop(const QImage& picture) {
+    m_backdrop = picture;
+    update();
+}
+
+void TransitionPlayer::setBackdropMode(BackdropMode mode) {
+    m_backdropMode = mode;
+    update();
+}
+
+void TransitionPlayer::setFrame(const QColor& colour, int width) {
+    m_frameColour = colour;
+    m_frameWidth = std::max(0, width);
+    update();
+}
+
+QRect TransitionPlayer::pictureRect() const {
+    const QSize own = m_frame.image().size();
+    if (own.isEmpty() || size().isEmpty())
+        return {};
+    QSize shown = own;
+    const bool tooLarge = own.width() > width() || own.height() > height();
+    if (m_stretch || tooLarge)
+        shown = own.scaled(size(), m_proportional ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    if (!m_stretch && !m_proportional && tooLarge)
+        shown = own.boundedTo(size()); // cut to the widget rather than squeezed
+    const QPoint at = m_center
+                          ? QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2)
+                          : QPoint(0, 0);
+    return {at, shown};
+}
+
 void TransitionPlayer::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
+    p.fillRect(rect(), m_colour);
+    if (!m_backdrop.isNull()) {
+        switch (m_backdropMode) {
+        case BackdropMode::None:
+            break;
+        case BackdropMode::Tiled:
+            p.drawTiledPixmap(rect(), QPixmap::fromImage(m_backdrop));
+            break;
+        case BackdropMode::Stretched:
+            p.drawImage(rect(), m_backdrop);
+            break;
+        case BackdropMode::Centered:
+            p.drawImage(
+                QPoint((width() - m_backdrop.width()) / 2, (height() - m_backdrop.height()) / 2),
+                m_backdrop);
+            break;
+        }
+    }
     const QImage& frame = m_frame.image();
-    if (frame.isNull())
+    const QRect target = pictureRect();
+    if (frame.isNull() || target.isEmpty())
         return;
-    QSize fitted = frame.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                       fitted);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, frame);
+    if (target.size() == frame.size() || m_stretch || m_proportional)
+        p.drawImage(target, frame);
+    else
+        p.drawImage(target.topLeft(), frame, QRect(QPoint(0, 0), target.size()));
+    if (m_frameWidth > 0) {
+        QPen pen(m_frameColour, m_frameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        const int half = m_frameWidth / 2;
+        p.drawRect(target.adjusted(half, half, -half - 1, -half - 1));
+    }
+}
+
+void TransitionPlayer::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TransitionPlayer::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 } // namespace transitions

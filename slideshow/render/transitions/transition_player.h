@@ -1,8 +1,9 @@
 #pragma once
 // TransitionPlayer: a widget that plays one entry of the transition table between two
 // pictures, step by step on a timer in the GUI thread. The previews and the splash window use
-// it. Frames are drawn at the incoming picture's size and shown scaled to fit the widget,
-// centred on black.
+// it. Frames are drawn at the incoming picture's size and placed in the widget by the fitting
+// modes (by default scaled to fit, proportionally, centred) over the widget's colour or its
+// backdrop picture, with an optional frame around them.
 //
 // Forwards, progress runs from step up to 100 (the frame at 100 is the incoming picture);
 // in reverse it runs from 100 - step down to 0 (the frame at 0 is the background picture),
@@ -14,6 +15,7 @@
 #include "platform/draw/random.h"
 #include "slideshow/render/transitions/transition_numbers.h"
 
+#include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
@@ -24,7 +26,28 @@ namespace transitions {
 class TransitionPlayer : public QWidget {
     Q_OBJECT
 public:
+    // How the backdrop picture covers the widget around the frames.
+    enum class BackdropMode { None, Tiled, Stretched, Centered };
+
     explicit TransitionPlayer(QWidget* parent = nullptr);
+
+    // Where the frames go. centre: in the middle, else at the top left. proportional: scaling
+    // keeps the picture's shape. stretch: scaled to fill the widget also when smaller; without
+    // it a picture is only reduced, when it does not fit.
+    void setCenter(bool on);
+    void setProportional(bool on);
+    void setStretch(bool on);
+    // The colour under everything, and the picture laid over it around the frames.
+    void setColor(const QColor& colour);
+    void setBackdrop(const QImage& picture);
+    void setBackdropMode(BackdropMode mode);
+    BackdropMode backdropMode() const { return m_backdropMode; }
+    // A frame of width pixels (0: none) drawn around the shown frames.
+    void setFrame(const QColor& colour, int width);
+    // Where the frames are shown in the widget now (empty without a picture).
+    QRect pictureRect() const;
+    // The incoming picture as given.
+    const QImage& picture() const { return m_picture.image(); }
 
     // The outgoing picture, scaled to the incoming picture's size when they differ.
     void setBackground(const QImage& picture);
@@ -66,9 +89,14 @@ Q_SIGNALS:
     void started();
     void progressChanged(int progress);
     void stopped();
+    // The left button was released, or double-clicked, over the widget.
+    void clicked();
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void tick();
@@ -88,6 +116,14 @@ private:
     int m_pictureIndex = 0;
     bool m_reverse = false;
     bool m_exactTiming = false;
+    bool m_center = true;
+    bool m_proportional = true;
+    bool m_stretch = true;
+    QColor m_colour = Qt::black;
+    QImage m_backdrop;
+    BackdropMode m_backdropMode = BackdropMode::None;
+    QColor m_frameColour = Qt::gray;
+    int m_frameWidth = 0;
 };
 
 } // namespace transitions

@@ -6,9 +6,11 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/media/decoder.h"
+#include "platform/media/player.h"
 #include "platform/skin/attention.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
+#include "slideshow/preview/preview_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/more_settings_window.h"
 #include "slideshow/project/render_link.h"
@@ -34,6 +36,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -132,6 +135,7 @@ private Q_SLOTS:
     void runLocksItsCommandsAndFlashesAtItsEnd();
     void goneOutputFolderFallsBackToTheDefaultFolder();
     void decorationBoxesOpenTheirPages();
+    void outputDialogPreviewPlaysTheShow();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -150,10 +154,20 @@ private:
     bool runThroughWindow(MainWindow& w, Watch& watch, std::function<void(MainWindow&)> during = {},
                           std::function<void(dialogs::SelectDialog&)> beforeOk = {});
 
+    // Counts the documents handed over that were opened.
+    struct Documents : NullDocumentService {
+        int opened = 0;
+        bool openDocument(const QString&) override {
+            ++opened;
+            return true;
+        }
+    };
+
     QTemporaryDir m_dir;
     QString m_program;
     QString m_out;
     Dialogs m_dialogs;
+    Documents m_documents;
     LauncherLink m_launcher{"", [](const ipc::Target&, const ipc::Message&) {}};
     QList<skin::MessageRequest> m_boxes;
     skin::Button m_answer = skin::Button::Ok;
@@ -219,10 +233,9 @@ std::unique_ptr<MainWindow> TestRenderWindow::makeWindow(std::function<void(Sett
     settings.myDoc = m_out;
     if (adjust)
         adjust(settings);
-    static NullDocumentService documents;
     auto w = std::make_unique<MainWindow>(
         paths, settings, m_launcher,
-        MainWindow::Services{&documents, nullptr, nullptr, nullptr, nullptr, &m_dialogs});
+        MainWindow::Services{&m_documents, nullptr, nullptr, nullptr, nullptr, &m_dialogs});
     w->show();
     w->runFirstActivation();
     return w;
@@ -696,6 +709,82 @@ void TestRenderWindow::decorationBoxesOpenTheirPages() {
     QVERIFY2(frames.size() >= 50 + 150, qPrintable(QString::number(frames.size())));
     QVERIFY(near(frames[10].pixel(320, 180), kColours[2]));
     QVERIFY(near(frames[50 + 40].pixel(320, 180), kColours[0]));
+}
+
+void TestRenderWindow::outputDialogPreviewPlaysTheShow() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png"), path("c3.png")}, 100000);
+    m_documents.opened = 0;
+    // The output dialog's preview button opens the preview over it; the preview is watched
+    // through four slides and closed, then the dialog is cancelled.
+    QList<int> rows;
+    QList<int> styles;
+    QSize previewSize;
+    bool soundPlayed = false;
+    int handOverResult = -1;
+    int dialogs = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* p = qobject_cast<slidepreview::PreviewWindow*>(modal)) {
+            if (rows.isEmpty()) {
+                previewSize = p->size();
+                connect(p, &slidepreview::PreviewWindow::slideShown, this,
+                        [&](int row, const QImage&, int style) {
+                            rows << row;
+                            styles << style;
+                        });
+                // A document handed over meanwhile is not opened.
+                handOverResult = int(
+                    w->handleMessage(ipc::Message{ipc::kMsgOpenDocument, 0, 0, path("c1.png")}));
+                rows << -1;
+            }
+            if (p->soundPlayer() && p->soundPlayer()->state() == media::PlayState::Play)
+                soundPlayed = true;
+            if (rows.size() >= 5 && soundPlayed) {
+                // Under a real X server (the xvfb run) the screen is kept when asked for.
+                const QString shots = qEnvironmentVariable("SUITE_SCREENSHOT_DIR");
+                if (!shots.isEmpty()) {
+                    p->screen()->grabWindow(0).save(shots + "/fotavia-screen.png");
+                    p->grab().save(shots + "/fotavia-preview.png");
+                    qInfo() << "preview window" << p->geometry() << p->isVisible();
+                }
+                p->reject();
+            }
+            return;
+        }
+        auto* d = qobject_cast<dialogs::SelectDialog*>(modal);
+        if (!d || !d->isVisible())
+            return;
+        if (dialogs++ == 0)
+            // Pressed from the event loop: the preview's own loop must see this timer again.
+            QTimer::singleShot(0, d->findChild<QPushButton*>("btnPreview"), &QPushButton::click);
+        else
+            d->reject();
+    });
+    answer.start();
+    w->findChild<QToolButton*>("btnStartConvert")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs >= 2, 30000);
+    answer.stop();
+    // Watched from its first sight on (-1): the slides follow in list order round and round,
+    // each with its own transition (slide 2 by 5, the others cut).
+    QVERIFY2(rows.size() >= 5 && rows[0] == -1, qPrintable(QString::number(rows.size())));
+    for (int i = 1; i < rows.size(); ++i) {
+        if (i > 1)
+            QCOMPARE(rows[i], (rows[i - 1] + 1) % 3);
+        QCOMPARE(styles[i - 1], rows[i] == 1 ? 5 : 177);
+    }
+    QCOMPARE(previewSize.width(), 640);
+    QVERIFY(previewSize.height() > 480);
+    QVERIFY(soundPlayed);
+    QCOMPARE(handOverResult, 1);
+    QCOMPARE(m_documents.opened, 0);
+    QVERIFY(w->session().acceptDocuments);
+    // No encoder ran.
+    QVERIFY(!w->render().isConverting());
+    QVERIFY(w->render().controller().progressWindow() == nullptr);
+    QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestRenderWindow)

@@ -11,6 +11,7 @@
 #include "slideshow/project/command.h"
 #include "slideshow/project/document_store.h"
 #include "slideshow/project/main_window.h"
+#include "slideshow/project/more_settings_window.h"
 #include "slideshow/storyboard/storyboard.h"
 #include "slideshow/storyboard/storyboard_list.h"
 #include "slideshow/storyboard/template.h"
@@ -51,6 +52,7 @@ enum class Effect {
     MoreSettings,    // the more-settings window was shown (and cancelled)
     PictureChanged,  // the focused picture item was turned or flipped
     EditorOpened,    // the slide editor was opened (and cancelled)
+    AboutBox,        // the about box was shown (and closed)
 };
 
 struct Expected {
@@ -87,7 +89,9 @@ const std::map<Command, Expected> kExpected = {
     {Command::HelpContents, {Effect::MessageBox}}, // the help file is missing here
     {Command::Tutorial, {Effect::WelcomeTimer}},
     {Command::HomePage, {Effect::AddressOpened}},
-    {Command::About, {Effect::MessageBox}},
+    {Command::About, {Effect::AboutBox}},
+    // No service address in these settings: the check fails and says so.
+    {Command::CheckForUpdates, {Effect::MessageBox}},
     // The slide preview's buttons, on the one focused picture.
     {Command::TurnRight, {Effect::PictureChanged}},
     {Command::TurnLeft, {Effect::PictureChanged}},
@@ -169,6 +173,8 @@ struct Harness {
     int addresses = 0;
     int optionsShown = 0;
     int moreShown = 0;
+    int aboutShown = 0;
+    QList<int> morePages;
     QTimer modalWatch; // cancels the options dialog once it is up
     std::unique_ptr<MainWindow> window;
 
@@ -206,8 +212,12 @@ struct Harness {
                 return;
             if (dialog->objectName() == QLatin1String("frmOptions"))
                 ++optionsShown;
-            if (dialog->objectName() == QLatin1String("TfrmMoreSet"))
+            if (auto* more = qobject_cast<MoreSettingsWindow*>(dialog)) {
                 ++moreShown;
+                morePages << more->currentPage();
+            }
+            if (dialog->objectName() == QLatin1String("AboutBox"))
+                ++aboutShown;
             dialog->reject();
         });
         modalWatch.start();
@@ -277,7 +287,8 @@ struct Snapshot {
                   {Effect::OptionsDialog, h.optionsShown},
                   {Effect::MoreSettings, h.moreShown},
                   {Effect::PictureChanged, h.pictureState()},
-                  {Effect::EditorOpened, int(h.editor.requests.size())}};
+                  {Effect::EditorOpened, int(h.editor.requests.size())},
+                  {Effect::AboutBox, h.aboutShown}};
         renderCalls = h.render.calls;
     }
     QList<Effect> changedSince(const Snapshot& before) const {
@@ -389,6 +400,9 @@ void CommandsTest::everyCommandReachesItsHandler() {
         return;
     }
     QCOMPARE(changed, QList<Effect>{expected->second.effect});
+    // The preview command opens the more settings on their first page (the header's).
+    if (command.command == Command::StartPreview)
+        QCOMPARE(h.morePages, QList<int>{MoreSettingsWindow::HeaderPage});
     if (expected->second.detail)
         QCOMPARE(after.renderCalls, QStringList{QString::fromLatin1(expected->second.detail)});
     // Add caption and add border open the editor on the caption and the border page.

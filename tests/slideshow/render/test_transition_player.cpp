@@ -22,6 +22,9 @@ private Q_SLOTS:
     void styleByName();
     void paintsFittedFrame();
     void exactTimingFollowsTheClock();
+    void fittingModesPlaceTheFrame_data();
+    void fittingModesPlaceTheFrame();
+    void backdropFrameAndClicks();
 };
 
 namespace {
@@ -197,6 +200,91 @@ void TransitionPlayerTest::exactTimingFollowsTheClock() {
     QCOMPARE(seen.last(), 100);
     for (int i = 1; i < seen.size(); ++i)
         QVERIFY(seen[i] > seen[i - 1]);
+}
+
+void TransitionPlayerTest::fittingModesPlaceTheFrame_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QRect>("expected");
+    // The widget is 100 x 50.
+    QTest::newRow("small, stretched proportionally, centred")
+        << QSize(20, 20) << true << true << true << QRect(25, 0, 50, 50);
+    QTest::newRow("small, stretched over all")
+        << QSize(20, 20) << true << false << true << QRect(0, 0, 100, 50);
+    QTest::newRow("small, own size, centred")
+        << QSize(20, 20) << true << true << false << QRect(40, 15, 20, 20);
+    QTest::newRow("small, own size, top left")
+        << QSize(20, 20) << false << true << false << QRect(0, 0, 20, 20);
+    QTest::newRow("large, reduced proportionally")
+        << QSize(400, 100) << true << true << false << QRect(0, 12, 100, 25);
+    QTest::newRow("large, cut at the widget")
+        << QSize(400, 100) << false << false << false << QRect(0, 0, 100, 50);
+}
+
+void TransitionPlayerTest::fittingModesPlaceTheFrame() {
+    QFETCH(QSize, picture);
+    QFETCH(bool, center);
+    QFETCH(bool, proportional);
+    QFETCH(bool, stretch);
+    QFETCH(QRect, expected);
+    TransitionPlayer player;
+    player.resize(100, 50);
+    player.setCenter(center);
+    player.setProportional(proportional);
+    player.setStretch(stretch);
+    QImage pic(picture, QImage::Format_ARGB32_Premultiplied);
+    pic.fill(0xFF0000FFu);
+    player.setPicture(pic);
+    QCOMPARE(player.pictureRect(), expected);
+    // Before a run the frame is the (black) background; after a cut, the picture, painted
+    // exactly there over the widget's colour.
+    player.setColor(Qt::green);
+    player.setStyle(177);
+    player.setDelayMs(1);
+    player.setStep(100);
+    QSignalSpy stopped(&player, &TransitionPlayer::stopped);
+    player.start();
+    QVERIFY(stopped.wait(5000));
+    const QImage shot = player.grab().toImage();
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (shot.pixel(x, y) != (expected.contains(x, y) ? 0xFF0000FFu : 0xFF00FF00u))
+                QFAIL(qPrintable(QString("pixel %1,%2").arg(x).arg(y)));
+}
+
+void TransitionPlayerTest::backdropFrameAndClicks() {
+    TransitionPlayer player;
+    player.resize(40, 20);
+    player.setStretch(false);
+    QImage tile(10, 10, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    tile.setPixel(0, 0, qRgb(0, 255, 0));
+    player.setBackdrop(tile);
+    player.setBackdropMode(TransitionPlayer::BackdropMode::Tiled);
+    QImage pic(10, 10, QImage::Format_ARGB32_Premultiplied);
+    pic.fill(0xFF0000FFu);
+    player.setPicture(pic);
+    player.setFrame(Qt::gray, 1);
+    QImage shot = player.grab().toImage();
+    // Tiles repeat every 10 pixels around the frame's place (15, 5, 10 x 10), which has a
+    // grey edge.
+    QCOMPARE(shot.pixel(0, 0), qRgb(0, 255, 0));
+    QCOMPARE(shot.pixel(30, 10), qRgb(0, 255, 0));
+    QCOMPARE(shot.pixel(35, 15), qRgb(255, 0, 0));
+    QCOMPARE(QColor(shot.pixel(15, 5)), QColor(Qt::gray));
+    QCOMPARE(QColor(shot.pixel(24, 14)), QColor(Qt::gray));
+    player.setBackdropMode(TransitionPlayer::BackdropMode::None);
+    QCOMPARE(player.grab().toImage().pixel(30, 10), qRgb(0, 0, 0));
+
+    QSignalSpy clicked(&player, &TransitionPlayer::clicked);
+    QSignalSpy doubleClicked(&player, &TransitionPlayer::doubleClicked);
+    QTest::mouseClick(&player, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(&player, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(&player, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(doubleClicked.count(), 1);
+    QVERIFY(clicked.count() >= 1);
 }
 
 QTEST_MAIN(TransitionPlayerTest)

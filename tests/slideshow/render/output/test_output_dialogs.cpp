@@ -37,6 +37,7 @@ struct RecordingHost : OutputHost {
     int modified = 0;
     QString chosen;
     bool optical = false;
+    bool acceptDocuments = true;
     QStringList shownFolders;
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return chosen; }
     bool isOpticalFolder(const QString&) override { return optical; }
@@ -45,6 +46,7 @@ struct RecordingHost : OutputHost {
     void openMoreSettings(int page) override { pages << page; }
     void setUpdateTimerEnabled(bool on) override { timer << on; }
     void setDocumentModified() override { ++modified; }
+    void setAcceptDocuments(bool on) override { acceptDocuments = on; }
 };
 
 struct FailingStore : OptionStore {
@@ -183,7 +185,7 @@ SelectDialog* TestOutputDialogs::makeSelect(int musicSeconds, int pictureCount) 
 
 void TestOutputDialogs::selectDialogShowsTotalsAndProfiles() {
     SelectDialog* d = makeSelect(5);
-    QVERIFY(!m_state.acceptDocuments);
+    QVERIFY(!m_host.acceptDocuments);
     const QString images = child<QLabel>(d, "lblImageTotal")->text();
     QVERIFY2(images.contains(QString::fromUtf8("12.0 秒")) && images.contains("( 3 files )"),
              qPrintable(images));
@@ -207,7 +209,7 @@ void TestOutputDialogs::selectDialogShowsTotalsAndProfiles() {
     QCOMPARE(child<QLineEdit>(d, "edtOutputFile")->text(), QStringLiteral("My Video Album.mp4"));
     m_select->reject();
     QCOMPARE(d->result(), 0);
-    QVERIFY(m_state.acceptDocuments);
+    QVERIFY(m_host.acceptDocuments);
 }
 
 void TestOutputDialogs::selectDialogProposesFreeNames_data() {
