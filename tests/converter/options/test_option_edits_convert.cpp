@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace options;
 
 namespace {
@@ -88,11 +90,10 @@ struct Folder {
 
 // A 320 × 240 clip, 25 frames a second, of `seconds`, drawn by the lavfi source `source`.
 bool makeVideo(const QString& path, const QString& source) {
-    return testsupport::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                QStringLiteral("-i"), source, QStringLiteral("-pix_fmt"),
-                                QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
-                                QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
-                                QStringLiteral("2"), path});
+    return testsupport::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                source, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                                QStringLiteral("-q:v"), QStringLiteral("2"), path});
 }
 
 // Runs `act` on the options window once it is shown modally and its preview is ready.
@@ -128,8 +129,7 @@ Marks marksOf(const std::function<QRgb(int x, int y)>& pixel, int w, int h) {
     return m;
 }
 Marks marksOf(const QImage& frame) {
-    return marksOf([&](int x, int y) { return frame.pixel(x, y); }, frame.width(),
-                   frame.height());
+    return marksOf([&](int x, int y) { return frame.pixel(x, y); }, frame.width(), frame.height());
 }
 Marks marksOfRgb24(const QByteArray& rgb, int w, int h) {
     if (rgb.size() < w * h * 3)
@@ -152,12 +152,9 @@ bool samePlace(const QRect& a, const QRect& b) {
 }
 
 QString boxText(const QRect& r) {
-    return r.isNull() ? QStringLiteral("none")
-                      : QStringLiteral("%1,%2 %3x%4")
-                            .arg(r.x())
-                            .arg(r.y())
-                            .arg(r.width())
-                            .arg(r.height());
+    return r.isNull()
+               ? QStringLiteral("none")
+               : QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 } // namespace
@@ -183,8 +180,8 @@ private Q_SLOTS:
         st.settings.outputFolder = f.out();
         queue::MainWindow main(std::move(st));
         attachOptionWindow(main);
-        queue::QueueNode* node = f.add(main.tasks(), main.state().counters, clip,
-                                       optioncases::mpeg4AviProfile());
+        queue::QueueNode* node =
+            f.add(main.tasks(), main.state().counters, clip, optioncases::mpeg4AviProfile());
         QVERIFY(node);
         main.model()->refresh(node);
         main.updateEnables();
@@ -242,9 +239,9 @@ private Q_SLOTS:
         QCOMPARE(node->rec.checkState, queue::CheckState::Checked);
     }
 
-    // Text and picture set in the window: the preview's video hook draws them on a frame of
-    // the clip's size only strictly inside their time windows, and the converted output shows
-    // them at the same times at the same place.
+    // Text and picture set in the window: the preview's video hook draws them only strictly
+    // inside their time windows, the paused preview shows them so, and the converted output
+    // shows them at the same times at the same place.
     void overlaysAsThePreviewDrawsThem() {
         Folder f;
         const QString clip = f.path("black.mkv");
@@ -301,29 +298,50 @@ private Q_SLOTS:
         QVERIFY(!previewed(1.04).text.isNull());
         QVERIFY(previewed(2.0).text.isNull());
         QVERIFY(previewed(2.5).picture.isNull());
+        // The preview itself as it plays: one shown picture from the inside of each stretch
+        // between the edges (before both, the picture alone, both, the picture alone, neither).
+        const double edges[] = {0.0, 0.5, 1.0, 2.0, 2.5, 3.0};
+        std::vector<std::pair<double, Marks>> shown(5, {-1.0, Marks()});
+        QObject::connect(&w.player(), &media::Player::positionChanged, &w, [&](int64_t us) {
+            const double at = double(us) / 1e6;
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (shown[i].first < 0 && at > edges[i] + 0.1 && at < edges[i + 1] - 0.1)
+                    shown[i] = {at, marksOf(w.player().currentFrame())};
+        });
         w.show();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::all_of(shown.begin(), shown.end(),
+                                   [](const auto& s) { return s.first >= 0; });
+            },
+            20000));
+        for (const auto& [at, marks] : shown)
+            QVERIFY2(
+                samePlace(marks.picture, previewed(at).picture) &&
+                    samePlace(marks.text, previewed(at).text),
+                qPrintable(QStringLiteral("%1 s: shown %2 %3, drawn %4 %5")
+                               .arg(at)
+                               .arg(boxText(marks.picture), boxText(marks.text),
+                                    boxText(previewed(at).picture), boxText(previewed(at).text))));
+        QVERIFY(!shown[2].second.picture.isNull() && !shown[2].second.text.isNull());
         QVERIFY(QTest::qWaitFor([&] { return w.finishButton()->isEnabled(); }, 20000));
         w.finishButton()->click();
         QCOMPARE(t.edtAddTextText, QString("WWW"));
 
         const QString errors = f.convert(queue);
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        // Between the edges: before both, the picture alone, both, the picture alone, neither.
-        for (const double at : {0.3, 0.8, 1.5, 2.2, 2.7}) {
-            const Marks shown = previewed(at);
-            const Marks out =
-                marksOfRgb24(mediatest::rgbFrameAt(node->rec.OutputFileName, at, 320, 240), 320,
-                             240);
-            QVERIFY2(samePlace(out.picture, shown.picture),
+        for (const auto& [at, marks] : shown) {
+            const Marks out = marksOfRgb24(
+                mediatest::rgbFrameAt(node->rec.OutputFileName, at, 320, 240), 320, 240);
+            QVERIFY2(samePlace(out.picture, marks.picture),
                      qPrintable(QStringLiteral("%1 s: picture %2, previewed %3")
                                     .arg(at)
-                                    .arg(boxText(out.picture), boxText(shown.picture))));
-            QVERIFY2(samePlace(out.text, shown.text),
+                                    .arg(boxText(out.picture), boxText(marks.picture))));
+            QVERIFY2(samePlace(out.text, marks.text),
                      qPrintable(QStringLiteral("%1 s: text %2, previewed %3")
                                     .arg(at)
-                                    .arg(boxText(out.text), boxText(shown.text))));
+                                    .arg(boxText(out.text), boxText(marks.text))));
         }
-        QVERIFY(!previewed(1.5).picture.isNull() && !previewed(1.5).text.isNull());
     }
 
     // A task cropping the white 8-row band off the top of its clip: ticking the external
