@@ -166,8 +166,8 @@ private Q_SLOTS:
 
     // Through the main window's edit command: two clips with "Merge all clips" become a
     // ticked "Merge clips - ‹name›" task with the two as its children, and its conversion
-    // lasts their sum. Editing it again shows the clips with the box ticked; Finish with no
-    // clips makes it a plain task again.
+    // lasts their sum. A segment takes no clips. Editing the task again shows the clips with
+    // the box ticked; Finish with no clips makes it a plain task again.
     void finishPutsTheClipsIntoTheQueue() {
         Folder f;
         const QString clip = f.path("long.mp4");
@@ -208,6 +208,21 @@ private Q_SLOTS:
         QCOMPARE(node->children.size(), size_t(2));
         QCOMPARE(main.tasks().checkedTasks().size(), size_t(1));
         QCOMPARE(main.selectedNodes(), std::vector<queue::QueueNode*>{node});
+
+        // A segment trims by its own times: clips given to it change nothing in the queue.
+        queue::QueueNode* segment = node->children.front().get();
+        main.selectNode(segment);
+        whenWindowReady([](OptionWindow& w) {
+            w.startEdit()->setText("00:00:00.000");
+            w.endEdit()->setText("00:00:00.800");
+            w.addClipButton()->click();
+            w.finishButton()->click();
+        });
+        main.editSelected();
+        QVERIFY(segment->children.empty());
+        QCOMPARE(node->children.size(), size_t(2));
+        QCOMPARE(node->children.front().get(), segment);
+        main.selectNode(node);
 
         const QString errors = f.convert(main.tasks());
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
