@@ -2,6 +2,7 @@
 
 #include "converter/options/apply_to_all.h"
 #include "converter/options/option_window.h"
+#include "converter/queue/merging.h"
 #include "converter/queue/queue_model.h"
 #include "converter/ui/main_window.h"
 #include "platform/dvd/title_source.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTreeView>
 
 namespace options {
 
@@ -49,6 +51,26 @@ OptionWindow& windowOf(queue::MainWindow& main) {
     return *new OptionWindow(std::move(ctx), &main);
 }
 
+// After Finish the window's clips become the node's segments (joined into one task with "Merge
+// all clips"); no clips make a trimmed task plain again. A merge group and a segment (which
+// trims by its own times) take no clips. Returns
+// the node that stands for the edit afterwards: a DVD title's trimmed copy, or null when a
+// trimmed DVD copy was deleted.
+queue::QueueNode* takeClips(queue::MainWindow& main, queue::QueueNode& node,
+                            const QStringList& clips, bool mergeAll) {
+    if (node.rec.OutFileSet->IFP_FileIndex == queue::kNodeMergeGroup || node.rec.Trimed)
+        return &node;
+    const queue::MergeContext context = main.mergeContext();
+    if (!clips.isEmpty()) {
+        node.rec.InputFileNameList = clips;
+        return queue::setTrimItemInList(main.tasks(), node, mergeAll, main.state().counters,
+                                        context);
+    }
+    if (node.rec.ImageIndex != queue::kNodeTrimmed)
+        return &node;
+    return main.tasks().resetTrimNode(&node, context.outputFolder, context.exists);
+}
+
 } // namespace
 
 bool editInOptionWindow(queue::MainWindow& main, queue::QueueNode& node, bool subtitleTag) {
@@ -60,11 +82,25 @@ bool editInOptionWindow(queue::MainWindow& main, queue::QueueNode& node, bool su
     request.opFileName =
         node.rec.InputFileName.isEmpty() ? node.rec.OutFileSet->FileName : node.rec.InputFileName;
     request.subtitleTag = subtitleTag;
+    if (node.rec.ImageIndex == queue::kNodeTrimmed) {
+        // After a run the task's input names its joining script; the window edits the file.
+        node.rec.OutFileSet->FileName = node.rec.InputFileName;
+        request.clips = node.rec.InputFileNameList;
+        request.mergeClips = node.rec.checkType == queue::CheckType::CheckBox;
+    }
     window.prepare(request, *node.rec.OutFileSet);
     const bool finished = window.exec() == QDialog::Accepted;
     if (main.model())
         main.model()->refresh(&node);
-    return finished;
+    if (!finished)
+        return false;
+    queue::QueueNode* edited = takeClips(main, node, window.clips(), window.mergeClips());
+    if (edited && main.model()) {
+        main.selectNode(edited);
+        main.queueView()->expand(main.model()->indexOf(edited));
+    }
+    main.updateEnables();
+    return true;
 }
 
 void attachOptionWindow(queue::MainWindow& main) {

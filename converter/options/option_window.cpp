@@ -681,7 +681,7 @@ bool OptionWindow::mergeClips() const {
 void OptionWindow::prepare(const EditRequest& request, queue::OutFileSet& task) {
     m_request = request;
     m_clips.setCaptions(request.clips);
-    m_chkMergeClips->setChecked(false);
+    m_chkMergeClips->setChecked(request.mergeClips);
     initOptions(task);
     showClips();
 }

@@ -72,6 +72,7 @@ struct EditRequest {
     QString opFileName;       // the name shown in the input-file edit
     int nodeKind = 4;         // the node's kind (1 DVD title ... 4 file, 6 file cut into clips)
     QStringList clips;        // the node's stored pieces, as clip captions
+    bool mergeClips = false;  // "Merge all clips" starts ticked (a trimmed task that joins them)
     bool subtitleTag = false; // opened by "Select Subtitle": the subtitle page after 500 ms
     // The task's input was replaced by something the preview cannot show: no preview, and
     // Finish, Save as default and Apply to All stay off.

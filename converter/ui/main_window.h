@@ -145,6 +145,8 @@ public:
     // title, become a merge group; refusals and the DVD information are shown in boxes.
     void mergeSelectedCommand();
     void mergeAllCommand();
+    // What a new merge group or trimmed segment takes from the window (profile, output folder).
+    MergeContext mergeContext() const;
     // The check-all box as a user click sets it.
     void setAllChecked(bool checked);
     // The audio chooser's item for the selected file tasks and DVD titles and chapters.
@@ -226,7 +228,6 @@ protected:
 private:
     void buildMenus();
     void buildMergeCommands();
-    MergeContext mergeContext() const;
     void showMergeOutcome(const MergeOutcome& outcome);
     void wirePictureButtons();
     void buildPanels();
