@@ -174,6 +174,15 @@ int64_t frameAt(int64_t us, double fps) {
     return roundHalfEven(double(us) * fps / 1000000.0);
 }
 
+// The frames of a clip from startUs up to (not including) endUs as Trim's arguments: the first
+// frame and, negative, the count, at least one. A last frame would be inclusive and give every
+// clip one frame more than its length; a count also never reads as "to the end" (last 0).
+QString trimFrames(int64_t startUs, int64_t endUs, double fps) {
+    const int64_t first = frameAt(startUs, fps);
+    const int64_t count = std::max<int64_t>(1, frameAt(endUs, fps) - first);
+    return QStringLiteral("%1,-%2").arg(first).arg(count);
+}
+
 QString fourCrop(const QString& c) {
     return QStringLiteral("(IsYV12(%1)&&(((Width(%1)%4)!=0)||((Height(%1)%4)!=0)))?%1.crop(0,0,"
                           "Width(%1)-(Width(%1)%4),Height(%1)):%1")
@@ -357,6 +366,7 @@ using scriptlines::f3;
 using scriptlines::fourCrop;
 using scriptlines::frameAt;
 using scriptlines::ScriptWriter;
+using scriptlines::trimFrames;
 
 core::Result<ScriptPlan> singleFileScript(const OutFileSet& t, const ScriptEnv& env,
                                           ScriptCounters& counters) {
@@ -435,9 +445,8 @@ core::Result<ScriptPlan> singleFileScript(const OutFileSet& t, const ScriptEnv& 
     if (plan.changes.hasAutoPadBlackBar && fit == kAutoFitBlackBars)
         w.add(QStringLiteral("clip=clip.DisplayRatio(%1)").arg(f3(double(outW) / outH)));
     if (t.chkCutClipChecked) {
-        w.add(QStringLiteral("clip=Trim(clip,%1,%2)")
-                  .arg(frameAt(t.trcPreviewSelStart, t.IFP_VideoFrameRate))
-                  .arg(frameAt(t.trcPreviewSelEnd, t.IFP_VideoFrameRate)));
+        w.add(QStringLiteral("clip=Trim(clip,%1)")
+                  .arg(trimFrames(t.trcPreviewSelStart, t.trcPreviewSelEnd, t.IFP_VideoFrameRate)));
         plan.changes.cliped = true;
     }
     w.tail();
@@ -568,10 +577,10 @@ core::Result<ScriptPlan> mergeScript(const OutFileSet& group,
         w.downmixFunction(m->IFP_InputChannels, QString::number(n));
         memberSource(w, plan, *m, n, w.safeFile(m->FileName), true);
         if (m->chkCutClipChecked)
-            w.add(QStringLiteral("%1=Trim(%1,%2,%3)")
+            w.add(QStringLiteral("%1=Trim(%1,%2)")
                       .arg(clip)
-                      .arg(frameAt(m->trcPreviewSelStart, m->IFP_VideoFrameRate))
-                      .arg(frameAt(m->trcPreviewSelEnd, m->IFP_VideoFrameRate)));
+                      .arg(trimFrames(m->trcPreviewSelStart, m->trcPreviewSelEnd,
+                                      m->IFP_VideoFrameRate)));
         w.add(clip + QStringLiteral(" = ") + fourCrop(clip) + QStringLiteral(".ConvertToYV12()"));
         w.add((n == 1 ? QStringLiteral("clip=") : QStringLiteral("clip=clip+")) + clip +
               QStringLiteral(".changefps(OutPutFPS).DisplayRatio(DAR)"));
@@ -603,16 +612,13 @@ core::Result<ScriptPlan> trimMergeScript(const OutFileSet& t, const QString& inp
     memberSource(w, plan, t, 1, w.safeFile(input), false);
     int k = 0;
     for (const OutFileSet* s : segments) {
-        const int64_t start = frameAt(s->trcPreviewSelStart, s->IFP_VideoFrameRate);
-        const int64_t end = frameAt(s->trcPreviewSelEnd, s->IFP_VideoFrameRate);
+        const QString frames =
+            trimFrames(s->trcPreviewSelStart, s->trcPreviewSelEnd, s->IFP_VideoFrameRate);
         if (k == 0)
-            w.add(QStringLiteral("clip2=Trim(clip1,%1,%2)").arg(start).arg(end));
+            w.add(QStringLiteral("clip2=Trim(clip1,%1)").arg(frames));
         else
-            w.add(QStringLiteral("clip%1=clip%2 + Trim(clip1,%3,%4)")
-                      .arg(k + 2)
-                      .arg(k + 1)
-                      .arg(start)
-                      .arg(end));
+            w.add(
+                QStringLiteral("clip%1=clip%2 + Trim(clip1,%3)").arg(k + 2).arg(k + 1).arg(frames));
         ++k;
     }
     const QString last = QStringLiteral("clip%1").arg(k + 1);

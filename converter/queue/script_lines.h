@@ -12,6 +12,8 @@ QString f3(double value);
 QString aspectText(const QString& probed, int width, int height);
 // The frame of a time in microseconds at fps: nearest, halves to even.
 int64_t frameAt(int64_t us, double fps);
+// Trim's arguments for the frames from startUs up to, not including, endUs: "first,-count".
+QString trimFrames(int64_t startUs, int64_t endUs, double fps);
 // The expression that crops a planar clip to multiples of 4.
 QString fourCrop(const QString& clip);
 // Whether a down-mix function exists for the channel count (one channel only in the numbered

@@ -226,12 +226,11 @@ private Q_SLOTS:
 
         const QString errors = f.convert(main.tasks());
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
-        // 2 s of clips (50 frames) and the end frame each clip keeps: 52 frames, within one.
+        // 2 s of clips (50 frames), within one frame: a clip ends before its end time.
         const QJsonObject video =
             mediatest::streamOf(testsupport::probe(node->rec.OutputFileName), "video");
         const double length = mediatest::number(video, "duration");
-        QVERIFY2(std::abs(length - (2.0 + 2 * 0.04)) <= 0.04 + 0.001,
-                 qPrintable(QString::number(length)));
+        QVERIFY2(std::abs(length - 2.0) <= 0.04 + 0.001, qPrintable(QString::number(length)));
 
         // The same task again: its clips and the tick come back; no clips undo the trimming.
         QStringList shown;

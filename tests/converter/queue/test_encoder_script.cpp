@@ -261,7 +261,7 @@ std::vector<ScriptCase> scriptCases() {
                  },
                  none,
                  {},
-                 {"clip=Trim(clip,150,225)"},
+                 {"clip=Trim(clip,150,-75)"},
                  {}});
     c.push_back(
         {"merge of 1280x544, 1440x612 and a 6-channel clip",
@@ -297,31 +297,31 @@ std::vector<ScriptCase> scriptCases() {
           "clip2=TextSub(clip2,\"/tmp/tv/1.srt\")", "function MiltChannels3(clip A)",
           "A = FFAudioSource(\"/media/c.mkv\",cachefile =\"/tmp/tv/c.mkv.ffindex\",track=0)."
           "ResampleAudio(OutPutASR)",
-          "A=MiltChannels3(A)", "clip3=Trim(clip3,25,50)",
+          "A=MiltChannels3(A)", "clip3=Trim(clip3,25,-25)",
           "clip=clip+clip3.changefps(OutPutFPS).DisplayRatio(DAR)"},
          {"A=MiltChannels(A)"}});
-    c.push_back(
-        {"trimmed task with three segments",
-         Writer::Trim,
-         [] {
-             OutFileSet t = clip();
-             t.IFP_InputChannels = 1;
-             return t;
-         },
-         [] {
-             std::vector<OutFileSet> s;
-             for (int k = 0; k < 3; ++k) {
-                 OutFileSet seg = clip();
-                 seg.trcPreviewSelStart = int64_t(k) * 10000000;
-                 seg.trcPreviewSelEnd = int64_t(k) * 10000000 + 4000000;
-                 s.push_back(seg);
-             }
-             return s;
-         },
-         {},
-         {"function MiltChannels1(clip A)", "A=MiltChannels1(A)", "clip2=Trim(clip1,0,100)",
-          "clip3=clip2 + Trim(clip1,250,350)", "clip4=clip3 + Trim(clip1,500,600)", "return clip4"},
-         {"return clip5", "ConvertToYV12"}});
+    c.push_back({"trimmed task with three segments",
+                 Writer::Trim,
+                 [] {
+                     OutFileSet t = clip();
+                     t.IFP_InputChannels = 1;
+                     return t;
+                 },
+                 [] {
+                     std::vector<OutFileSet> s;
+                     for (int k = 0; k < 3; ++k) {
+                         OutFileSet seg = clip();
+                         seg.trcPreviewSelStart = int64_t(k) * 10000000;
+                         seg.trcPreviewSelEnd = int64_t(k) * 10000000 + 4000000;
+                         s.push_back(seg);
+                     }
+                     return s;
+                 },
+                 {},
+                 {"function MiltChannels1(clip A)", "A=MiltChannels1(A)",
+                  "clip2=Trim(clip1,0,-100)", "clip3=clip2 + Trim(clip1,250,-100)",
+                  "clip4=clip3 + Trim(clip1,500,-100)", "return clip4"},
+                 {"return clip5", "ConvertToYV12"}});
     PreviewSwitches bars;
     bars.padOrCrop = kAutoFitBlackBars;
     c.push_back({"preview, black bars 1920x1080 into 720x576",

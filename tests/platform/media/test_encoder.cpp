@@ -281,7 +281,10 @@ void TestEncoder::stopMidwayLeavesAPlayableFile() {
         info = i;
         done = true;
     });
-    connect(enc.get(), &Encoder::progress, this, [&](const Progress&) { progressed = true; });
+    // Midway: once packets are in the file (x264's look-ahead holds the first frames back, and
+    // on a loaded machine the first progress reports can come before any of them).
+    connect(enc.get(), &Encoder::progress, this,
+            [&](const Progress& p) { progressed = progressed || p.frames > 0; });
     QVERIFY(enc->start().ok());
     QVERIFY(QTest::qWaitFor([&] { return progressed || done; }, 20000));
     QVERIFY2(!done, "the job ended before it could be stopped");
