@@ -132,6 +132,7 @@ private Q_SLOTS:
     void runLocksItsCommandsAndFlashesAtItsEnd();
     void goneOutputFolderFallsBackToTheDefaultFolder();
     void decorationBoxesOpenTheirPages();
+    void decorationBoxLeavesTheDialogRunning();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -696,6 +697,52 @@ void TestRenderWindow::decorationBoxesOpenTheirPages() {
     QVERIFY2(frames.size() >= 50 + 150, qPrintable(QString::number(frames.size())));
     QVERIFY(near(frames[10].pixel(320, 180), kColours[2]));
     QVERIFY(near(frames[50 + 40].pixel(320, 180), kColours[0]));
+}
+
+void TestRenderWindow::decorationBoxLeavesTheDialogRunning() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png")});
+    int opened = 0;
+    QTimer more;
+    more.setInterval(20);
+    connect(&more, &QTimer::timeout, this, [&] {
+        auto* m = qobject_cast<MoreSettingsWindow*>(QApplication::activeModalWidget());
+        if (m && m->isVisible()) {
+            ++opened;
+            m->cancelButton()->click();
+        }
+    });
+    more.start();
+    // First the trailer box is pressed; once the settings window is closed the output dialog
+    // must be up again, still running: Escape on the box that has the focus then ends it.
+    int seen = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* d = qobject_cast<dialogs::SelectDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        auto* trailer = d->findChild<QCheckBox*>("chkAddTrailer");
+        ++seen;
+        if (seen == 1) {
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5),
+                          trailer->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(trailer, &e);
+        } else if (seen == 2) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(trailer, &esc);
+        } else {
+            d->findChild<QPushButton*>("btnCancel")->click();
+        }
+    });
+    answer.start();
+    // The start returns when the output dialog has ended.
+    w->findChild<QToolButton*>("btnStartConvert")->click();
+    QCOMPARE(opened, 1);
+    QCOMPARE(seen, 2);
+    QVERIFY(!w->render().isConverting());
+    QVERIFY(outputFile().isEmpty());
 }
 
 QTEST_MAIN(TestRenderWindow)
