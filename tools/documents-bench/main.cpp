@@ -1,5 +1,6 @@
-// documents-bench save PICTURES WORK DOCUMENT: what the complete-document save does with the
-//   pictures of a folder (the list file with copies into WORK, then WORK packed into DOCUMENT).
+// documents-bench save PICTURES WORK DOCUMENT [SECONDS]: what the complete-document save does with
+//   the pictures of a folder (the list file with copies into WORK, then WORK packed into
+//   DOCUMENT); with SECONDS each picture is shown that long and has a one-second transition.
 // documents-bench unpack DOCUMENT FOLDER: the open's unpack.
 #include "slideshow/documents/compound_document.h"
 #include "slideshow/documents/list_file.h"
@@ -9,12 +10,14 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <cstdint>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == QLatin1String("save")) {
+    if ((args.size() == 5 || args.size() == 6) && args[1] == QLatin1String("save")) {
+        const std::int64_t shownUs = args.size() == 6 ? args[5].toLongLong() * 1000000 : 0;
         std::vector<storyboard::MyRec> items;
         const QDir pictures(args[2]);
         for (const QString& name : pictures.entryList(QDir::Files, QDir::Name)) {
@@ -24,6 +27,8 @@ int main(int argc, char** argv) {
             rec.ImageFileName = rec.OriginalImageFileName;
             rec.Text = name;
             rec.CutImageMode = -1;
+            rec.PictureDelay = shownUs;
+            rec.TransitionDelay = shownUs > 0 ? 1000000 : 0;
             items.push_back(rec);
         }
         QDir().mkpath(args[3]);
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: documents-bench save PICTURES WORK DOCUMENT | unpack DOCUMENT "
-                         "FOLDER\n");
+    std::fprintf(stderr, "usage: documents-bench save PICTURES WORK DOCUMENT [SECONDS] | unpack "
+                         "DOCUMENT FOLDER\n");
     return 2;
 }

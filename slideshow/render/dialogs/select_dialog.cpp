@@ -354,7 +354,11 @@ bool SelectDialog::eventFilter(QObject* watched, QEvent* event) {
     for (int i = 0; i < 5; ++i) {
         if (watched != m_decor[i])
             continue;
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+        // A press or the space bar opens the box's page; other keys (Escape, Tab) go on to
+        // the dialog.
+        const bool space = event->type() == QEvent::KeyPress &&
+                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (event->type() == QEvent::MouseButtonPress || space) {
             openMoreSettings(i);
             return true; // the boxes only mirror the settings
         }
@@ -489,9 +493,11 @@ void SelectDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void SelectDialog::openMoreSettings(int page) {
-    hide();
+    // QDialog::setVisible(false) would end exec() as a Cancel: only the window goes out of sight,
+    // and the dialog's own loop goes on once the settings window is closed.
+    QWidget::setVisible(false);
     m_host.openMoreSettings(page);
-    show();
+    QWidget::setVisible(true);
 }
 
 void SelectDialog::edtOutputButtonClick() {

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void goneOutputFolderFallsBackToTheDefaultFolder();
     void decorationBoxesOpenTheirPages();
     void outputDialogPreviewPlaysTheShow();
+    void decorationBoxLeavesTheDialogRunning();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -785,6 +786,52 @@ void TestRenderWindow::outputDialogPreviewPlaysTheShow() {
     QVERIFY(!w->render().isConverting());
     QVERIFY(w->render().controller().progressWindow() == nullptr);
     QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
+}
+
+void TestRenderWindow::decorationBoxLeavesTheDialogRunning() {
+    auto w = makeWindow();
+    addShow(*w, {path("c1.png"), path("c2.png")});
+    int opened = 0;
+    QTimer more;
+    more.setInterval(20);
+    connect(&more, &QTimer::timeout, this, [&] {
+        auto* m = qobject_cast<MoreSettingsWindow*>(QApplication::activeModalWidget());
+        if (m && m->isVisible()) {
+            ++opened;
+            m->cancelButton()->click();
+        }
+    });
+    more.start();
+    // First the trailer box is pressed; once the settings window is closed the output dialog
+    // must be up again, still running: Escape on the box that has the focus then ends it.
+    int seen = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* d = qobject_cast<dialogs::SelectDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        auto* trailer = d->findChild<QCheckBox*>("chkAddTrailer");
+        ++seen;
+        if (seen == 1) {
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5),
+                          trailer->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(trailer, &e);
+        } else if (seen == 2) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(trailer, &esc);
+        } else {
+            d->findChild<QPushButton*>("btnCancel")->click();
+        }
+    });
+    answer.start();
+    // The start returns when the output dialog has ended.
+    w->findChild<QToolButton*>("btnStartConvert")->click();
+    QCOMPARE(opened, 1);
+    QCOMPARE(seen, 2);
+    QVERIFY(!w->render().isConverting());
+    QVERIFY(outputFile().isEmpty());
 }
 
 QTEST_MAIN(TestRenderWindow)
