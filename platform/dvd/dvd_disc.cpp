@@ -331,6 +331,7 @@ core::Result<TitlePlan> Disc::plan(int index, int fromChapter, int toChapter) {
         plan.palette[i] = pgc->palette[i];
     const int firstCell = Impl::chapterCells(ttu, pgc, fromChapter).first;
     const int endCell = Impl::chapterCells(ttu, pgc, toChapter).second;
+    plan.titleStart = firstCell == 1;
     int64_t total = 0;
     for (int cell = firstCell; cell < endCell && cell <= pgc->nr_of_cells; ++cell) {
         const cell_playback_t& c = pgc->cell_playback[cell - 1];

@@ -34,6 +34,9 @@ struct TitlePlan {
     double lengthSec = 0;               // of the chosen chapters
     bool wide = false;                  // 16:9
     int height = 0;
+    // The first cell starts the title: the sound multiplexed ahead of its first picture is
+    // the title's own, not the end of an earlier chapter's.
+    bool titleStart = false;
 };
 
 class Disc {

@@ -133,7 +133,7 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
         if (k > 0)
             s->m_offsets[size_t(k)] =
                 nav && endOut >= 0 ? endOut - start : s->m_offsets[size_t(k - 1)];
-        else if (nav)
+        else if (nav && !s->m_plan.titleStart)
             s->m_startPts = start;
         int64_t lastStart = 0, lastEnd = 0;
         if (s->m_disc->readSectors(s->m_plan.titleSet, c.lastVobuSector, 1, sector) == 1 &&

@@ -10,23 +10,30 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
 
 namespace {
 
-// The tone's frequency from the zero crossings of the first audio stream, mixed to mono.
-double toneFrequency(const QString& path) {
+// The first audio stream mixed to mono 48 kHz s16; empty on failure.
+QByteArray monoSound(const QString& path) {
     auto run = testsupport::runTool(
         QStringLiteral("ffmpeg"),
         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
          QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-ac"),
          QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-f"),
          QStringLiteral("s16le"), QStringLiteral("-")});
-    const auto* s = reinterpret_cast<const int16_t*>(run.out.constData());
-    const qsizetype n = run.out.size() / 2;
-    if (!run.ok() || n < 48000)
+    return run.ok() ? run.out : QByteArray();
+}
+
+// The tone's frequency from the zero crossings of the first audio stream, mixed to mono.
+double toneFrequency(const QString& path) {
+    const QByteArray sound = monoSound(path);
+    const auto* s = reinterpret_cast<const int16_t*>(sound.constData());
+    const qsizetype n = sound.size() / 2;
+    if (n < 48000)
         return 0;
     int crossings = 0;
     // Skip the first half second (encoder priming, the first packs).
@@ -34,6 +41,78 @@ double toneFrequency(const QString& path) {
         if ((s[i - 1] < 0) != (s[i] < 0))
             ++crossings;
     return crossings / 2.0 / (double(n - 24001) / 48000.0);
+}
+
+// One decoded picture of a converted fixture title and what the band drawn along its top by
+// make_dvd_fixture.sh says.
+struct FrameMark {
+    double time = 0;    // seconds from the file's start
+    int frame = -1;     // the fixture's frame number
+    bool flash = false; // the picture that starts a second
+};
+
+// Every picture of the first video stream with its mark, in decoding order; empty on failure.
+QList<FrameMark> frameMarks(const QString& path) {
+    constexpr int kW = 360, kH = 240; // half the fixture's size
+    auto run = testsupport::runTool(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-hide_banner"), QStringLiteral("-nostats"), QStringLiteral("-i"), path,
+         QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-fps_mode"),
+         QStringLiteral("passthrough"), QStringLiteral("-vf"),
+         QStringLiteral("scale=%1:%2,showinfo").arg(kW).arg(kH), QStringLiteral("-f"),
+         QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
+         QStringLiteral("-")});
+    QList<double> times;
+    static const QRegularExpression kPts(QStringLiteral("pts_time:(\\S+)"));
+    for (const auto& line : QString::fromUtf8(run.err).split(u'\n'))
+        if (auto m = kPts.match(line); m.hasMatch() && line.contains(QLatin1String("showinfo")))
+            times << m.captured(1).toDouble();
+    if (!run.ok() || times.size() != run.out.size() / (kW * kH))
+        return {};
+    QList<FrameMark> marks;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(run.out.constData()) + i * kW * kH;
+        // The centre of a box of the fixture's picture, x and y in its 720 x 480.
+        auto lit = [&](int x, int y) { return p[(y * kH / 480) * kW + x * kW / 720] > 128; };
+        FrameMark m{times[i], 0, lit(696, 28)};
+        for (int k = 0; k < 10; ++k)
+            m.frame |= lit(40 + 64 * k + 28, 28) ? 1 << k : 0;
+        marks << m;
+    }
+    return marks;
+}
+
+// The times of the sound's clicks (a swell to eight times the tone's level at each whole
+// second of the fixture), in seconds from the file's start, from the first audio stream.
+QList<double> clickTimes(const QString& path) {
+    const QJsonObject facts = testsupport::probe(path);
+    const double start =
+        testsupport::number(testsupport::streamOf(facts, QStringLiteral("audio")), "start_time") -
+        facts.value(QStringLiteral("format"))
+            .toObject()
+            .value(QStringLiteral("start_time"))
+            .toString()
+            .toDouble();
+    const QByteArray sound = monoSound(path);
+    const auto* s = reinterpret_cast<const int16_t*>(sound.constData());
+    QList<double> clicks;
+    // The tone peaks at 0.1 of full scale, a click at 0.8.
+    for (qsizetype i = 0; i < sound.size() / 2; ++i) {
+        const double at = start + double(i) / 48000;
+        if (std::abs(int(s[i])) > 13000 && (clicks.isEmpty() || at - clicks.last() > 0.5))
+            clicks << at;
+    }
+    return clicks;
+}
+
+QString describe(const QList<FrameMark>& marks) {
+    QStringList parts;
+    for (const auto& m : marks)
+        parts << QStringLiteral("%1@%2%3")
+                     .arg(m.frame)
+                     .arg(m.time, 0, 'f', 3)
+                     .arg(m.flash ? QStringLiteral("*") : QString());
+    return parts.join(u' ');
 }
 
 } // namespace
@@ -77,6 +156,48 @@ class TestDvdSource : public QObject {
     }
     QString out(const char* file) { return m_dir.filePath(QLatin1String(file)); }
 
+    // True when marks start at frame first and count up by one picture at a time.
+    static bool runsOn(const QList<FrameMark>& marks, int first) {
+        for (qsizetype i = 0; i < marks.size(); ++i)
+            if (marks[i].frame != first + i)
+                return false;
+        return !marks.isEmpty();
+    }
+
+    // flashes pictures that start a second, each with its click within a frame of it.
+    static void verifyInStep(const QList<FrameMark>& marks, const QList<double>& clicks,
+                             int flashes) {
+        QList<double> flashTimes;
+        for (const auto& m : marks)
+            if (m.flash)
+                flashTimes << m.time;
+        QCOMPARE(flashTimes.size(), flashes);
+        QCOMPARE(clicks.size(), flashes);
+        for (qsizetype i = 0; i < flashes; ++i)
+            QVERIFY2(
+                std::abs(clicks[i] - flashTimes[i]) < 1.0 / 29.97,
+                qPrintable(
+                    QStringLiteral("click %1 s, picture %2 s").arg(clicks[i]).arg(flashTimes[i])));
+    }
+
+    // Authors an NTSC disc in the folder disc of one 4:3 title set whose titles' part (the
+    // audio entries and the program chains) is titles.
+    bool authorDisc(const QString& disc, const QString& titles) {
+        QFile xml(disc + QStringLiteral(".xml"));
+        if (!QDir().mkpath(disc) || !xml.open(QIODevice::WriteOnly))
+            return false;
+        xml.write(QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/><titleset><titles>"
+                                 "<video format=\"ntsc\" aspect=\"4:3\"/>%2</titles></titleset>"
+                                 "</dvdauthor>")
+                      .arg(disc, titles)
+                      .toUtf8());
+        xml.close();
+        qputenv("VIDEO_FORMAT", "NTSC");
+        return testsupport::runTool(QStringLiteral("dvdauthor"),
+                                    {QStringLiteral("-x"), xml.fileName()})
+            .ok();
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -110,6 +231,10 @@ private Q_SLOTS:
         QCOMPARE(testsupport::number(audio, "channels"), 2.0);
         const double f = toneFrequency(file);
         QVERIFY2(std::abs(f - frequency) < 10, qPrintable(QString::number(f)));
+        // Every picture once, in order; the sound in step with the picture.
+        const auto marks = frameMarks(file);
+        QVERIFY2(runsOn(marks, 0) && marks.last().frame == 299, qPrintable(describe(marks)));
+        verifyInStep(marks, clickTimes(file), 10);
     }
 
     void secondChapter() {
@@ -129,6 +254,12 @@ private Q_SLOTS:
         QCOMPARE(testsupport::number(audio, "channels"), 2.0);
         const double f = toneFrequency(file);
         QVERIFY2(std::abs(f - 880) < 10, qPrintable(QString::number(f)));
+        // It starts at the picture where the chapter starts in the title and runs on from
+        // there with its sound in step.
+        const auto marks = frameMarks(file);
+        QVERIFY2(runsOn(marks, int(std::lround(m_title1.Chapters[0] * 30000 / 1001))),
+                 qPrintable(describe(marks)));
+        verifyInStep(marks, clickTimes(file), 5);
     }
 
     // Title 3 is two VOB files that both start their clock at 0: the second follows the first.
@@ -149,6 +280,10 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 vs %2").arg(video).arg(t.Length)));
         QVERIFY2(std::abs(audio - video) < 0.1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(audio).arg(video)));
+        // The second file's pictures follow the first's, the sound in step across the join.
+        const auto marks = frameMarks(file);
+        QVERIFY2(marks.size() >= 119 && runsOn(marks.mid(0, 119), 0), qPrintable(describe(marks)));
+        verifyInStep(marks, clickTimes(file), 4);
     }
 
     // A folder whose path holds "|", "," and "=" opens the title its name asks for.
@@ -175,24 +310,9 @@ private Q_SLOTS:
         const double length =
             testsupport::number(testsupport::streamOf(facts, QStringLiteral("video")), "duration");
         QVERIFY2(std::abs(length - 2.0) <= 1.0 / 29.97 + 1e-3, qPrintable(QString::number(length)));
-        // Its first picture is the title's picture at 6 s, not one a second off.
-        const QString whole = out("whole_for_trim.mp4");
-        QVERIFY(!convert(name(m_disc, 1, 1, 3, 0x80), whole).isEmpty());
-        auto difference = [&](double at) {
-            const QByteArray a = mediatest::rgbFrameAt(file, 0.0, 160, 120);
-            const QByteArray b = mediatest::rgbFrameAt(whole, at, 160, 120);
-            if (a.size() != b.size() || a.isEmpty())
-                return 1e9;
-            double sum = 0;
-            for (qsizetype i = 0; i < a.size(); ++i)
-                sum += std::abs(int(uint8_t(a[i])) - int(uint8_t(b[i])));
-            return sum / double(a.size());
-        };
-        const double atSix = difference(6.0);
-        QVERIFY2(
-            atSix < difference(5.0) && atSix < difference(7.0),
-            qPrintable(
-                QStringLiteral("%1 %2 %3").arg(atSix).arg(difference(5.0)).arg(difference(7.0))));
+        // Its first picture is the title's first at or after 6 s (frame 180, at 6.006 s).
+        const auto marks = frameMarks(file);
+        QVERIFY2(runsOn(marks, 180), qPrintable(describe(marks)));
     }
 
     void noVideo() {
@@ -241,60 +361,106 @@ private Q_SLOTS:
         QVERIFY(noTitle && !noTitle->ok());
     }
 
-    // LPCM and MPEG audio take the ids FFmpeg's demuxer gives them (0xA0 + n, 0x1C0 + n),
-    // and each id converts its own track.
-    void lpcmAndMpegAudio_data() {
+    // Two titles of one title set are two program chains in the same VOB file: each title
+    // reads its own chain's cells.
+    void titlesOfOneSet() {
+        const QString disc = m_dir.filePath(QStringLiteral("pgcs"));
+        QStringList clips;
+        for (const auto& [seconds, tone] : {std::pair{2, 440}, std::pair{3, 880}}) {
+            clips << m_dir.filePath(QStringLiteral("pgc%1.mpg").arg(seconds));
+            QVERIFY(testsupport::ffmpeg(
+                {"-f", "lavfi", "-i",
+                 QStringLiteral("testsrc=size=720x480:rate=30000/1001:duration=%1").arg(seconds),
+                 "-f", "lavfi", "-i",
+                 QStringLiteral("sine=frequency=%1:sample_rate=48000:duration=%2")
+                     .arg(tone)
+                     .arg(seconds),
+                 "-target", "ntsc-dvd", "-aspect", "4:3", clips.last()}));
+        }
+        QVERIFY(authorDisc(disc, QStringLiteral("<audio lang=\"en\"/><pgc><vob file=\"%1\"/></pgc>"
+                                                "<pgc><vob file=\"%2\"/></pgc>")
+                                     .arg(clips[0], clips[1])));
+        QCOMPARE(dvd::enumTitles(disc + '/').value(), 2);
+        dvd::DvdTitle first, second;
+        QVERIFY(dvd::readTitle(0, first).value());
+        QVERIFY(dvd::readTitle(1, second).value());
+        QVERIFY2(std::abs(first.Length - 2) < 0.1, qPrintable(QString::number(first.Length)));
+        QVERIFY2(std::abs(second.Length - 3) < 0.1, qPrintable(QString::number(second.Length)));
+        const QString file = out("pgc2.mp4");
+        auto facts = convert(name(disc + '/', 2, 1, 1, 0x80, 0), file);
+        QVERIFY(!facts.isEmpty());
+        const double length =
+            testsupport::number(testsupport::streamOf(facts, QStringLiteral("video")), "duration");
+        QVERIFY2(std::abs(length - second.Length) <= 1.0 / 29.97 + 1e-3,
+                 qPrintable(QString::number(length)));
+        const double f = toneFrequency(file);
+        QVERIFY2(std::abs(f - 880) < 20, qPrintable(QString::number(f)));
+        QCOMPARE(dvd::enumTitles(m_disc).value(), 3);
+    }
+
+    // LPCM, MPEG and DTS audio take the ids FFmpeg's demuxer gives them (0xA0 + n,
+    // 0x1C0 + n, 0x88 + n), and each id converts its own track.
+    void otherAudioFormats_data() {
         QTest::addColumn<uint32_t>("id");
         QTest::addColumn<uint32_t>("type");
         QTest::addColumn<double>("frequency");
-        QTest::newRow("lpcm") << 0xA0u << uint32_t(dvd::kStreamLpcm) << 440.0;
-        QTest::newRow("mpeg audio") << 0x1C0u << uint32_t(dvd::kStreamMpa) << 880.0;
+        QTest::addColumn<int>("channels");
+        QTest::newRow("lpcm") << 0xA0u << uint32_t(dvd::kStreamLpcm) << 440.0 << 2;
+        QTest::newRow("mpeg audio") << 0x1C0u << uint32_t(dvd::kStreamMpa) << 880.0 << 2;
+        // dvdauthor states 5.1 for every DTS track whatever the stream holds.
+        QTest::newRow("dts") << 0x88u << uint32_t(dvd::kStreamDts) << 660.0 << 6;
     }
-    void lpcmAndMpegAudio() {
+    void otherAudioFormats() {
         QFETCH(uint32_t, id);
         QFETCH(uint32_t, type);
         QFETCH(double, frequency);
+        QFETCH(int, channels);
         const QString disc = m_dir.filePath(QStringLiteral("pcm"));
         if (!QFile::exists(disc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"))) {
-            QDir().mkpath(disc);
             const QString mpg = m_dir.filePath(QStringLiteral("pcm.mpg"));
-            QVERIFY(testsupport::ffmpeg(
-                {"-f",      "lavfi", "-i",      "testsrc=size=720x480:rate=30000/1001:duration=2",
-                 "-f",      "lavfi", "-i",      "sine=frequency=440:sample_rate=48000:duration=2",
-                 "-f",      "lavfi", "-i",      "sine=frequency=880:sample_rate=48000:duration=2",
-                 "-map",    "0:v",   "-map",    "1:a",
-                 "-map",    "2:a",   "-target", "ntsc-dvd",
-                 "-aspect", "4:3",   "-c:a:0",  "pcm_dvd",
-                 "-c:a:1",  "mp2",   "-b:a:1",  "192k",
-                 "-ac",     "2",     mpg}));
-            QFile xml(m_dir.filePath(QStringLiteral("pcm.xml")));
-            QVERIFY(xml.open(QIODevice::WriteOnly));
-            xml.write(QStringLiteral("<dvdauthor dest=\"%1\"><vmgm/><titleset><titles>"
-                                     "<video format=\"ntsc\" aspect=\"4:3\"/>"
-                                     "<audio lang=\"de\"/><audio lang=\"fr\"/>"
-                                     "<pgc><vob file=\"%2\"/></pgc></titles></titleset>"
-                                     "</dvdauthor>")
-                          .arg(disc, mpg)
-                          .toUtf8());
-            xml.close();
-            qputenv("VIDEO_FORMAT", "NTSC");
-            QVERIFY(testsupport::runTool(QStringLiteral("dvdauthor"),
-                                         {QStringLiteral("-x"), xml.fileName()})
-                        .ok());
+            QVERIFY(
+                testsupport::ffmpeg({"-f",      "lavfi",
+                                     "-i",      "testsrc=size=720x480:rate=30000/1001:duration=2",
+                                     "-f",      "lavfi",
+                                     "-i",      "sine=frequency=440:sample_rate=48000:duration=2",
+                                     "-f",      "lavfi",
+                                     "-i",      "sine=frequency=880:sample_rate=48000:duration=2",
+                                     "-f",      "lavfi",
+                                     "-i",      "sine=frequency=660:sample_rate=48000:duration=2",
+                                     "-map",    "0:v",
+                                     "-map",    "1:a",
+                                     "-map",    "2:a",
+                                     "-map",    "3:a",
+                                     "-target", "ntsc-dvd",
+                                     "-aspect", "4:3",
+                                     "-c:a:0",  "pcm_dvd",
+                                     "-c:a:1",  "mp2",
+                                     "-b:a:1",  "192k",
+                                     "-c:a:2",  "dca",
+                                     "-strict", "-2",
+                                     "-b:a:2",  "768k",
+                                     "-ac",     "2",
+                                     mpg}));
+            QVERIFY(authorDisc(disc, QStringLiteral("<audio lang=\"de\"/><audio lang=\"fr\"/>"
+                                                    "<audio lang=\"it\"/><pgc><vob file=\"%1\"/>"
+                                                    "</pgc>")
+                                         .arg(mpg)));
         }
         QCOMPARE(dvd::enumTitles(disc + '/').value(), 1);
         dvd::DvdTitle t;
         QVERIFY(dvd::readTitle(0, t).value());
         // dvdauthor orders the tracks itself: find this one by its format.
-        QCOMPARE(t.AudioCount, 2);
-        const int k = t.Audios[0].Type_ == type ? 0 : 1;
+        QCOMPARE(t.AudioCount, 3);
+        int k = 0;
+        while (k < 2 && t.Audios[k].Type_ != type)
+            ++k;
         QCOMPARE(t.Audios[k].Type_, type);
         QCOMPARE(t.Audios[k].ID, id);
-        QCOMPARE(t.Audios[k].Channels, 2);
+        QCOMPARE(int(t.Audios[k].Channels), channels);
         const QString file = out("pcm.mp4");
         auto facts = convert(name(disc + '/', 1, 1, 1, int(id), 0), file);
         QVERIFY(!facts.isEmpty());
-        // Two seconds of sound: enough to tell the two tones apart, not for a finer count.
+        // Two seconds of sound: enough to tell the three tones apart, not for a finer count.
         const double f = toneFrequency(file);
         QVERIFY2(std::abs(f - frequency) < 40, qPrintable(QString::number(f)));
         // The layer reads the shared fixture again for whatever follows.
