@@ -1,5 +1,6 @@
-// documents-bench save PICTURES WORK DOCUMENT: what the complete-document save does with the
-//   pictures of a folder (the list file with copies into WORK, then WORK packed into DOCUMENT).
+// documents-bench save PICTURES WORK DOCUMENT [MUSIC SECONDS]: what the complete-document save
+//   does with the pictures of a folder (the list file with copies into WORK, then WORK packed
+//   into DOCUMENT); with MUSIC, that sound file (SECONDS long) is the music list.
 // documents-bench unpack DOCUMENT FOLDER: the open's unpack.
 #include "slideshow/documents/compound_document.h"
 #include "slideshow/documents/list_file.h"
@@ -14,7 +15,7 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 5 && args[1] == QLatin1String("save")) {
+    if ((args.size() == 5 || args.size() == 7) && args[1] == QLatin1String("save")) {
         std::vector<storyboard::MyRec> items;
         const QDir pictures(args[2]);
         for (const QString& name : pictures.entryList(QDir::Files, QDir::Name)) {
@@ -24,21 +25,43 @@ int main(int argc, char** argv) {
             rec.ImageFileName = rec.OriginalImageFileName;
             rec.Text = name;
             rec.CutImageMode = -1;
+            // The times a picture added in the window gets.
+            rec.PictureDelay = 3'000'000;
+            rec.TransitionDelay = 1'000'000;
             items.push_back(rec);
+        }
+        std::vector<storyboard::MyRec> music;
+        if (args.size() == 7) {
+            storyboard::MyRec rec;
+            rec.ValueType = storyboard::MyValueType::vtButton;
+            rec.Id = QStringLiteral("Musics1");
+            rec.OriginalImageFileName = QFileInfo(args[5]).absoluteFilePath();
+            rec.ImageFileName = rec.OriginalImageFileName;
+            rec.Text = QFileInfo(args[5]).fileName();
+            rec.ImageIndex = 1;
+            rec.MusicDuration = qint64(args[6].toDouble() * 1e6);
+            music.push_back(rec);
         }
         QDir().mkpath(args[3]);
         documents::MediaFolder media(args[3]);
-        const auto written = documents::writeListFile(
-            items, documents::ListKind::Pictures, nullptr, documents::SaveMode::Complete, &media,
-            documents::FileQuery::system([](const QString&) { return true; }));
-        if (!written.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(written.errorText()));
+        const auto query = documents::FileQuery::system([](const QString&) { return true; });
+        // One list file into WORK; false after telling why.
+        const auto writeList = [&](const std::vector<storyboard::MyRec>& list,
+                                   documents::ListKind kind, const QString& fileName) {
+            const auto written = documents::writeListFile(
+                list, kind, nullptr, documents::SaveMode::Complete, &media, query);
+            if (!written.ok()) {
+                std::fprintf(stderr, "%s\n", qPrintable(written.errorText()));
+                return false;
+            }
+            QFile file(QDir(args[3]).filePath(fileName));
+            return file.open(QIODevice::WriteOnly) && file.write(written.value().bytes) >= 0;
+        };
+        if (!writeList(items, documents::ListKind::Pictures, QStringLiteral("image.lif")))
             return 1;
-        }
-        QFile list(QDir(args[3]).filePath(QStringLiteral("image.lif")));
-        if (!list.open(QIODevice::WriteOnly) || list.write(written.value().bytes) < 0)
+        if (!music.empty() &&
+            !writeList(music, documents::ListKind::Music, QStringLiteral("music.lif")))
             return 1;
-        list.close();
         const core::Status packed = documents::packFolderToDocument(args[3], args[4]);
         if (!packed.ok()) {
             std::fprintf(stderr, "%s\n", qPrintable(packed.errorText()));
@@ -54,7 +77,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: documents-bench save PICTURES WORK DOCUMENT | unpack DOCUMENT "
-                         "FOLDER\n");
+    std::fprintf(stderr, "usage: documents-bench save PICTURES WORK DOCUMENT [MUSIC SECONDS] | "
+                         "unpack DOCUMENT FOLDER\n");
     return 2;
 }
