@@ -60,6 +60,8 @@ shot "$home" launcher
 # The third large button (Fotavia's): 136 x 136 at 571, 130 of the home window.
 click $((X + 639)) $((Y + 198))
 main=$(window 'スライドショー作成')
+# Started by Portello, not by this script: ended by its window's process number.
+started_elsewhere=$(xdotool getwindowpid "$main" 2>/dev/null || true)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mainX=$X mainY=$Y mainW=$WIDTH mainH=$HEIGHT
 # A second start hands the document to the running one.
@@ -113,3 +115,10 @@ level=$(ffmpeg -hide_banner -f s16le -ar 44100 -ac 2 -i "$work/sound.raw" -af vo
     -f null - 2>&1 | sed -n 's/.*mean_volume: \(-\?[0-9.]*\) dB/\1/p')
 echo "sound played: mean volume $level dB"
 awk -v l="$level" 'BEGIN { exit !(l > -30) }' || { echo "the preview was silent"; exit 1; }
+# And it is the tone: one second of the left channel crosses zero 880 times (440 Hz).
+crossings=$(ffmpeg -loglevel error -f s16le -ar 44100 -ac 2 -i "$work/sound.raw" -ss 1 -t 1 \
+    -af pan=mono\|c0=c0 -f s16le - | od -An -td2 -v |
+    awk '{ for (i = 1; i <= NF; i++) { s = $i < 0; if (n++ && s != last) c++; last = s } }
+         END { print c + 0 }')
+echo "zero crossings in one second: $crossings"
+[ "$crossings" -ge 870 ] && [ "$crossings" -le 890 ] || { echo "not the 440 Hz tone"; exit 1; }
