@@ -1,12 +1,21 @@
 # Sourced by the Xvfb scripts of this folder: a private home and runtime folder for one run of
-# Fotavia in the X server of $DISPLAY (removed at exit, with every program started in the
-# background), the two plain pictures of a test show, and helpers to wait for windows.
+# Fotavia in the X server of $DISPLAY (removed at exit, with every program the script started in
+# the background and those named in started_elsewhere), the two plain pictures of a test show,
+# pixel() to read the screen, and helpers to wait for windows.
 work=$(mktemp -d)
-trap 'kill -KILL $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+started_elsewhere=
+trap 'kill -KILL $(jobs -p) $started_elsewhere 2>/dev/null || true; wait 2>/dev/null || true
+      rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/run" SUITE_DATA_DIR="$work/data" HOME="$work/home"
 export XDG_DATA_HOME="$work/home/share" XDG_CONFIG_HOME="$work/home/config"
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$work/pictures" "$HOME"
+
+# The colour of one screen pixel as "R G B".
+pixel() {
+    ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 \
+        -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'
+}
 
 # Makes the document "$work/show.padx" of a blue and a green picture of size $1 shown for $2 s
 # each, with documents bench $3.

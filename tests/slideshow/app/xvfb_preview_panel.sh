@@ -7,23 +7,13 @@ set -euo pipefail
 dist=$1
 bench=$2
 shot=${3:-}
-work=$(mktemp -d)
-trap 'kill -KILL $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/run" SUITE_DATA_DIR="$work/data" HOME="$work/home"
-export XDG_DATA_HOME="$work/home/share" XDG_CONFIG_HOME="$work/home/config"
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
-mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$work/pictures" "$HOME"
+. "$(dirname "$0")/xvfb_common.sh"
+export SDL_AUDIODRIVER=dummy
 for colour in red green blue; do
     ffmpeg -loglevel error -f lavfi -i "color=$colour:s=640x480" -frames:v 1 \
         "$work/pictures/$([ $colour = red ] && echo 1 || ([ $colour = green ] && echo 2 || echo 3))_$colour.png"
 done
 QT_QPA_PLATFORM=offscreen "$bench" save "$work/pictures" "$work/pack" "$work/show.padx" >/dev/null
-
-# The colour of one screen pixel as "R G B".
-pixel() {
-    ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 \
-        -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'
-}
 
 # Whether "R G B" is the pictures' green (scaling may move it by a step).
 green() {

@@ -19,10 +19,6 @@ shot() {
     ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 \
         "$shots/$1.png" || true
 }
-pixel() {
-    ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 \
-        -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'
-}
 
 "$dist/fotavia" "$work/show.padx" &
 main=$(window 'スライドショー作成$') || { echo "no Fotavia window"; exit 1; }

@@ -129,6 +129,8 @@ private Q_SLOTS:
     void failuresAreToldOnceAndRetriedOnce_data();
     void failuresAreToldOnceAndRetriedOnce();
     void closingDuringACheckNeitherWaitsNorCrashes();
+    void theUsersProxyServesOtherHostsOnly_data();
+    void theUsersProxyServesOtherHostsOnly();
 };
 
 void TestUpdateCheck::addressNamesTheInstallation() {
@@ -314,6 +316,49 @@ void TestUpdateCheck::closingDuringACheckNeitherWaitsNorCrashes() {
     }                  // the window goes while the request waits
     QTest::qWait(300); // the cancelled request ends and its thread object goes
     QVERIFY(answers.asked.isEmpty());
+}
+
+void TestUpdateCheck::theUsersProxyServesOtherHostsOnly_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("throughProxy");
+    // The ".invalid" name is never looked up: only the proxy can answer for it.
+    QTest::newRow("another host") << "updates.invalid" << true;
+    QTest::newRow("127.0.0.1") << "127.0.0.1" << false;
+    QTest::newRow("localhost") << "localhost" << false;
+}
+
+void TestUpdateCheck::theUsersProxyServesOtherHostsOnly() {
+    QFETCH(QString, host);
+    QFETCH(bool, throughProxy);
+    ReplyServer proxy;
+    proxy.body = "xx20170108|END|";
+    ReplyServer service;
+    service.body = proxy.body;
+    // The window reads the user's proxy from the environment when it is made.
+    struct ProxyVariable {
+        const QByteArray old = qgetenv("https_proxy");
+        explicit ProxyVariable(const QString& value) { qputenv("https_proxy", value.toUtf8()); }
+        ~ProxyVariable() {
+            if (old.isEmpty())
+                qunsetenv("https_proxy");
+            else
+                qputenv("https_proxy", old);
+        }
+    } variable(proxy.base());
+    testsupport::MessageAnswers answers;
+    const QString base =
+        throughProxy ? QStringLiteral("http://%1").arg(host)
+                     : QStringLiteral("http://%1:%2").arg(host).arg(QUrl(service.base()).port());
+    Harness h(base);
+    QCOMPARE(h.window->proxy().host, QStringLiteral("127.0.0.1"));
+    QVERIFY(h.check(false));
+    QCOMPARE(textsOf(answers.asked), QStringList{dialogText(u"LastVer")});
+    // Through a proxy the request names the whole address; straight to the service, its path.
+    const QStringList& asked = throughProxy ? proxy.requests() : service.requests();
+    QCOMPARE(asked.size(), 1);
+    const QString expected = (throughProxy ? base : QString()) + "/update/newver.php?id=200&";
+    QVERIFY2(asked[0].startsWith(expected), qPrintable(asked[0]));
+    QCOMPARE((throughProxy ? service : proxy).requests().size(), 0);
 }
 
 QTEST_MAIN(TestUpdateCheck)
