@@ -285,6 +285,12 @@ void EditWindow::cancelClick() {
 }
 
 void EditWindow::closeEvent(QCloseEvent* event) {
+    if (copyRunning()) {
+        // The bakes of a copy still run: the window closes when the last is stored.
+        m_closeWhenCopied = true;
+        event->ignore();
+        return;
+    }
     m_player->stop();
     event->accept();
     if (!m_closing) {
