@@ -59,7 +59,7 @@ private:
     void storeReady();
 
     QThreadPool m_pool;
-    QMutex m_lock;              // guards m_ready
+    QMutex m_lock;                  // guards m_ready
     std::vector<CopyStore> m_ready; // finished works whose stores have not run
     int m_total = 0;
     int m_stored = 0;

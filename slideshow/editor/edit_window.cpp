@@ -342,6 +342,7 @@ void EditWindow::moveBy(int step) {
         const storyboard::MyRec* rec = m_host.recordAt(candidate);
         if (rec && !rec->isVideo) {
             skipToImage(candidate);
+            m_strip->setSelected(m_index); // the strip follows previous and next
             return;
         }
     }

@@ -175,6 +175,8 @@ public:
     // The working picture the preview, the hand-off and the editor share (its key is
     // PreviewPicId).
     const WorkingPicture& workingPicture() const { return m_working; }
+    // Workers of the copy to all slides' bakes; 0: min(processors, 4). Benchmarks set it.
+    void setCopyWorkers(int workers) { m_copyWorkers = workers; }
 
     // Copies the interface texts into the controls (GetLanguage).
     void applyTexts();
@@ -378,6 +380,7 @@ private:
     SessionState m_session;
     storyboard::ShowSettings m_show;
     WorkingPicture m_working; // SourceBitmap and PreviewPicId
+    int m_copyWorkers = 0;
     // The real editor the hand-off opens (slides, their timed captions, the header, trailer
     // and album frame); it goes after the hand-off that points to it.
     std::unique_ptr<EditorAdapter> m_editorAdapter;

@@ -161,7 +161,9 @@ void MainWindow::makeEditor() {
         m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
     };
     links.showFacts = [this] { return editorShowFacts(); };
-    links.copyWorkers = [] { return std::min(processorCount(), 4); };
+    links.copyWorkers = [this] {
+        return m_copyWorkers > 0 ? m_copyWorkers : std::min(processorCount(), 4);
+    };
     links.taskbar = [this] { return &m_taskbar; };
     m_editorAdapter =
         std::make_unique<EditorAdapter>(m_working, std::move(links), std::move(items));

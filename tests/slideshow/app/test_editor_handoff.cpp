@@ -765,6 +765,7 @@ void EditorHandoffTest::applyToAllOnWorkers() {
     QCOMPARE(e->copyRun()->workers(), std::min(processorCount(), 4));
     QVERIFY(e->waitPanel()->isVisible());
     QVERIFY(!e->okButton()->isEnabled());
+    QCOMPARE(h.window->taskbarProgress().state(), sys::TaskbarState::Normal);
     e->close(); // waits for the bakes too
     QVERIFY(e->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!h.window->slideEditor(), 20000);
@@ -776,6 +777,7 @@ void EditorHandoffTest::applyToAllOnWorkers() {
     QCOMPARE(errors, QStringList{slide::defaultMessage(slide::ProblemKind::MissingFile,
                                                        QStringLiteral("s4.jpg"))});
     QCOMPARE(keys, QStringList(5, key));
+    QCOMPARE(h.window->taskbarProgress().state(), sys::TaskbarState::None);
     QCOMPARE(h.window->workingPicture().key, h.rec(0).Id); // the focused item, once closed
     QTemporaryDir serial;
     for (int i = 1; i < 6; ++i) {

@@ -60,8 +60,8 @@ void CopyRunTest::poolAndStores() {
     QSignalSpy finished(&run, &CopyRun::finished);
     std::vector<CopyWork> works;
     for (int i = 0; i < 7; ++i)
-        works.push_back(gate.work(i, {i % 2 ? QStringLiteral("odd") : QStringLiteral("even"),
-                                      QStringLiteral("every")}));
+        works.push_back(gate.work(
+            i, {i % 2 ? QStringLiteral("odd") : QStringLiteral("even"), QStringLiteral("every")}));
     run.start(std::move(works));
     QVERIFY(run.running());
     QTRY_COMPARE(gate.running.load(), 4); // the pool fills up, and no further

@@ -750,6 +750,15 @@ void EditorPagesTest::strip() {
     QCOMPARE(strip->hintAt(QPoint(50, 6 + 102 * 2 + 50 - strip->scrollPosition())),
              QString::fromUtf8("順  番：3"));
     QVERIFY(!strip->showsMark(0)); // slide mode shows no marks
+    // The strip follows next and previous, over the clip.
+    f.window->nextButton()->click();
+    QCOMPARE(strip->selected(), 3);
+    f.window->nextButton()->click();
+    QCOMPARE(strip->selected(), 0);
+    f.window->previousButton()->click();
+    QCOMPARE(strip->selected(), 3);
+    f.window->previousButton()->click();
+    QCOMPARE(strip->selected(), 2);
 
     testsupport::MessageAnswers boxes;
     const auto click = [&](int index) {
