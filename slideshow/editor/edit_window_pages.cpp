@@ -176,7 +176,7 @@ void EditWindow::showCopyWait(bool on) {
 }
 
 void EditWindow::copyDone(const QStringList& problems) {
-    if (m_waitPanel->isVisible()) {
+    if (!m_waitPanel->isHidden()) {
         showCopyWait(false);
         m_ok->setEnabled(true);
         m_cancel->setEnabled(true);

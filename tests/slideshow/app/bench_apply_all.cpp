@@ -12,14 +12,14 @@
 #include "slideshow/editor/edit_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/storyboard/storyboard.h"
-#include "tests/support/peak_memory.h"
 #include "slideshow/storyboard/storyboard_list.h"
+#include "tests/support/peak_memory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -27,7 +27,6 @@
 #include <cstdio>
 
 namespace {
-
 
 struct Dialogs : project::StoryboardDialogs {
     QStringList files;
@@ -104,8 +103,8 @@ int main(int argc, char** argv) {
     editor::EditWindow* e = window.slideEditor();
     if (!e)
         return 1;
-    for (editor::ApplyItem item : {editor::kApplyCaptions, editor::kApplyPictures,
-                                   editor::kApplyBorder})
+    for (editor::ApplyItem item :
+         {editor::kApplyCaptions, editor::kApplyPictures, editor::kApplyBorder})
         e->applyAllButton()->action(item)->trigger();
 
     QElapsedTimer clock;
