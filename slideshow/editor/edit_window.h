@@ -7,7 +7,9 @@
 //
 // The window's parts: edit_window.cpp (life, modes, loading, navigation, OK and apply),
 // edit_window_transition.cpp (the transition page), edit_window_captions.cpp (the caption
-// page) and edit_window_preview.cpp (composition and the caption drag).
+// page), edit_window_preview.cpp (composition and the caption drag) and
+// edit_window_pages.cpp (the decoration pages and the copy to all slides, whose bakes run on
+// the host's workers through a CopyRun while the window waits disabled).
 //
 // Main thread only. The host outlives the window.
 
