@@ -285,6 +285,12 @@ void EditWindow::cancelClick() {
 }
 
 void EditWindow::closeEvent(QCloseEvent* event) {
+    if (copyRunning()) {
+        // The bakes of a copy still run: the window closes when the last is stored.
+        m_closeWhenCopied = true;
+        event->ignore();
+        return;
+    }
     m_player->stop();
     event->accept();
     if (!m_closing) {
@@ -336,6 +342,7 @@ void EditWindow::moveBy(int step) {
         const storyboard::MyRec* rec = m_host.recordAt(candidate);
         if (rec && !rec->isVideo) {
             skipToImage(candidate);
+            m_strip->setSelected(m_index); // the strip follows previous and next
             return;
         }
     }

@@ -7,7 +7,9 @@
 //
 // The window's parts: edit_window.cpp (life, modes, loading, navigation, OK and apply),
 // edit_window_transition.cpp (the transition page), edit_window_captions.cpp (the caption
-// page) and edit_window_preview.cpp (composition and the caption drag).
+// page), edit_window_preview.cpp (composition and the caption drag) and
+// edit_window_pages.cpp (the decoration pages and the copy to all slides, whose bakes run on
+// the host's workers through a CopyRun while the window waits disabled).
 //
 // Main thread only. The host outlives the window.
 
@@ -20,6 +22,8 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -30,10 +34,12 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -143,6 +149,12 @@ public:
     BorderPage* borderPage() const { return m_borderPage; }
     ApplyAllButton* applyAllButton() const { return m_applyAll; }
     ThumbnailStrip* strip() const { return m_strip; }
+    // The copy to all slides: whether its bakes still run, the wait panel with its gauge, and
+    // the run (null before the first copy that bakes).
+    bool copyRunning() const;
+    QFrame* waitPanel() const { return m_waitPanel; }
+    QProgressBar* gauge() const { return m_gauge; }
+    CopyRun* copyRun() const { return m_copyRun; }
 
 Q_SIGNALS:
     void closed();
@@ -169,8 +181,11 @@ private:
     void buildDecorationPages();
     void loadDecorationPages();
     // Copies the ticked settings of the record at sourceIndex, just written, to every other
-    // picture item, and clears the ticks.
+    // picture item and starts their bakes on the host's workers; copyDone() then clears the
+    // ticks and tells the problems met.
     void copyToAll(int sourceIndex);
+    void showCopyWait(bool on);
+    void copyDone(const QStringList& problems);
 
     // edit_window_transition.cpp
     QWidget* buildTransitionPage();
@@ -324,6 +339,11 @@ private:
     BorderPage* m_borderPage = nullptr;
     ApplyAllButton* m_applyAll = nullptr;
     ThumbnailStrip* m_strip = nullptr;
+    QFrame* m_waitPanel = nullptr;
+    QProgressBar* m_gauge = nullptr;
+    CopyRun* m_copyRun = nullptr;
+    bool m_closeWhenCopied = false; // OK or a close came while the bakes ran
+    QList<QPointer<QWidget>> m_disabledForCopy;
 };
 
 // The historic name of the window.

@@ -5,6 +5,7 @@
 //
 // Main thread only.
 
+#include "slideshow/editor/copy_run.h"
 #include "slideshow/editor/editor_mode.h"
 #include "slideshow/storyboard/my_rec.h"
 
@@ -14,6 +15,9 @@
 
 namespace draw {
 class Bitmap;
+}
+namespace sys {
+class TaskbarProgress;
 }
 
 namespace editor {
@@ -71,6 +75,19 @@ public:
         (void)kind;
         return {};
     }
+    // The bake of the record at index after it took a copy (slide mode), made from a snapshot
+    // of the record now: the work runs on a worker thread and loads the item's own picture;
+    // its store writes the outcome into the record (found again by Id) and the board. By
+    // default the work does nothing and the store is recordCopied().
+    virtual CopyWork copyWork(int index, EditorKind kind) {
+        return [this, index, kind]() -> CopyStore {
+            return [this, index, kind] { return CopyStored{index, recordCopied(index, kind)}; };
+        };
+    }
+    // Workers the copy's bakes may use at once; at least 1.
+    virtual int copyWorkers() const { return 1; }
+    // The program's progress on its launcher icon, which follows the copy; null for none.
+    virtual sys::TaskbarProgress* taskbar() { return nullptr; }
     // The window is closing (after OK or Cancel); the host re-enables itself.
     virtual void editorClosed() = 0;
 

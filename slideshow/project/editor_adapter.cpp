@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
 #include <optional>
 
 namespace project {
@@ -128,6 +129,20 @@ QStringList EditorAdapter::recordCopied(int index, editor::EditorKind kind) {
         return m_items.copied(index, kind);
     setDocumentModified();
     return {};
+}
+
+editor::CopyWork EditorAdapter::copyWork(int index, editor::EditorKind kind) {
+    if (m_onStoryboard && kind == editor::EditorKind::Slide && m_items.bake)
+        return m_items.bake(index);
+    return EditorHost::copyWork(index, kind);
+}
+
+int EditorAdapter::copyWorkers() const {
+    return m_links.copyWorkers ? std::max(1, m_links.copyWorkers()) : 1;
+}
+
+sys::TaskbarProgress* EditorAdapter::taskbar() {
+    return m_links.taskbar ? m_links.taskbar() : nullptr;
 }
 
 QString EditorAdapter::programFolder() const {

@@ -35,6 +35,9 @@ struct StoryboardItems {
     std::function<void(int index, editor::EditorKind kind)> written;
     // Copy to all slides wrote the item at index; the problems its bake met, once each.
     std::function<QStringList(int index, editor::EditorKind kind)> copied;
+    // The bake of the item at index after a copy to all slides (slide mode), from a snapshot
+    // of its record: the work runs on a worker thread, its store on the main thread.
+    std::function<editor::CopyWork(int index)> bake;
     // The board's 96 x 96 thumbnail of the item (null while none) and its description mark's
     // text (empty: no mark), for the editor's strip.
     std::function<QImage(int index)> thumbnail;
@@ -54,6 +57,9 @@ public:
         std::function<QString()> dataFolder;
         std::function<QString()> pictureFolder;
         std::function<void(const QString&)> setPictureFolder;
+        // The copy to all slides: its pool's size and the launcher icon's progress.
+        std::function<int()> copyWorkers;
+        std::function<sys::TaskbarProgress*()> taskbar;
     };
     EditorAdapter(WorkingPicture& working, Links links, StoryboardItems items = {});
     ~EditorAdapter() override;
@@ -83,6 +89,9 @@ private:
     editor::ShowFacts showFacts() const override { return m_facts; }
     void albumFrameChosen(const QString& file) override;
     QStringList recordCopied(int index, editor::EditorKind kind) override;
+    editor::CopyWork copyWork(int index, editor::EditorKind kind) override;
+    int copyWorkers() const override;
+    sys::TaskbarProgress* taskbar() override;
     QString programFolder() const override;
     QString dataFolder() const override;
     QImage thumbnailAt(int index) const override;

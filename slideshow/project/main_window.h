@@ -59,7 +59,11 @@ class StoryboardListView;
 struct MusicTotals;
 struct PictureTotals;
 struct StatusTexts;
+struct Thumbnail;
 } // namespace storyboard
+namespace slide {
+struct BakeOutcome;
+}
 
 namespace draw {
 class Bitmap;
@@ -168,6 +172,11 @@ public:
     const AppPaths& paths() const { return m_paths; }
 
     sys::TaskbarProgress& taskbarProgress() { return m_taskbar; }
+    // The working picture the preview, the hand-off and the editor share (its key is
+    // PreviewPicId).
+    const WorkingPicture& workingPicture() const { return m_working; }
+    // Workers of the copy to all slides' bakes; 0: min(processors, 4). Benchmarks set it.
+    void setCopyWorkers(int workers) { m_copyWorkers = workers; }
 
     // Copies the interface texts into the controls (GetLanguage).
     void applyTexts();
@@ -337,6 +346,15 @@ private:
     // showPreviewPic without its boxes: the texts of the problems it would show, one per
     // problem, for a caller that reports them later.
     QStringList bakePreviewPic(int index, const draw::Bitmap* source = nullptr);
+    // The write-back half of both: stores a bake's outcome in item index's record and board
+    // cell (thumb: the cell's new thumbnail, null when the picture could not be read) and
+    // returns the texts of its problems.
+    QStringList storeBake(int index, const slide::BakeOutcome& out,
+                          const storyboard::Thumbnail* thumb);
+    // The copy to all slides' bake of item index: a snapshot of its record baked from its own
+    // picture (and its board thumbnail made) on a worker, stored on the main thread into the
+    // item with the same Id, wherever it is by then.
+    editor::CopyWork copyBake(int index);
     void onListsChanged(bool hasPictures, bool hasMusic, bool opening);
     // The items of a batch are made: position of maximum on the add gauge; position -1 when
     // the making ended.
@@ -362,6 +380,7 @@ private:
     SessionState m_session;
     storyboard::ShowSettings m_show;
     WorkingPicture m_working; // SourceBitmap and PreviewPicId
+    int m_copyWorkers = 0;
     // The real editor the hand-off opens (slides, their timed captions, the header, trailer
     // and album frame); it goes after the hand-off that points to it.
     std::unique_ptr<EditorAdapter> m_editorAdapter;

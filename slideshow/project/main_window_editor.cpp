@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace project {
@@ -138,6 +139,7 @@ void MainWindow::makeEditor() {
             m_storyboard->updateDescription();
         return {};
     };
+    items.bake = [this](int index) { return copyBake(index); };
     items.thumbnail = [this](int index) {
         const storyboard::ThumbnailBoard& board = m_storyboard->board();
         return index >= 0 && index < board.count() ? board.cell(index).thumbnail : QImage();
@@ -159,6 +161,10 @@ void MainWindow::makeEditor() {
         m_show.AddVideoFrame = !file.isEmpty() && QFileInfo::exists(file);
     };
     links.showFacts = [this] { return editorShowFacts(); };
+    links.copyWorkers = [this] {
+        return m_copyWorkers > 0 ? m_copyWorkers : std::min(processorCount(), 4);
+    };
+    links.taskbar = [this] { return &m_taskbar; };
     m_editorAdapter =
         std::make_unique<EditorAdapter>(m_working, std::move(links), std::move(items));
     handoff().setSlideEditor(m_editorAdapter.get());

@@ -8,8 +8,11 @@
 #include "platform/skin/message_box.h"
 #include "slideshow/render/slide/slide_picture.h"
 #include "slideshow/storyboard/image_list_board.h"
+#include "slideshow/storyboard/thumbnail_board.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace project {
 
@@ -44,17 +47,47 @@ QStringList MainWindow::bakePreviewPic(int index, const draw::Bitmap* source) {
     storyboard::StoryboardList& pictures = m_storyboard->pictures();
     if (index < 0 || index >= pictures.count())
         return {};
-    storyboard::MyRec& rec = pictures.at(index);
     const slide::BakeOutcome out =
-        slide::showPreviewPic(decorationOf(rec), m_paths.tempDir(), source);
+        slide::showPreviewPic(decorationOf(pictures.at(index)), m_paths.tempDir(), source);
+    const core::Result<storyboard::Thumbnail> thumb =
+        storyboard::makePictureThumbnail(out.imageFileName);
+    return storeBake(index, out, thumb.ok() ? &thumb.value() : nullptr);
+}
+
+editor::CopyWork MainWindow::copyBake(int index) {
+    storyboard::StoryboardList& pictures = m_storyboard->pictures();
+    if (index < 0 || index >= pictures.count())
+        return {};
+    slide::SlideDecoration item = decorationOf(pictures.at(index));
+    return [this, item = std::move(item), temp = m_paths.tempDir()]() -> editor::CopyStore {
+        // Worker thread: only the snapshot, the item's own files and the temporary folder.
+        slide::BakeOutcome out = slide::showPreviewPic(item, temp);
+        core::Result<storyboard::Thumbnail> made =
+            storyboard::makePictureThumbnail(out.imageFileName);
+        std::optional<storyboard::Thumbnail> thumb;
+        if (made.ok())
+            thumb = std::move(made.value());
+        return [this, id = item.id, out = std::move(out), thumb = std::move(thumb)] {
+            const storyboard::StoryboardList& now = m_storyboard->pictures();
+            for (int i = 0; i < now.count(); ++i)
+                if (now.at(i).Id == id)
+                    return editor::CopyStored{i, storeBake(i, out, thumb ? &*thumb : nullptr)};
+            return editor::CopyStored{};
+        };
+    };
+}
+
+QStringList MainWindow::storeBake(int index, const slide::BakeOutcome& out,
+                                  const storyboard::Thumbnail* thumb) {
+    storyboard::MyRec& rec = m_storyboard->pictures().at(index);
     rec.beEdited = out.baked;
     rec.ImageFileName = out.imageFileName;
     rec.ImageSizeW = out.imageSize.width();
     rec.ImageSizeH = out.imageSize.height();
     // The cell shows the baked picture but keeps naming the user's file: its hint and "open
     // file location" are about that file, not the work copy in the temporary folder.
-    if (index < m_storyboard->board().count())
-        m_storyboard->board().reloadThumbnail(index, out.imageFileName);
+    if (thumb && index < m_storyboard->board().count())
+        m_storyboard->board().setThumbnail(index, *thumb);
     if (m_imageBoard)
         m_imageBoard->update();
 

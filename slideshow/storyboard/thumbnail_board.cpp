@@ -392,6 +392,15 @@ bool ThumbnailBoard::reloadThumbnail(int index, const QString& picture) {
     return true;
 }
 
+void ThumbnailBoard::setThumbnail(int index, const Thumbnail& thumbnail) {
+    if (index < 0 || index >= count())
+        return;
+    BoardCell& c = cell(index);
+    c.thumbnail = thumbnail.image;
+    c.sizeText = thumbnail.sizeText;
+    Q_EMIT cellsChanged();
+}
+
 bool ThumbnailBoard::loadCellPicture(int index, const QString& picture) {
     if (index < 0 || index >= count())
         return false;

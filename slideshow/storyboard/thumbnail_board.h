@@ -123,6 +123,9 @@ public:
     // the cell keeps naming the user's own file; false when picture is no readable picture
     // (the cell is left unchanged).
     bool reloadThumbnail(int index, const QString& picture);
+    // Stores a thumbnail made elsewhere (a worker's, from the item's baked picture) in cell
+    // index, which keeps its path; ignored outside the board.
+    void setThumbnail(int index, const Thumbnail& thumbnail);
 
     // Highlight and range selection.
     std::vector<int> highlighted() const;

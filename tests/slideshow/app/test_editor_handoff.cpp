@@ -1,10 +1,14 @@
 // The main window's hand-off to the slide editor, offscreen, in a temporary program folder with
 // a 1280 x 1000 JPEG, a 400 x 300 PNG and a clip record: the transition button's page, a
 // caption added by a double click and OK (record and baked picture), reopening, OK without a
-// change, navigation to the next picture and to the clip.
+// change, navigation to the next picture and to the clip; the copy to all slides baking on
+// the pool.
 
 #include "message_answers.h"
+#include "slideshow/editor/apply_all_button.h"
+#include "slideshow/editor/copy_run.h"
 #include "slideshow/editor/edit_window.h"
+#include "slideshow/editor/rotation_page.h"
 #include "slideshow/editor/video_item_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/main_window_parts.h"
@@ -19,6 +23,7 @@
 #include "slideshow/storyboard/thumbnail_board.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -208,6 +213,7 @@ private Q_SLOTS:
     void unreadablePicture();
     void automaticCutting();
     void badFrameSizeText();
+    void applyToAllOnWorkers();
 };
 
 void EditorHandoffTest::transitionButton() {
@@ -714,6 +720,101 @@ void EditorHandoffTest::badFrameSizeText() {
         e->okButton()->click();
         QVERIFY2(h.rec(1).VideoAddTexts.contains("odd size"), size);
     }
+}
+
+// Copy to all slides over six pictures, one file deleted and named by two of them:
+// the bakes run on the pool while the wait panel shows, and a close waits for them; each
+// baked file is, byte for byte, the serial bake of its record; the working picture stays the
+// edited item's; the deleted file is told once, after the run; a transition preset afterwards
+// keeps every copied duration.
+void EditorHandoffTest::applyToAllOnWorkers() {
+    Harness h;
+    QStringList files;
+    for (int i = 0; i < 6; ++i) {
+        QImage picture(320 + 40 * i, 240, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(60 * i, 200, 220));
+        files << h.dir.filePath(QStringLiteral("s%1.jpg").arg(i));
+        QVERIFY(picture.save(files.back(), "JPEG", 90));
+    }
+    h.dialogs.files = files;
+    QSignalSpy added(&h.board(), &storyboard::Storyboard::batchAdded);
+    h.window->button(Command::AddPictures)->click();
+    QVERIFY(added.wait(20000) || !added.isEmpty());
+    QCOMPARE(h.board().pictures().count(), 6);
+    h.rec(5).OriginalImageFileName = h.rec(5).ImageFileName = files[4];
+
+    editor::EditWindow* e = h.open(0, 0);
+    QVERIFY(e);
+    const QString key = h.window->workingPicture().key;
+    e->captionEdit()->setText("all");
+    e->addCaptionButton()->click();
+    e->rotationPage()->flipBox(false)->click();
+    e->pictureDelay()->setValue(7.0);
+    editor::ApplyAllButton* all = e->applyAllButton();
+    for (editor::ApplyItem item :
+         {editor::kApplyCaptions, editor::kApplyFlipHorizontal, editor::kApplyPictureDelay})
+        all->action(item)->trigger();
+    QVERIFY(QFile::remove(files[4]));
+
+    testsupport::MessageAnswers boxes;
+    QStringList keys; // PreviewPicId as each bake is stored
+    e->okButton()->click();
+    QVERIFY(e->copyRunning());
+    connect(e->copyRun(), &editor::CopyRun::advanced, this,
+            [&] { keys << h.window->workingPicture().key; });
+    QCOMPARE(e->copyRun()->workers(), std::min(processorCount(), 4));
+    QVERIFY(e->waitPanel()->isVisible());
+    QVERIFY(!e->okButton()->isEnabled());
+    QCOMPARE(h.window->taskbarProgress().state(), sys::TaskbarState::Normal);
+    e->close(); // waits for the bakes too
+    QVERIFY(e->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!h.window->slideEditor(), 20000);
+
+    QStringList errors;
+    for (const skin::MessageRequest& asked : boxes.asked)
+        if (asked.kind == skin::MessageKind::Error)
+            errors << asked.text;
+    QCOMPARE(errors, QStringList{slide::defaultMessage(slide::ProblemKind::MissingFile,
+                                                       QStringLiteral("s4.jpg"))});
+    QCOMPARE(keys, QStringList(5, key));
+    QCOMPARE(h.window->taskbarProgress().state(), sys::TaskbarState::None);
+    QCOMPARE(h.window->workingPicture().key, h.rec(0).Id); // the focused item, once closed
+    QTemporaryDir serial;
+    for (int i = 1; i < 6; ++i) {
+        const MyRec& rec = h.rec(i);
+        QVERIFY(rec.FlipHorizontal);
+        QVERIFY(rec.AddTexts.contains("all"));
+        const slide::BakeOutcome one = slide::showPreviewPic(decorationOf(rec), serial.path());
+        QCOMPARE(rec.beEdited, one.baked);
+        QCOMPARE(rec.beEdited, i < 4); // a missing picture stays on its own name
+        if (one.baked) {
+            QVERIFY(rec.ImageFileName.startsWith(h.paths.tempDir()));
+            QFile parallel(rec.ImageFileName);
+            QFile alone(one.imageFileName);
+            QVERIFY(parallel.open(QIODevice::ReadOnly) && alone.open(QIODevice::ReadOnly));
+            QVERIFY2(parallel.readAll() == alone.readAll(), qPrintable(rec.Id));
+        } else {
+            QCOMPARE(rec.ImageFileName, one.imageFileName);
+            continue;
+        }
+        // The cell shows the bake and still names the user's file.
+        const storyboard::BoardCell& cell = h.board().board().cell(i);
+        QCOMPARE(cell.thumbnail, storyboard::makePictureThumbnail(rec.ImageFileName)->image);
+        QCOMPARE(cell.path, files[i]);
+    }
+
+    // Reopening item 3 shows item 3's picture, not the last one baked.
+    e = h.open(3, 0);
+    QVERIFY(e);
+    QCOMPARE(e->frameSize(), QSize(320 + 40 * 3, 240));
+    e->cancelButton()->click();
+    QTRY_VERIFY(!h.window->slideEditor());
+
+    QMenu* presets = h.window->findChild<QMenu*>("menuTemplate");
+    QVERIFY(presets);
+    presets->actions().back()->trigger();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(h.rec(i).PictureDelay, std::int64_t(7000000));
 }
 
 QTEST_MAIN(EditorHandoffTest)

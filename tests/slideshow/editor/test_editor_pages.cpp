@@ -19,10 +19,12 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -32,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace editor;
 using storyboard::MyRec;
@@ -159,6 +163,7 @@ private Q_SLOTS:
     void importAndDeleteBorders();
     void bakedRecord();
     void applyToAllSlides();
+    void applyToAllWhileBaking();
     void applyToAllMenus();
     void applyToAllTimedCaptions();
     void strip();
@@ -603,8 +608,23 @@ void EditorPagesTest::applyToAllSlides() {
     f.window->pictureDelay()->setValue(7.0);
 
     f.window->applyButton()->click();
+    // The fields are copied at once; the bakes run while the wait panel shows over a
+    // disabled editor.
+    QCOMPARE(f.host.records[3].PictureDelay, std::int64_t(7000000));
+    QVERIFY(f.window->copyRunning());
+    QVERIFY(f.window->waitPanel()->isVisible());
+    QCOMPARE(f.window->gauge()->maximum(), 3);
+    QVERIFY(!f.window->pages()->isEnabled());
+    QVERIFY(!f.window->okButton()->isEnabled());
+    QTRY_VERIFY(!f.window->copyRunning());
+    QCOMPARE(f.window->gauge()->value(), 2);
+    QVERIFY(!f.window->waitPanel()->isVisible());
+    QVERIFY(f.window->pages()->isEnabled());
+    QVERIFY(f.window->okButton()->isEnabled());
+    QVERIFY(!f.window->applyEnabled());
     QCOMPARE(all->ticks(), 0u); // no tick is left
     QVERIFY(f.window->isVisible());
+    std::sort(f.host.copied.begin(), f.host.copied.end()); // in the order the bakes finish
     QCOMPARE(f.host.copied, QList<int>({0, 3}));
     for (int i : {0, 3}) {
         const MyRec& r = f.host.records[static_cast<std::size_t>(i)];
@@ -625,9 +645,11 @@ void EditorPagesTest::applyToAllSlides() {
     {
         testsupport::MessageAnswers boxes;
         f.window->applyButton()->click();
+        QVERIFY(boxes.asked.isEmpty()); // nothing is told while the bakes run
+        QTRY_VERIFY(!f.window->copyRunning());
         QCOMPARE(boxes.asked.size(), 1);
         QCOMPARE(boxes.asked[0].text, f.host.copyProblem);
-        QCOMPARE(f.host.copied, QList<int>({0, 3, 0, 3}));
+        QCOMPARE(f.host.copied.size(), 4);
     }
     f.host.copyProblem.clear();
 
@@ -640,6 +662,34 @@ void EditorPagesTest::applyToAllSlides() {
     QVERIFY(f.host.copied.isEmpty());
     QCOMPARE(f.host.records[3].TransitionDelay, std::int64_t(4000000));
     QCOMPARE(f.host.records[1].TransitionDelay, std::int64_t(2000000));
+}
+
+// A close while the bakes run waits for them; a window destroyed mid-run stores nothing more.
+void EditorPagesTest::applyToAllWhileBaking() {
+    Fixture f;
+    fourItems(f);
+    f.open(EditorKind::Slide, 2);
+    ApplyAllButton* all = f.window->applyAllButton();
+    all->action(kApplyFlipVertical)->trigger();
+    f.window->rotationPage()->flipBox(true)->click();
+    f.ok();
+    QVERIFY(f.window->copyRunning());
+    f.window->close();
+    QVERIFY(f.window->isVisible());
+    QTRY_VERIFY(!f.window->isVisible());
+    QCOMPARE(f.host.copied.size(), 2);
+    QVERIFY(f.host.records[3].FlipVertical);
+
+    f.host.copied.clear();
+    f.open(EditorKind::Slide, 2);
+    f.window->applyAllButton()->action(kApplyFlipVertical)->trigger();
+    f.window->rotationPage()->flipBox(true)->click(); // off again
+    f.window->applyButton()->click();
+    QVERIFY(f.window->copyRunning());
+    f.window.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(f.host.copied.isEmpty());
+    QVERIFY(!f.host.records[3].FlipVertical); // the fields were copied before the bakes
 }
 
 void EditorPagesTest::applyToAllMenus() {
@@ -700,6 +750,15 @@ void EditorPagesTest::strip() {
     QCOMPARE(strip->hintAt(QPoint(50, 6 + 102 * 2 + 50 - strip->scrollPosition())),
              QString::fromUtf8("順  番：3"));
     QVERIFY(!strip->showsMark(0)); // slide mode shows no marks
+    // The strip follows next and previous, over the clip.
+    f.window->nextButton()->click();
+    QCOMPARE(strip->selected(), 3);
+    f.window->nextButton()->click();
+    QCOMPARE(strip->selected(), 0);
+    f.window->previousButton()->click();
+    QCOMPARE(strip->selected(), 3);
+    f.window->previousButton()->click();
+    QCOMPARE(strip->selected(), 2);
 
     testsupport::MessageAnswers boxes;
     const auto click = [&](int index) {

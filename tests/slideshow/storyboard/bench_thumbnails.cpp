@@ -6,28 +6,14 @@
 // Usage: bench_thumbnails <folder>
 
 #include "slideshow/storyboard/storyboard.h"
+#include "tests/support/peak_memory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
-
-namespace {
-
-long peakResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -77,6 +63,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("ours: %.2f s %lld ms %.0f MB\n", lastThumbnailMs / 1000.0,
-                static_cast<long long>(longestStallMs), peakResidentKb() / 1024.0);
+                static_cast<long long>(longestStallMs), testsupport::peakResidentKb() / 1024.0);
     return 0;
 }
