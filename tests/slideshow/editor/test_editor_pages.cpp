@@ -369,11 +369,13 @@ void EditorPagesTest::pictureSettings() {
 
 void EditorPagesTest::resizeKeepsProportions_data() {
     QTest::addColumn<bool>("keep");
-    QTest::addColumn<bool>("shift");
+    QTest::addColumn<bool>("shift");        // held while pressing and moving
+    QTest::addColumn<bool>("shiftReleased"); // let go before the button
     QTest::addColumn<QPoint>("percents");
-    QTest::newRow("shift") << false << true << QPoint(150, 150);
-    QTest::newRow("keep-proportions") << true << false << QPoint(150, 150);
-    QTest::newRow("free") << false << false << QPoint(150, 113);
+    QTest::newRow("shift") << false << true << false << QPoint(150, 150);
+    QTest::newRow("keep-proportions") << true << false << false << QPoint(150, 150);
+    QTest::newRow("free") << false << false << false << QPoint(150, 113);
+    QTest::newRow("shift released first") << false << true << true << QPoint(150, 113);
 }
 
 void EditorPagesTest::resizeKeepsProportions() {
@@ -381,6 +383,7 @@ void EditorPagesTest::resizeKeepsProportions() {
     // right handle dragged by 50, 10.
     QFETCH(bool, keep);
     QFETCH(bool, shift);
+    QFETCH(bool, shiftReleased);
     QFETCH(QPoint, percents);
     Fixture f(QSize(400, 300));
     const QString s = f.dir.path() + "/s.png";
@@ -402,7 +405,9 @@ void EditorPagesTest::resizeKeepsProportions() {
     const QPoint grip(120, 100);
     QTest::mousePress(preview, Qt::LeftButton, mods, grip);
     QTest::mouseMove(preview, grip + QPoint(25, 5));
-    QTest::mouseRelease(preview, Qt::LeftButton, mods, grip + QPoint(50, 10));
+    // The last step is taken with the keys held at the release.
+    QTest::mouseRelease(preview, Qt::LeftButton, shiftReleased ? Qt::NoModifier : mods,
+                        grip + QPoint(50, 10));
     const auto e = decoration::parsePictures(f.window->state().addImages).at(0);
     QCOMPARE(QPoint(e.widthPercent, e.heightPercent), percents);
     // The page's settings follow the drag.
