@@ -369,7 +369,7 @@ void EditorPagesTest::pictureSettings() {
 
 void EditorPagesTest::resizeKeepsProportions_data() {
     QTest::addColumn<bool>("keep");
-    QTest::addColumn<bool>("shift");        // held while pressing and moving
+    QTest::addColumn<bool>("shift");         // held while pressing and moving
     QTest::addColumn<bool>("shiftReleased"); // let go before the button
     QTest::addColumn<QPoint>("percents");
     QTest::newRow("shift") << false << true << false << QPoint(150, 150);
