@@ -4,6 +4,7 @@
 
 #include "slideshow/editor/copy_run.h"
 
+#include <QCoreApplication>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
@@ -36,7 +37,7 @@ struct Gate {
             --running;
             return [this, index, problems] {
                 ++stored;
-                storedOffMain |= QThread::currentThread() != qApp->thread();
+                storedOffMain |= QThread::currentThread() != QCoreApplication::instance()->thread();
                 return CopyStored{index, problems};
             };
         };
