@@ -118,21 +118,15 @@ void ClipRenderer::collectJoins(const ClipNode& node) {
         collectJoins(*input);
 }
 
-void ClipRenderer::partChanged(JoinState& join, bool video, int to) {
-    int& now = video ? join.videoPart : join.audioPart;
-    if (now == to)
+void ClipRenderer::partChanged(JoinState& join, int to) {
+    if (join.videoPart == to)
         return;
-    const StreamSet& left = join.streams[size_t(now)];
+    const StreamSet& left = join.streams[size_t(join.videoPart)];
     const StreamSet& next = join.streams[size_t(to)];
-    for (const auto& key : left) {
-        if ((key.second == -2) != video || std::find(next.begin(), next.end(), key) != next.end())
-            continue;
-        if (video)
+    for (const auto& key : left)
+        if (key.second == -2 && std::find(next.begin(), next.end(), key) == next.end())
             m_opener.closeVideo(key.first);
-        else
-            m_opener.closeAudio(key.first, int(key.second));
-    }
-    now = to;
+    join.videoPart = to;
 }
 
 Picture ClipRenderer::resized(const ClipNode& node, const Picture& in) {
@@ -219,7 +213,7 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
         int index = 0;
         for (const ClipPtr& part : node.inputs) {
             if (n < part->video.frames || index + 1 == int(node.inputs.size())) {
-                partChanged(join, true, index);
+                partChanged(join, index);
                 return frameOf(*part, std::min(n, part->video.frames - 1));
             }
             n -= part->video.frames;
@@ -277,16 +271,11 @@ std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, 
     }
     case NodeKind::Splice: {
         // Each part's sound covers exactly its picture; parts without sound are silent.
-        JoinState& join = m_joins[&node];
         int64_t partStart = 0;
-        int index = 0;
         for (const ClipPtr& part : node.inputs) {
             const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
             const int64_t from = std::max(start, partStart);
             const int64_t to = std::min(start + count, partStart + length);
-            if (to > from)
-                partChanged(join, false, index);
-            ++index;
             if (to > from && part->audio.hasAudio()) {
                 // At the first part's rate and channel count: fewer channels repeat the last,
                 // more fold onto the output's channels in turn at an equal share.

@@ -40,8 +40,7 @@ private:
     using StreamSet = std::vector<std::pair<std::string, int64_t>>;
     struct JoinState {
         std::vector<StreamSet> streams; // per part
-        int videoPart = 0;              // the parts playing now
-        int audioPart = 0;
+        int videoPart = 0;              // the part whose picture plays now
     };
 
     Picture frameOf(const ClipNode& node, int64_t n);
@@ -49,9 +48,10 @@ private:
     std::vector<float> resampled(const ClipNode& in, int rate, int64_t start, int64_t count);
     void collectSubtitles(const ClipNode& node);
     void collectJoins(const ClipNode& node);
-    // A join moved from part `from` to part `to` for pictures (`video`) or sound: the
-    // streams of the part it left that the new part does not read are closed.
-    void partChanged(JoinState& join, bool video, int to);
+    // A join's picture moved to part `to`: the pictures of the part it left that the new
+    // part does not read are closed (sound streams, small beside a picture decoder, stay
+    // open once read).
+    void partChanged(JoinState& join, int to);
     Picture resized(const ClipNode& node, const Picture& in);
 
     ClipPtr m_root;

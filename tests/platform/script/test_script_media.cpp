@@ -308,9 +308,9 @@ private Q_SLOTS:
         QVERIFY(peak(110400) > 0.05f);
     }
 
-    // A join of three files opens each part's streams only while that part plays and closes
-    // them after; the parts keep their lengths and colours, also when a part is read again
-    // after it was closed.
+    // A join of three files opens each part's picture only while that part plays and closes
+    // it after (its sound when first read); the parts keep their lengths and colours, also
+    // when a part is read again after it was closed.
     void joinOpensEachPartOnlyWhileItPlays() {
         const char* colours[] = {"0xC03020", "0x20A040", "0x3040C0"};
         QStringList files;
@@ -361,7 +361,8 @@ private Q_SLOTS:
             QVERIFY2(sameColour(renderer.frame(frame), alone[size_t(part)]),
                      qPrintable(QStringLiteral("part %1").arg(part)));
             renderer.samples(scaleRounded(frame, 48000, 25), 1024);
-            QCOMPARE(opener.openStreams(), 2); // the part that plays, no other
+            // One picture decoder, the playing part's; the sound streams read so far.
+            QCOMPARE(opener.openStreams(), 1 + part + 1);
         }
         QVERIFY(sameColour(renderer.frame(3), alone[0])); // opened again after it was closed
     }
