@@ -462,7 +462,7 @@ void TestSources::resolvedYuvFramesSkipTheCanvas() {
     }
     const QString out = path(hook ? QStringLiteral("yuv-hook.mkv") : QStringLiteral("yuv.mkv"));
     const auto st = enc->prepare(fileJob(QStringLiteral("colour.avs"), QString(), out,
-                                         QStringLiteral("-c:v libx264 -qp 0 -pix_fmt yuv420p")));
+                                         QStringLiteral("-c:v libx264 -crf 0 -pix_fmt yuv420p")));
     QVERIFY2(st.ok(), qPrintable(st.errorText()));
     const auto r = runToEnd(*enc);
     QVERIFY2(r.info.state == FinishState::Done, qPrintable(r.info.errorText));
