@@ -295,6 +295,7 @@ struct InputState {
     int64_t samplesRead = 0; // PCM sources
     int zeroReads = 0;
     AVRational sourceRate{0, 1};
+    bool yuvFrames = false; // the frame source serves YUV 4:2:0 (FrameSource::servesYuv420)
     AVSampleFormat pcmFormat = AV_SAMPLE_FMT_S16;
     // A byte stream given by a resolver, read through a custom I/O context.
     std::shared_ptr<ByteSource> bytes;

@@ -109,9 +109,11 @@ core::Status FfmpegEncoder::openProgramInput(int index, InputState& in, const Re
         d.frameRate = r.frameRate;
         in.sourceRate = r.frameRate.isValid() ? AVRational{r.frameRate.num, r.frameRate.den}
                                               : AVRational{25, 1};
-        parts << QStringLiteral("%1x%2 bgra, %3 fps")
+        in.yuvFrames = r.frames->servesYuv420() && r.width % 2 == 0 && r.height % 2 == 0;
+        parts << QStringLiteral("%1x%2 %3, %4 fps")
                      .arg(r.width)
                      .arg(r.height)
+                     .arg(in.yuvFrames ? QStringLiteral("yuv420p") : QStringLiteral("bgra"))
                      .arg(av_q2d(in.sourceRate), 0, 'f', 3);
     }
     if (r.pcm) {
@@ -282,7 +284,7 @@ core::Status FfmpegEncoder::probeVideoGraph(int& w, int& h, AVRational& rate, AV
     if (in.desc.frameSource) {
         f->width = in.desc.width;
         f->height = in.desc.height;
-        f->format = AV_PIX_FMT_BGRA;
+        f->format = in.yuvFrames && !m_hooks.inputFrame ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA;
         f->sample_aspect_ratio = AVRational{1, 1};
         rate = in.sourceRate;
     } else {

@@ -346,8 +346,40 @@ bool FfmpegEncoder::stepFrameSource(InputState& in) {
         in.videoEnded = true;
         return true;
     }
-    QImage canvas = m_pool->take(req.width, req.height);
-    const FrameAnswer answer = in.desc.frameSource->readFrame(req, canvas);
+    // A source that serves YUV 4:2:0 fills the engine's frame directly (no BGRA canvas, no
+    // conversion on either side) unless a hook draws on the BGRA picture.
+    FramePtr f;
+    FrameAnswer answer = FrameAnswer::Frame;
+    if (in.yuvFrames && !m_hooks.inputFrame) {
+        f = makeFrame();
+        f->format = AV_PIX_FMT_YUV420P;
+        f->width = req.width;
+        f->height = req.height;
+        if (av_frame_get_buffer(f.get(), 0) < 0) {
+            fail(QStringLiteral("out of memory"));
+            return false;
+        }
+        const YuvPlanes planes{f->data[0],     f->data[1],     f->data[2],
+                               f->linesize[0], f->linesize[1], f->linesize[2]};
+        answer = in.desc.frameSource->readYuvFrame(req, planes);
+    } else {
+        QImage canvas = m_pool->take(req.width, req.height);
+        answer = in.desc.frameSource->readFrame(req, canvas);
+        if (answer == FrameAnswer::Frame) {
+            if (canvas.width() != req.width || canvas.height() != req.height ||
+                canvas.format() != QImage::Format_ARGB32_Premultiplied)
+                canvas = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                             .scaled(req.width, req.height);
+            if (m_hooks.inputFrame &&
+                (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(req.timeUs)))
+                m_hooks.inputFrame(canvas, req.timeUs);
+            f = m_pool->wrap(std::move(canvas));
+            if (!f) {
+                fail(QStringLiteral("out of memory"));
+                return false;
+            }
+        }
+    }
     if (answer == FrameAnswer::Stop) {
         m_stopRequested = true;
         return true;
@@ -355,17 +387,6 @@ bool FfmpegEncoder::stepFrameSource(InputState& in) {
     if (answer == FrameAnswer::Ended) {
         in.videoEnded = true;
         return true;
-    }
-    if (canvas.width() != req.width || canvas.height() != req.height ||
-        canvas.format() != QImage::Format_ARGB32_Premultiplied)
-        canvas = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                     .scaled(req.width, req.height);
-    if (m_hooks.inputFrame && (!m_hooks.inputFrameWanted || m_hooks.inputFrameWanted(req.timeUs)))
-        m_hooks.inputFrame(canvas, req.timeUs);
-    FramePtr f = m_pool->wrap(std::move(canvas));
-    if (!f) {
-        fail(QStringLiteral("out of memory"));
-        return false;
     }
     ++in.frameNumber;
     const int64_t next = av_rescale_q(in.frameNumber, av_inv_q(in.sourceRate), kMicro);

@@ -2,6 +2,8 @@
 // Program-fed inputs of an encoder job. Both are called on the job's own thread, never on the
 // main thread, and never at the same time as each other for one job.
 
+#include "platform/media/yuv_convert.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -29,6 +31,17 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual FrameAnswer readFrame(const FrameRequest& request, QImage& canvas) = 0;
+    // Sources whose pictures are YUV 4:2:0 already (limited range, BT.601) say so, and the
+    // engine asks them for frames through readYuvFrame instead, sparing two conversions,
+    // whenever no hook needs the frame as BGRA. The planes are the engine's (request.width x
+    // request.height luma, half that each way for chroma, the strides given); the source
+    // fills every sample.
+    virtual bool servesYuv420() const { return false; }
+    virtual FrameAnswer readYuvFrame(const FrameRequest& request, const YuvPlanes& planes) {
+        (void)request;
+        (void)planes;
+        return FrameAnswer::Stop;
+    }
     // The job has closed this input (end, stop or failure); called once.
     virtual void inputClosed() {}
 };

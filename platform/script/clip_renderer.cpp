@@ -72,26 +72,25 @@ Picture flipped(const Picture& in) {
     return out;
 }
 
-Picture resized(const Picture& in, int width, int height) {
-    if (in.width == width && in.height == height)
-        return in;
-    Picture out = Picture::black(width, height);
-    SwsContext* sws = sws_getContext(in.width, in.height, AV_PIX_FMT_YUV420P, width, height,
-                                     AV_PIX_FMT_YUV420P, SWS_LANCZOS, nullptr, nullptr, nullptr);
-    if (!sws)
-        return out;
-    const uint8_t* src[3] = {in.y.data(), in.u.data(), in.v.data()};
-    const int srcStride[3] = {in.width, in.width / 2, in.width / 2};
-    uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
-    const int dstStride[3] = {width, width / 2, width / 2};
-    sws_scale(sws, src, srcStride, 0, in.height, dst, dstStride);
-    sws_freeContext(sws);
-    return out;
-}
-
 // Sample frames before frame `first` of a clip at `rate` with sound at `sampleRate`.
 int64_t samplesBefore(int64_t first, const Rate& rate, int sampleRate) {
     return scaleRounded(first, int64_t(sampleRate) * rate.den, rate.num);
+}
+
+// The streams that `node` reads, added to `into` once each.
+void collectStreams(const ClipNode& node, std::vector<std::pair<std::string, int64_t>>& into) {
+    if (node.kind == NodeKind::Source) {
+        auto add = [&into](std::pair<std::string, int64_t> key) {
+            if (std::find(into.begin(), into.end(), key) == into.end())
+                into.push_back(std::move(key));
+        };
+        if (node.ints.at(0) != 2)
+            add({node.text, -2});
+        if (node.ints.at(0) != 1)
+            add({node.text, node.ints.at(1)});
+    }
+    for (const ClipPtr& input : node.inputs)
+        collectStreams(*input, into);
 }
 
 } // namespace
@@ -99,9 +98,54 @@ int64_t samplesBefore(int64_t first, const Rate& rate, int sampleRate) {
 ClipRenderer::ClipRenderer(ClipPtr root, FfmsOpener& opener)
     : m_root(std::move(root)), m_opener(opener) {
     collectSubtitles(*m_root);
+    collectJoins(*m_root);
 }
 
-ClipRenderer::~ClipRenderer() = default;
+ClipRenderer::~ClipRenderer() {
+    for (auto& [node, sws] : m_scalers)
+        sws_freeContext(sws);
+}
+
+void ClipRenderer::collectJoins(const ClipNode& node) {
+    if (node.kind == NodeKind::Splice && !m_joins.count(&node)) {
+        JoinState& join = m_joins[&node];
+        for (const ClipPtr& part : node.inputs) {
+            join.streams.emplace_back();
+            collectStreams(*part, join.streams.back());
+        }
+    }
+    for (const ClipPtr& input : node.inputs)
+        collectJoins(*input);
+}
+
+void ClipRenderer::partChanged(JoinState& join, int to) {
+    if (join.videoPart == to)
+        return;
+    const StreamSet& left = join.streams[size_t(join.videoPart)];
+    const StreamSet& next = join.streams[size_t(to)];
+    for (const auto& key : left)
+        if (key.second == -2 && std::find(next.begin(), next.end(), key) == next.end())
+            m_opener.closeVideo(key.first);
+    join.videoPart = to;
+}
+
+Picture ClipRenderer::resized(const ClipNode& node, const Picture& in) {
+    const int width = node.video.width, height = node.video.height;
+    if (in.width == width && in.height == height)
+        return in;
+    Picture out = Picture::black(width, height);
+    SwsContext*& sws = m_scalers[&node];
+    sws = sws_getCachedContext(sws, in.width, in.height, AV_PIX_FMT_YUV420P, width, height,
+                               AV_PIX_FMT_YUV420P, SWS_LANCZOS, nullptr, nullptr, nullptr);
+    if (!sws)
+        return out;
+    const uint8_t* src[3] = {in.y.data(), in.u.data(), in.v.data()};
+    const int srcStride[3] = {in.width, in.width / 2, in.width / 2};
+    uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
+    const int dstStride[3] = {width, width / 2, width / 2};
+    sws_scale(sws, src, srcStride, 0, in.height, dst, dstStride);
+    return out;
+}
 
 void ClipRenderer::collectSubtitles(const ClipNode& node) {
     if ((node.kind == NodeKind::TextSub || node.kind == NodeKind::VobSub) &&
@@ -153,7 +197,7 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
         return bordered(frameOf(*node.inputs[0], n), int(node.ints[0]), int(node.ints[1]),
                         int(node.ints[2]), int(node.ints[3]));
     case NodeKind::Resize:
-        return resized(frameOf(*node.inputs[0], n), v.width, v.height);
+        return resized(node, frameOf(*node.inputs[0], n));
     case NodeKind::FlipVertical:
         return flipped(frameOf(*node.inputs[0], n));
     case NodeKind::ChangeFps: {
@@ -165,12 +209,17 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
     case NodeKind::Trim:
         return frameOf(*node.inputs[0], n + node.ints[0]);
     case NodeKind::Splice: {
+        JoinState& join = m_joins[&node];
+        int index = 0;
         for (const ClipPtr& part : node.inputs) {
-            if (n < part->video.frames)
-                return frameOf(*part, n);
+            if (n < part->video.frames || index + 1 == int(node.inputs.size())) {
+                partChanged(join, index);
+                return frameOf(*part, std::min(n, part->video.frames - 1));
+            }
             n -= part->video.frames;
+            ++index;
         }
-        return frameOf(*node.inputs.back(), node.inputs.back()->video.frames - 1);
+        return Picture::black(v.width, v.height);
     }
     case NodeKind::TextSub:
     case NodeKind::VobSub: {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct SwsContext;
+
 namespace script {
 
 class SubtitleTrack;
@@ -34,14 +36,30 @@ public:
     std::vector<float> samples(int64_t start, int64_t count);
 
 private:
+    // The streams a part of a join reads, as (path, track) pairs: track -2 for a picture.
+    using StreamSet = std::vector<std::pair<std::string, int64_t>>;
+    struct JoinState {
+        std::vector<StreamSet> streams; // per part
+        int videoPart = 0;              // the part whose picture plays now
+    };
+
     Picture frameOf(const ClipNode& node, int64_t n);
     std::vector<float> samplesOf(const ClipNode& node, int64_t start, int64_t count);
     std::vector<float> resampled(const ClipNode& in, int rate, int64_t start, int64_t count);
     void collectSubtitles(const ClipNode& node);
+    void collectJoins(const ClipNode& node);
+    // A join's picture moved to part `to`: the pictures of the part it left that the new
+    // part does not read are closed (sound streams, small beside a picture decoder, stay
+    // open once read).
+    void partChanged(JoinState& join, int to);
+    Picture resized(const ClipNode& node, const Picture& in);
 
     ClipPtr m_root;
     FfmsOpener& m_opener;
     std::map<const ClipNode*, std::unique_ptr<SubtitleTrack>> m_subtitles;
+    std::map<const ClipNode*, JoinState> m_joins;
+    // Lanczos scalers by node, made once: their filter tables cost more than a frame.
+    std::map<const ClipNode*, SwsContext*> m_scalers;
     std::string m_error;
 };
 

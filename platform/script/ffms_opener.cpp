@@ -39,9 +39,11 @@ FfmsOpener::FfmsOpener(const std::atomic<bool>* stop) : m_stop(stop) {
 
 FfmsOpener::~FfmsOpener() {
     for (auto& [key, v] : m_videos)
-        FFMS_DestroyVideoSource(v->source);
+        if (v->source)
+            FFMS_DestroyVideoSource(v->source);
     for (auto& [key, a] : m_audios)
-        FFMS_DestroyAudioSource(a->source);
+        if (a->source)
+            FFMS_DestroyAudioSource(a->source);
     for (auto& [key, index] : m_indexes)
         FFMS_DestroyIndex(index);
 }
@@ -127,14 +129,90 @@ std::string FfmsOpener::prepareIndex(const std::string& path, const std::string&
     return opener.index(path, cacheFile, &error) ? std::string() : error;
 }
 
+// Decoding threads as the machine offers them (FFMS2's automatic count).
+constexpr int kDecoderThreads = 0;
+
+FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, int track, int width, int height,
+                                        std::string* error) {
+    const auto it = m_indexes.find(path);
+    if (it == m_indexes.end())
+        return nullptr;
+    ErrorText e;
+    FFMS_VideoSource* source = FFMS_CreateVideoSource(path.c_str(), track, it->second,
+                                                      kDecoderThreads, FFMS_SEEK_NORMAL, &e.info);
+    if (!source) {
+        *error = e.text();
+        return nullptr;
+    }
+    if (width > 0) {
+        const int formats[] = {AV_PIX_FMT_YUV420P, -1};
+        FFMS_SetOutputFormatV2(source, formats, width, height, FFMS_RESIZER_BICUBIC, &e.info);
+    }
+    return source;
+}
+
+FFMS_AudioSource* FfmsOpener::openAudio(const std::string& path, int track, std::string* error) {
+    const auto it = m_indexes.find(path);
+    if (it == m_indexes.end())
+        return nullptr;
+    ErrorText e;
+    FFMS_AudioSource* source = FFMS_CreateAudioSource(path.c_str(), track, it->second,
+                                                      FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
+    if (!source) {
+        *error = e.text();
+        return nullptr;
+    }
+    FFMS_ResampleOptions* options = FFMS_CreateResampleOptions(source);
+    options->SampleFormat = FFMS_FMT_FLT;
+    FFMS_SetOutputFormatA(source, options, &e.info);
+    FFMS_DestroyResampleOptions(options);
+    return source;
+}
+
 FfmsVideo* FfmsOpener::video(const std::string& path) {
     const auto it = m_videos.find(path);
-    return it == m_videos.end() ? nullptr : it->second.get();
+    if (it == m_videos.end())
+        return nullptr;
+    FfmsVideo& v = *it->second;
+    std::string error;
+    if (!v.source)
+        v.source = openVideo(path, v.track, v.width, v.height, &error);
+    return v.source ? &v : nullptr;
 }
 
 FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
     const auto it = m_audios.find(path + "#" + std::to_string(track));
-    return it == m_audios.end() ? nullptr : it->second.get();
+    if (it == m_audios.end())
+        return nullptr;
+    FfmsAudio& a = *it->second;
+    std::string error;
+    if (!a.source)
+        a.source = openAudio(path, a.track, &error);
+    return a.source ? &a : nullptr;
+}
+
+void FfmsOpener::closeVideo(const std::string& path) {
+    if (const auto it = m_videos.find(path); it != m_videos.end() && it->second->source) {
+        FFMS_DestroyVideoSource(it->second->source);
+        it->second->source = nullptr;
+    }
+}
+
+void FfmsOpener::closeAudio(const std::string& path, int track) {
+    const auto it = m_audios.find(path + "#" + std::to_string(track));
+    if (it != m_audios.end() && it->second->source) {
+        FFMS_DestroyAudioSource(it->second->source);
+        it->second->source = nullptr;
+    }
+}
+
+int FfmsOpener::openStreams() const {
+    int n = 0;
+    for (const auto& [key, v] : m_videos)
+        n += v->source ? 1 : 0;
+    for (const auto& [key, a] : m_audios)
+        n += a->source ? 1 : 0;
+    return n;
 }
 
 OpenResult FfmsOpener::open(const SourceRequest& request) {
@@ -160,19 +238,20 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
     const bool wantAudio = request.kind == SourceKind::Audio ||
                            (request.kind == SourceKind::DirectShow && request.wantAudio);
     if (wantVideo) {
-        FfmsVideo* v = video(request.path);
+        const auto known = m_videos.find(request.path);
+        FfmsVideo* v = known == m_videos.end() ? nullptr : known->second.get();
         if (!v) {
             const int track = FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_VIDEO, &e.info);
             FFMS_VideoSource* source =
-                track < 0 ? nullptr
-                          : FFMS_CreateVideoSource(request.path.c_str(), track, idx, 1,
-                                                   FFMS_SEEK_NORMAL, &e.info);
+                track < 0 ? nullptr : openVideo(request.path, track, 0, 0, &r.error);
             if (!source) {
-                r.error = e.text();
+                if (r.error.empty())
+                    r.error = e.text();
                 return r;
             }
             auto made = std::make_unique<FfmsVideo>();
             made->source = source;
+            made->track = track;
             const FFMS_VideoProperties* props = FFMS_GetVideoProperties(source);
             const FFMS_Frame* first = FFMS_GetFrame(source, 0, &e.info);
             if (!first) {
@@ -189,6 +268,11 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             made->frames = props->NumFrames;
             made->durationSeconds = props->LastTime - props->FirstTime +
                                     double(props->FPSDenominator) / props->FPSNumerator;
+            // Only the first picture stays open: it plays first; the others open when read.
+            if (!m_videos.empty()) {
+                FFMS_DestroyVideoSource(source);
+                made->source = nullptr;
+            }
             v = made.get();
             m_videos[request.path] = std::move(made);
         }
@@ -205,30 +289,31 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
     }
     if (wantAudio) {
         const int asked = request.kind == SourceKind::Audio ? request.track : -1;
-        FfmsAudio* a = audio(request.path, asked);
+        const auto known = m_audios.find(request.path + "#" + std::to_string(asked));
+        FfmsAudio* a = known == m_audios.end() ? nullptr : known->second.get();
         if (!a) {
             const int track =
                 asked >= 0 ? asked : FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_AUDIO, &e.info);
-            FFMS_AudioSource* source =
-                track < 0 ? nullptr
-                          : FFMS_CreateAudioSource(request.path.c_str(), track, idx,
-                                                   FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
+            std::string why;
+            FFMS_AudioSource* source = track < 0 ? nullptr : openAudio(request.path, track, &why);
             if (!source) {
                 if (request.kind == SourceKind::Audio) {
-                    r.error = e.text();
+                    r.error = why.empty() ? e.text() : why;
                     return r;
                 }
             } else {
-                FFMS_ResampleOptions* options = FFMS_CreateResampleOptions(source);
-                options->SampleFormat = FFMS_FMT_FLT;
-                FFMS_SetOutputFormatA(source, options, &e.info);
-                FFMS_DestroyResampleOptions(options);
                 const FFMS_AudioProperties* props = FFMS_GetAudioProperties(source);
                 auto made = std::make_unique<FfmsAudio>();
                 made->source = source;
+                made->track = track;
                 made->sampleRate = props->SampleRate;
                 made->channels = props->Channels;
                 made->samples = props->NumSamples;
+                // As with pictures, only the first sound stays open.
+                if (!m_audios.empty()) {
+                    FFMS_DestroyAudioSource(source);
+                    made->source = nullptr;
+                }
                 a = made.get();
                 m_audios[request.path + "#" + std::to_string(asked)] = std::move(made);
             }

@@ -2,8 +2,10 @@
 // The real source opener: files through FFMS2 (an index per file, kept beside the index file
 // the script names under a name keyed by the source's full path, used only when FFMS2 accepts
 // it as belonging to the file, else rebuilt and written atomically), subtitle files checked
-// for presence. It keeps every stream it opened for the
-// clip renderer to read from.
+// for presence. It keeps the facts of every stream it opened for the clip renderer to read
+// from; of the streams themselves, only the first of each kind stays open after open() (the
+// part that plays first), the others are opened when they are read and may be closed again,
+// so a long merge holds the decoders of the parts that play, not of all of them.
 //
 // Threads: open() on the loading thread; the stream accessors on one thread at a time (the
 // renderer's lock); the object outlives every renderer that uses it.
@@ -23,7 +25,8 @@ struct FFMS_Index;
 namespace script {
 
 struct FfmsVideo {
-    FFMS_VideoSource* source = nullptr;
+    FFMS_VideoSource* source = nullptr; // null while closed
+    int track = -1;
     int width = 0;
     int height = 0;
     Rate rate;
@@ -32,7 +35,8 @@ struct FfmsVideo {
 };
 
 struct FfmsAudio {
-    FFMS_AudioSource* source = nullptr; // float interleaved output
+    FFMS_AudioSource* source = nullptr; // float interleaved output; null while closed
+    int track = -1;
     int sampleRate = 0;
     int channels = 0;
     int64_t samples = 0;
@@ -64,12 +68,23 @@ public:
     // its name and a hash of the full source path (two sources of one name never share one).
     static std::string indexFileFor(const std::string& path, const std::string& cacheFile);
 
-    // The streams open() made, or nullptr; owned by this object.
+    // The streams open() made, opened again when closed, or nullptr (never made, or it cannot
+    // be opened again); owned by this object.
     FfmsVideo* video(const std::string& path);
     FfmsAudio* audio(const std::string& path, int track);
 
+    // Frees a stream's decoder and buffers while its part of the clip does not play; its
+    // facts stay, and the accessors above open it again when it is asked for.
+    void closeVideo(const std::string& path);
+    void closeAudio(const std::string& path, int track);
+    // How many streams are open now (for tests).
+    int openStreams() const;
+
 private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
+    FFMS_VideoSource* openVideo(const std::string& path, int track, int width, int height,
+                                std::string* error);
+    FFMS_AudioSource* openAudio(const std::string& path, int track, std::string* error);
 
     const std::atomic<bool>* m_stop = nullptr;
     std::function<void(int percent)> m_progress;

@@ -1,9 +1,9 @@
 #pragma once
 // The encoder's way into the converter's scripts: a resolver that answers only for script
 // files the run wrote itself ("~temp" + number + ".avs" directly inside the private temporary
-// folder), loads them with the FFMS2 opener and serves their frames (BGRA at the asked size)
-// and sound (interleaved s16) as program-fed input. Any other name, a user's own ".avs" file
-// among them, is left to be opened as a plain file.
+// folder), loads them with the FFMS2 opener and serves their frames (YUV 4:2:0 as rendered,
+// or BGRA at the asked size when a hook draws on them) and sound (interleaved s16) as program-fed
+// input. Any other name, a user's own ".avs" file among them, is left to be opened as a plain file.
 //
 // A script whose try block failed is refused with the reason it caught, so the task fails
 // instead of converting the message clip.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 using namespace media;
 using namespace mediatest;
@@ -96,6 +97,50 @@ JobDescription renderJob(const QString& output, std::shared_ptr<FrameSource> fra
     return job;
 }
 
+// A resolved input whose frames are YUV 4:2:0 already (as the script reader's are): one
+// colour, served as planes when the engine asks for them so, else drawn on the BGRA canvas.
+class YuvColourFrames : public FrameSource {
+public:
+    bool servesYuv420() const override { return true; }
+    FrameAnswer readYuvFrame(const FrameRequest& r, const YuvPlanes& planes) override {
+        if (r.frameNumber >= 25)
+            return FrameAnswer::Ended;
+        ++m_yuvCalls;
+        for (int y = 0; y < r.height; ++y)
+            std::memset(planes.y + ptrdiff_t(y) * planes.yStride, 87, size_t(r.width));
+        for (int y = 0; y < r.height / 2; ++y) {
+            std::memset(planes.u + ptrdiff_t(y) * planes.uStride, 107, size_t(r.width / 2));
+            std::memset(planes.v + ptrdiff_t(y) * planes.vStride, 202, size_t(r.width / 2));
+        }
+        return FrameAnswer::Frame;
+    }
+    FrameAnswer readFrame(const FrameRequest& r, QImage& canvas) override {
+        if (r.frameNumber >= 25)
+            return FrameAnswer::Ended;
+        ++m_bgraCalls;
+        canvas.fill(QColor(200, 30, 40)); // the same colour (BT.601, limited range)
+        return FrameAnswer::Frame;
+    }
+    std::atomic<int> m_yuvCalls{0};
+    std::atomic<int> m_bgraCalls{0};
+};
+
+class YuvResolver : public InputResolver {
+public:
+    std::optional<core::Result<ResolvedInput>> resolve(const QString& name) override {
+        if (name != QLatin1String("colour.avs"))
+            return std::nullopt;
+        ResolvedInput r;
+        r.frames = m_frames;
+        r.width = 320;
+        r.height = 240;
+        r.frameRate = Rational{25, 1};
+        r.durationUs = 1000000;
+        return core::Result<ResolvedInput>(std::move(r));
+    }
+    std::shared_ptr<YuvColourFrames> m_frames = std::make_shared<YuvColourFrames>();
+};
+
 } // namespace
 
 class TestSources : public QObject {
@@ -112,6 +157,8 @@ private Q_SLOTS:
     void outputHookSeesEveryFrame();
     void previewIsPacedAndStopsWhenClosed();
     void keptCanvasIsNotWrittenByFilters();
+    void resolvedYuvFramesSkipTheCanvas_data();
+    void resolvedYuvFramesSkipTheCanvas();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -392,6 +439,45 @@ void TestSources::keptCanvasIsNotWrittenByFilters() {
     const int y = 120 * 320 * 3;
     QVERIFY(uint8_t(rgb[y + 10 * 3]) > 230);      // the box on the left
     QVERIFY(uint8_t(rgb[y + 300 * 3 + 2]) > 170); // the source's blue on the right
+}
+
+// A resolved input that serves YUV 4:2:0 is read as planes (no BGRA canvas) unless a hook
+// draws on the frames; either way the colour comes out the same, within rounding (lossless
+// encoding).
+void TestSources::resolvedYuvFramesSkipTheCanvas_data() {
+    QTest::addColumn<bool>("hook");
+    QTest::newRow("no hook: planes") << false;
+    QTest::newRow("an input hook: the canvas") << true;
+}
+
+void TestSources::resolvedYuvFramesSkipTheCanvas() {
+    QFETCH(bool, hook);
+    auto resolver = std::make_shared<YuvResolver>();
+    auto enc = createEncoder(resolver);
+    std::atomic<int> hookCalls{0};
+    if (hook) {
+        Hooks hooks;
+        hooks.inputFrame = [&](QImage&, int64_t) { ++hookCalls; };
+        enc->setHooks(hooks);
+    }
+    const QString out = path(hook ? QStringLiteral("yuv-hook.mkv") : QStringLiteral("yuv.mkv"));
+    const auto st = enc->prepare(fileJob(QStringLiteral("colour.avs"), QString(), out,
+                                         QStringLiteral("-c:v libx264 -crf 0 -pix_fmt yuv420p")));
+    QVERIFY2(st.ok(), qPrintable(st.errorText()));
+    const auto r = runToEnd(*enc);
+    QVERIFY2(r.info.state == FinishState::Done, qPrintable(r.info.errorText));
+    QCOMPARE(resolver->m_frames->m_yuvCalls.load(), hook ? 0 : 25);
+    QCOMPARE(resolver->m_frames->m_bgraCalls.load(), hook ? 25 : 0);
+    QCOMPARE(hookCalls.load(), hook ? 25 : 0);
+    QCOMPARE(countVideoFrames(out), 25);
+    const QByteArray rgb = rgbFrameAt(out, 0.5, 8, 8);
+    QCOMPARE(rgb.size(), 8 * 8 * 3);
+    QVERIFY2(std::abs(uint8_t(rgb[0]) - 200) <= 3 && std::abs(uint8_t(rgb[1]) - 30) <= 3 &&
+                 std::abs(uint8_t(rgb[2]) - 40) <= 3,
+             qPrintable(QStringLiteral("%1 %2 %3")
+                            .arg(uint8_t(rgb[0]))
+                            .arg(uint8_t(rgb[1]))
+                            .arg(uint8_t(rgb[2]))));
 }
 
 QTEST_MAIN(TestSources)

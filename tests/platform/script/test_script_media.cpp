@@ -308,6 +308,65 @@ private Q_SLOTS:
         QVERIFY(peak(110400) > 0.05f);
     }
 
+    // A join of three files opens each part's picture only while that part plays and closes
+    // it after (its sound when first read); the parts keep their lengths and colours, also
+    // when a part is read again after it was closed.
+    void joinOpensEachPartOnlyWhileItPlays() {
+        const char* colours[] = {"0xC03020", "0x20A040", "0x3040C0"};
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            files << m_dir.filePath(QStringLiteral("part%1.mkv").arg(i));
+            QVERIFY(testsupport::ffmpeg(
+                {"-f", "lavfi", "-i",
+                 QStringLiteral("color=c=%1:s=160x120:r=25:d=1").arg(QLatin1String(colours[i])),
+                 "-f", "lavfi", "-i", "sine=f=440:d=1:sample_rate=48000", "-ac", "2", "-c:v",
+                 "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", files.last()}));
+        }
+        // Each part's colour read on its own, as the reference.
+        std::vector<Picture> alone;
+        for (const QString& file : files) {
+            FfmsOpener opener;
+            const auto result = loadScript(
+                QStringLiteral("LoadPlugin(\"ffms2.dll\")\nreturn FFVideoSource(\"%1\")\n")
+                    .arg(file)
+                    .toStdString(),
+                opener);
+            QVERIFY(std::holds_alternative<LoadedScript>(result));
+            ClipRenderer renderer(std::get<LoadedScript>(result).clip, opener);
+            alone.push_back(renderer.frame(12));
+        }
+        FfmsOpener opener;
+        QString script = QStringLiteral("LoadPlugin(\"ffms2.dll\")\n");
+        for (int i = 0; i < 3; ++i)
+            script +=
+                QStringLiteral("c%1 = AudioDub(FFVideoSource(\"%2\"), FFAudioSource(\"%2\"))\n")
+                    .arg(i)
+                    .arg(files[i]);
+        script += QStringLiteral("return c0 + c1.Trim(0,14) + c2\n");
+        const auto result = loadScript(script.toStdString(), opener);
+        QVERIFY(std::holds_alternative<LoadedScript>(result));
+        const ClipPtr root = std::get<LoadedScript>(result).clip;
+        QCOMPARE(root->video.frames, int64_t(25 + 15 + 25));
+        QCOMPARE(opener.openStreams(), 2); // the first part's picture and sound
+        ClipRenderer renderer(root, opener);
+        const auto sameColour = [](const Picture& a, const Picture& b) {
+            const size_t centre = size_t(b.height / 4) * size_t(b.width / 2) + size_t(b.width / 4);
+            return a.width == b.width && std::abs(a.y[a.y.size() / 2] - b.y[b.y.size() / 2]) <= 2 &&
+                   std::abs(a.u[centre] - b.u[centre]) <= 2 &&
+                   std::abs(a.v[centre] - b.v[centre]) <= 2;
+        };
+        const int64_t firsts[] = {0, 25, 40};
+        for (int part = 0; part < 3; ++part) {
+            const int64_t frame = firsts[part] + 5;
+            QVERIFY2(sameColour(renderer.frame(frame), alone[size_t(part)]),
+                     qPrintable(QStringLiteral("part %1").arg(part)));
+            renderer.samples(scaleRounded(frame, 48000, 25), 1024);
+            // One picture decoder, the playing part's; the sound streams read so far.
+            QCOMPARE(opener.openStreams(), 1 + part + 1);
+        }
+        QVERIFY(sameColour(renderer.frame(3), alone[0])); // opened again after it was closed
+    }
+
     // The named index file is kept and used again for the same file; a different file under
     // that name is indexed anew (the old index does not belong to it).
     void indexFilesAreHintsCheckedAgainstTheFile() {
