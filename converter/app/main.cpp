@@ -19,8 +19,11 @@
 #include "texts/texts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -140,5 +143,13 @@ int main(int argc, char** argv) {
 
     window.show();
     window.activateWindow();
+    // Files named on the command line (absolute paths of existing files; the launcher's handle
+    // and the reload flag are neither) join the queue as dropped files do, once the window is up.
+    QStringList named;
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (QDir::isAbsolutePath(args.at(i)) && QFileInfo(args.at(i)).isFile())
+            named << args.at(i);
+    if (!named.isEmpty())
+        QTimer::singleShot(0, &window, [&window, named] { window.addPaths(named, false); });
     return app.exec();
 }
