@@ -32,6 +32,11 @@ squareRows() {
         od -An -v -tu1 -w320 | awk '{ if ($161 > 240) { if (!f) f = NR - 1; l = NR - 1 } }
             END { print f + 0, l + 0 }'
 }
+# The red, green and blue of the screen's pixel at ($1, $2).
+pixel() {
+    ffmpeg -loglevel error -f x11grab -video_size 1x1 -i "$DISPLAY+$1,$2" -frames:v 1 \
+        -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | tr -s ' ' | sed 's/^ //;s/ $//'
+}
 size() {
     ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=s=x:p=0 "$1"
 }
@@ -82,6 +87,9 @@ at 355 429
 xdotool key Prior Prior Prior Prior
 sleep 1
 shot options-brightness
+# The preview stands paused (typing the times paused it) and shows the clip's grey brighter.
+read -r red _ _ <<<"$(pixel $((ox + 230)) $((oy + 100)))"
+[ "$red" -gt 150 ] || { echo "the paused preview does not show the brightness ($red)"; exit 1; }
 
 # Crop page: crop on, 40 rows off the top, no black bars to keep the aspect.
 at 414 387
@@ -92,6 +100,10 @@ xdotool key Tab
 at 58 507
 sleep 1
 shot options-crop
+# The paused preview shows the crop view: the cut band lightened, the kept picture as it was.
+read -r cut _ _ <<<"$(pixel $((ox + 230)) $((oy + 40)))"
+read -r kept _ _ <<<"$(pixel $((ox + 230)) $((oy + 250)))"
+[ "$cut" -gt "$kept" ] || { echo "no crop view in the paused preview ($cut, $kept)"; exit 1; }
 xdotool key alt+f
 gone '^出力設定' || { echo "Finish did not close the options window"; exit 1; }
 sleep 1
