@@ -600,6 +600,7 @@ void OptionWindow::bindTable() {
                 a.setContrast(value);
             else
                 a.setSaturation(value);
+            redrawPausedPicture();
         });
     }
     connect(qobject_cast<QCheckBox*>(control("chkVertFlip")), &QCheckBox::toggled, this,

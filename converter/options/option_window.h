@@ -146,6 +146,9 @@ public:
     void chooseSubtitle(const QString& file);
     // Reopens the preview at the current position with the current filters and file.
     void rePlay();
+    // While the preview stands paused, shows its picture again with the current live values
+    // (a paused player decodes nothing new, so a changed value would not show).
+    void redrawPausedPicture();
     // The bottom buttons' commands: the current page's block into the defaults, then every
     // default into the settings file; the subtitle page's own save; Apply to All.
     void saveAsDefault();

@@ -194,6 +194,12 @@ void OptionWindow::rePlay() {
     openPreview(at);
 }
 
+void OptionWindow::redrawPausedPicture() {
+    const media::PlayState state = m_player->state();
+    if (m_player->isOpen() && (state == media::PlayState::Pause || state == media::PlayState::Step))
+        m_player->seek(m_player->positionUs());
+}
+
 QString OptionWindow::filterText() const {
     // Brightness, contrast and saturation are the player's live values; only the turn needs
     // the filter chain.
@@ -309,6 +315,8 @@ void OptionWindow::publishPreview() {
     s.overlays = queue::overlayPlanOf(oo);
     s.channel = values.AudioFilterChennls;
     m_hookState.publish(s);
+    // The hooks draw only new frames: a paused preview shows the new values on its picture.
+    redrawPausedPicture();
 }
 
 void OptionWindow::resetPicture() {

@@ -439,6 +439,18 @@ private Q_SLOTS:
                                 10000));
         QCOMPARE(w.previewOpens(), 1);
         setControlValue(w.control("trbBrightness"), FieldKind::Number, "0");
+        QVERIFY(QTest::qWaitFor([&] { return meanGreen(w.player().currentFrame()) > before - 10; },
+                                10000));
+        // Paused, the still picture takes a new value too.
+        w.playButton()->click();
+        QCOMPARE(w.player().state(), media::PlayState::Pause);
+        QTest::qWait(300);
+        setControlValue(w.control("trbBrightness"), FieldKind::Number, "-60");
+        QVERIFY(QTest::qWaitFor([&] { return meanGreen(w.player().currentFrame()) < before - 40; },
+                                10000));
+        QCOMPARE(w.player().state(), media::PlayState::Pause);
+        setControlValue(w.control("trbBrightness"), FieldKind::Number, "0");
+        w.playButton()->click();
 
         // Mirror: white moves right; negative on top: it is black again, the right white.
         setControlValue(w.control("chkHoriFlip"), FieldKind::Check, "1");
