@@ -281,6 +281,10 @@ private Q_SLOTS:
         f.close();
         auto* menu = w.findChild<QMenu*>(QStringLiteral("pupmenuSnapshop"));
         QVERIFY(menu && menu->actions().size() == 2);
+        // The folder button opens that menu under itself.
+        button(w, "btnSnapshotFolder")->click();
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
         QList<QUrl> opened;
         sys::setUrlOpenerForTesting([&](const QUrl& u) {
             opened << u;
