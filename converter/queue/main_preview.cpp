@@ -10,6 +10,12 @@ namespace {
 using media::PlayState;
 using texts::tx;
 
+// The label under the picture, in one format whatever set it: "01:05 / 12:30", and from one
+// hour "1:02:03 / 1:30:00"; a stopped or ended preview reads "00:00 / 00:00".
+QString positionText(int64_t positionUs, int64_t durationUs) {
+    return getTimeStr(positionUs) + QStringLiteral(" / ") + getTimeStr(durationUs);
+}
+
 } // namespace
 
 MainPreview::MainPreview(PreviewPlayer& player, std::function<PreviewFocus()> focus)
@@ -69,7 +75,7 @@ void MainPreview::stopPreview(bool disablePlay) {
         m_controls.playEnabled = false;
     m_controls.playImage = 0;
     m_controls.playHint = tx("Hint", "PlayHint");
-    m_controls.label = QStringLiteral("0:00:00 / 0:00:00");
+    m_controls.label = positionText(0, 0);
     m_controls.sliderValue = 0;
     m_controls.stopEnabled = false;
     changed();
@@ -100,7 +106,7 @@ void MainPreview::fileOpened(int64_t durationUs) {
 }
 
 void MainPreview::position(int64_t positionUs) {
-    m_controls.label = getTimeStr(positionUs) + QStringLiteral(" / ") + getTimeStr(m_durationUs);
+    m_controls.label = positionText(positionUs, m_durationUs);
     if (positionUs >= 0 && m_durationUs > 0 && !m_userMove)
         m_controls.sliderValue = int(int64_t(kSliderSteps) * positionUs / m_durationUs);
     changed();
@@ -143,7 +149,7 @@ void MainPreview::stateChanged(PlayState state) {
         m_controls.playHint = tx("Hint", "PlayHint");
         m_controls.stopEnabled = false;
         m_controls.snapshotEnabled = false;
-        m_controls.label = QStringLiteral("00:00 / 00:00");
+        m_controls.label = positionText(0, 0);
         m_controls.sliderValue = 0;
         break;
     }

@@ -16,10 +16,12 @@
 #include "test_support.h"
 #include "tests/converter/queue/option_cases.h"
 #include "tests/platform/media/media_test_util.h"
+#include "texts/text_format.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -231,6 +233,10 @@ private Q_SLOTS:
             mediatest::streamOf(testsupport::probe(node->rec.OutputFileName), "video");
         const double length = mediatest::number(video, "duration");
         QVERIFY2(std::abs(length - 2.0) <= 0.04 + 0.001, qPrintable(QString::number(length)));
+        // The finished task's size column reads the output's size.
+        QCOMPARE(node->rec.OutputSize,
+                 texts::formatText(
+                     u"%.2fMB", {double(QFileInfo(node->rec.OutputFileName).size()) / 1048576.0}));
 
         // The same task again: its clips and the tick come back; no clips undo the trimming.
         QStringList shown;

@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         r.preview.stopPreview();
         QVERIFY(r.c().coverShown && !r.c().stopEnabled && !r.c().snapshotEnabled);
-        QCOMPARE(r.c().label, QStringLiteral("0:00:00 / 0:00:00"));
+        QCOMPARE(r.c().label, QStringLiteral("00:00 / 00:00"));
         QCOMPARE(r.c().sliderValue, 0);
         QCOMPARE(r.c().playImage, 0);
         QVERIFY(r.c().playEnabled);

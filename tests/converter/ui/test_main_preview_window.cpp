@@ -130,7 +130,7 @@ private Q_SLOTS:
 
         stop->click();
         QVERIFY(!w.previewPlayer().isOpen());
-        QCOMPARE(label->text(), QStringLiteral("0:00:00 / 0:00:00"));
+        QCOMPARE(label->text(), QStringLiteral("00:00 / 00:00"));
         QVERIFY(!stop->isEnabled());
     }
 
