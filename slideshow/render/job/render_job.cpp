@@ -27,6 +27,11 @@ std::vector<storyboard::MyRec*> pointers(std::vector<storyboard::MyRec>& records
 
 } // namespace
 
+QString emptyShowText() {
+    return QStringLiteral("The show lasts 0 seconds, so there is no video to make. Give the "
+                          "slides a display time, or choose music that has a length.");
+}
+
 QString outputOptionText(const OutputOptionInput& in) {
     QStringList parts;
     for (const QString& t : in.targetOptions)
@@ -116,6 +121,10 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     auto modePlan = output::outputPlan(mode, pictures, totals);
     if (!modePlan)
         return core::fail(modePlan.errorText());
+    // The schedule has a frame for every frame time before the length: none at 0, and the
+    // encoder would write a file without a picture.
+    if (modePlan->timeLengthUs <= 0)
+        return core::fail(emptyShowText());
 
     const int64_t header = std::max<int64_t>(0, request.headerDurationUs);
     const int64_t trailer = std::max<int64_t>(0, request.trailerDurationUs);

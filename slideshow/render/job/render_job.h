@@ -67,8 +67,11 @@ struct RenderPlan {
 };
 
 // Decides everything a run needs. Fails with the text the user is shown: a refused profile, an
-// empty picture list, or the fit error of output modes 3 and 7.
+// empty picture list, the fit error of output modes 3 and 7, or a show of no length (every
+// slide of 0 s, or the music the output mode follows of 0 s; emptyShowText()), which would
+// give a file without a picture.
 core::Result<RenderPlan> planRender(RenderRequest request);
+QString emptyShowText();
 
 struct OutputOptionInput {
     QString vClass, videoCodec, forceFormat, frameRate, frameSize, audioCodec, audioBitrate,
