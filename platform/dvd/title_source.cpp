@@ -32,6 +32,40 @@ void shiftTimestamp(uint8_t* p, int64_t offset) {
     p[4] = uint8_t((t << 1 & 0xFE) | 1);
 }
 
+// The first kept packet of an AC3 or DTS stream begins with the tail of a frame whose start was
+// dropped; the packet's PTS belongs to the first frame that starts in it, which the header's
+// pointer names. The tail is cut off (the bytes before the PES packet become a padding packet,
+// or stuffing of its header when too few for one), so that the demuxer's first frame is the
+// one the PTS times. pos: the PES packet; header: its header's length.
+void cutFrameTail(uint8_t* p, int pos, int header) {
+    const int length = (p[pos + 4] << 8) | p[pos + 5];
+    const int sub = pos + header; // substream id, frame count, first-frame pointer (2 bytes)
+    if (pos + 6 + length > kSectorBytes || sub + 4 > pos + 6 + length)
+        return;
+    const int tail = ((p[sub + 2] << 8) | p[sub + 3]) - 1;
+    const int payload = pos + 6 + length - (sub + 4);
+    if (p[sub + 1] == 0 || tail <= 0 || tail >= payload)
+        return;
+    if (tail >= 6) {
+        std::memmove(p + pos + tail, p + pos, size_t(header + 4));
+        const uint8_t padding[6] = {0, 0, 1, 0xBE, uint8_t((tail - 6) >> 8), uint8_t(tail - 6)};
+        std::memcpy(p + pos, padding, sizeof padding);
+        std::memset(p + pos + 6, 0xFF, size_t(tail - 6));
+        pos += tail;
+        p[pos + 4] = uint8_t((length - tail) >> 8);
+        p[pos + 5] = uint8_t(length - tail);
+    } else if (p[pos + 8] + tail <= 255) {
+        std::memmove(p + sub + tail, p + sub, 4);
+        std::memset(p + sub, 0xFF, size_t(tail));
+        p[pos + 8] = uint8_t(p[pos + 8] + tail);
+    } else {
+        return;
+    }
+    const int moved = pos + 9 + p[pos + 8];
+    p[moved + 2] = 0;
+    p[moved + 3] = 1;
+}
+
 } // namespace
 
 quint32 paletteRgb(uint32_t ycrcb) {
@@ -93,7 +127,10 @@ void trimPack(uint8_t* p, int64_t startPts, int64_t endPts, uint64_t& dropping) 
                                     int64_t(t[4] >> 1);
                 const bool out =
                     (startPts >= 0 && pts < startPts) || (endPts >= 0 && pts >= endPts);
+                const bool first = !out && (dropping & bit) && startPts >= 0 && pts >= startPts;
                 dropping = out ? dropping | bit : dropping & ~bit;
+                if (first && id == 0xBD && (p[pos + header] & 0xF0) == 0x80)
+                    cutFrameTail(p, pos, header);
             }
             if (dropping & bit)
                 p[pos + 3] = 0xBE; // a padding packet: its bytes are skipped
@@ -173,6 +210,10 @@ bool TitleSource::fill() {
                                       m_buffer.data());
     if (n <= 0)
         return false;
+    // Reading from the start: a later chapter's streams begin dropped, until a packet of each
+    // is timed at or after the start (what comes before it continues earlier sound).
+    if (sector == 0)
+        m_dropping = m_startPts >= 0 ? ~uint64_t(0) : 0;
     const bool edge = k == 0 || k + 1 == int(m_plan.cells.size());
     for (int i = 0; i < n; ++i) {
         uint8_t* pack = m_buffer.data() + size_t(i) * kSectorBytes;

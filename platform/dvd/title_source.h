@@ -60,6 +60,8 @@ void shiftPackTimes(uint8_t* pack, int64_t offset);
 // (other than video) whose PTS lies outside [startPts, endPts) become padding, and so do the
 // PTS-less packets that continue them; dropping holds that state per stream (bit n for
 // stream key n: 0..31 private substreams 0x80..0x9F and 0x20..0x3F folded, 32..63 MPEG audio).
+// The first packet of an AC3 or DTS stream kept after dropping loses the tail of the frame
+// that began in the packets dropped before it: the frame its PTS times comes first.
 void trimPack(uint8_t* pack, int64_t startPts, int64_t endPts, uint64_t& dropping);
 // The start and end presentation times of a navigation pack's VOBU, or false when the sector
 // is not a navigation pack.
