@@ -139,6 +139,57 @@ void trimPack(uint8_t* p, int64_t startPts, int64_t endPts, uint64_t& dropping) 
     }
 }
 
+int64_t TitleSource::lastPictureEnd(const CellRange& cell, int64_t vobuStart) {
+    const int count =
+        int(std::min<int64_t>(int64_t(cell.lastSector) - cell.lastVobuSector + 1, kMaxVobuSectors));
+    if (count <= 0)
+        return -1;
+    std::vector<uint8_t> sectors(size_t(count) * kSectorBytes);
+    const int n = m_disc->readSectors(m_plan.titleSet, cell.lastVobuSector, count, sectors.data());
+    std::vector<uint8_t> es;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p = sectors.data() + size_t(i) * kSectorBytes;
+        if (be32(p) != 0x000001BA || (p[4] & 0xC0) != 0x40)
+            continue;
+        int pos = 14 + (p[13] & 7);
+        while (pos + 9 <= kSectorBytes && p[pos] == 0 && p[pos + 1] == 0 && p[pos + 2] == 1) {
+            const int end = std::min(kSectorBytes, pos + 6 + ((p[pos + 4] << 8) | p[pos + 5]));
+            const int payload = pos + 9 + p[pos + 8];
+            if (p[pos + 3] == 0xE0 && (p[pos + 6] & 0xC0) == 0x80 && payload < end)
+                es.insert(es.end(), p + payload, p + end);
+            pos = end;
+        }
+    }
+    const int64_t fields = displayFields(es);
+    if (fields <= 0)
+        return -1;
+    const int64_t framePeriod = m_plan.height == 576 ? 3600 : 3003;
+    return vobuStart + fields * framePeriod / 2;
+}
+
+int64_t displayFields(const std::vector<uint8_t>& es) {
+    int64_t fields = 0;
+    int last = 0; // the fields of the last picture, until its coding extension says more
+    bool progressiveSequence = false;
+    for (size_t i = 0; i + 8 < es.size(); ++i) {
+        if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
+            continue;
+        const uint8_t code = es[i + 3];
+        if (code == 0x00) {
+            fields += last;
+            last = 2;
+        } else if (code == 0xB5 && es[i + 4] >> 4 == 1) {
+            progressiveSequence = es[i + 5] >> 3 & 1;
+        } else if (code == 0xB5 && es[i + 4] >> 4 == 8 && last > 0) {
+            const bool frame = (es[i + 6] & 3) == 3;
+            const bool topFirst = es[i + 7] >> 7 & 1;
+            const bool repeat = es[i + 7] >> 1 & 1;
+            last = !frame ? 1 : !repeat ? 2 : progressiveSequence ? (topFirst ? 6 : 4) : 3;
+        }
+    }
+    return fields + last;
+}
+
 bool navPackTimes(const uint8_t* p, int64_t& start, int64_t& end) {
     // Pack header (14 bytes), system header (24), then the PCI packet at 0x26.
     if (be32(p) != 0x000001BA || be32(p + 0x26) != 0x000001BF || p[0x2C] != 0)
@@ -158,7 +209,8 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
     s->m_offsets.assign(size_t(cells), 0);
     s->m_cellStart.assign(size_t(cells), 0);
     uint8_t sector[kSectorBytes];
-    int64_t endOut = -1; // where the previous cell's last VOBU ends on the output time line
+    int64_t endOut = -1;    // where the previous cell's last VOBU ends on the output time line
+    int64_t lastStart = -1; // the previous cell's last VOBU start (its own clock)
     for (int k = 0; k < cells; ++k) {
         const CellRange& c = s->m_plan.cells[k];
         s->m_cellStart[size_t(k)] = s->m_totalSectors;
@@ -167,17 +219,29 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
         if (s->m_disc->readSectors(s->m_plan.titleSet, c.firstSector, 1, sector) != 1)
             return core::fail(QStringLiteral("cannot read the DVD title's sectors"));
         const bool nav = navPackTimes(sector, start, end);
-        if (k > 0)
-            s->m_offsets[size_t(k)] =
-                nav && endOut >= 0 ? endOut - start : s->m_offsets[size_t(k - 1)];
-        else if (nav && !s->m_plan.titleStart)
+        if (k > 0) {
+            const int64_t before = s->m_offsets[size_t(k - 1)];
+            int64_t join = endOut;
+            // A cell that restarts the clock (the next VOB file) follows the previous cell's
+            // last picture: its last VOBU may end where its sound ends, after the pictures.
+            if (nav && endOut >= 0 && start + before != endOut && lastStart >= 0) {
+                const int64_t pictures = s->lastPictureEnd(s->m_plan.cells[k - 1], lastStart);
+                if (pictures >= 0)
+                    join = pictures + before;
+            }
+            s->m_offsets[size_t(k)] = nav && join >= 0 ? join - start : before;
+        } else if (nav && !s->m_plan.titleStart) {
             s->m_startPts = start;
-        int64_t lastStart = 0, lastEnd = 0;
+        }
+        int64_t lastEnd = 0;
+        lastStart = -1;
         if (s->m_disc->readSectors(s->m_plan.titleSet, c.lastVobuSector, 1, sector) == 1 &&
-            navPackTimes(sector, lastStart, lastEnd))
+            navPackTimes(sector, lastStart, lastEnd)) {
             endOut = lastEnd + s->m_offsets[size_t(k)];
-        else
+        } else {
+            lastStart = -1;
             endOut = nav ? start + c.duration90k + s->m_offsets[size_t(k)] : -1;
+        }
     }
     s->m_endPts = endOut;
     s->m_buffer.resize(size_t(kReadSectors) * kSectorBytes);

@@ -347,9 +347,13 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 vs %2").arg(video).arg(t.Length)));
         QVERIFY2(std::abs(audio - video) < 0.1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(audio).arg(video)));
-        // The second file's pictures follow the first's, the sound in step across the join.
+        // The second file's pictures follow the first's, each once, to the last: the first
+        // file's last VOBU ends where its sound ends, after its last picture, and joining there
+        // left the second file's pictures late (its last one a frame late, the one before it
+        // shown twice). The sound is in step across the join within a frame: the first file's
+        // sound runs on past its pictures.
         const auto marks = frameMarks(file);
-        QVERIFY2(marks.size() >= 119 && runsOn(marks.mid(0, 119), 0), qPrintable(describe(marks)));
+        QVERIFY2(runsOn(marks, 0) && marks.size() == 120, qPrintable(describe(marks)));
         verifyInStep(marks, clickTimes(file), 4);
     }
 
@@ -449,6 +453,42 @@ private Q_SLOTS:
         QCOMPARE(after.pointer, 1);
         QCOMPARE(after.payload, before.payload.mid(tail));
         QVERIFY(after.payload.startsWith("\x0b\x77"));
+    }
+
+    // The pictures' display time, which places a second VOB file after the first one's last
+    // picture: frames, repeated fields (interlaced and progressive), field pictures.
+    void displayFields_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("fields");
+        // A sequence extension (progressive or not), a picture header, and a picture's coding
+        // extension: frame or field, top field first, first field repeated.
+        auto sequence = [](bool progressive) {
+            return QByteArray::fromHex("000001B514") + char(progressive ? 0x08 : 0) +
+                   QByteArray::fromHex("0000");
+        };
+        auto picture = [](bool frame, bool topFirst, bool repeat) {
+            return QByteArray::fromHex("0000010000FFF8FF000001B58FFF") + char(frame ? 0xF3 : 0xF1) +
+                   char((topFirst ? 0x80 : 0) | (repeat ? 0x02 : 0)) + QByteArray::fromHex("80FF");
+        };
+        const QByteArray plain = picture(true, true, false);
+        QTest::newRow("frames") << sequence(false) + plain + plain + plain << 6;
+        QTest::newRow("a repeated field")
+            << sequence(false) + plain + picture(true, true, true) << 5;
+        QTest::newRow("progressive, shown three times")
+            << sequence(true) + picture(true, true, true) + plain << 8;
+        QTest::newRow("progressive, shown twice")
+            << sequence(true) + picture(true, false, true) << 4;
+        QTest::newRow("field pictures")
+            << sequence(false) + picture(false, true, false) + picture(false, true, false) << 2;
+        QTest::newRow("no extensions (MPEG-1)")
+            << QByteArray::fromHex("0000010000FFF8FF0000010000FFF8FFFFFF") << 4;
+        QTest::newRow("no picture") << sequence(false) << 0;
+    }
+    void displayFields() {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, fields);
+        const std::vector<uint8_t> es(stream.begin(), stream.end());
+        QCOMPARE(dvd::displayFields(es), int64_t(fields));
     }
 
     void refusedNames() {
