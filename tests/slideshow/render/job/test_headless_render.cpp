@@ -221,22 +221,28 @@ void TestHeadlessRender::pauseAndStopThroughTheController() {
 
 void TestHeadlessRender::showOfNoLengthIsRefused_data() {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int64_t>("pictureUs");
     QTest::addColumn<bool>("music");
     QTest::addColumn<int64_t>("musicUs");
-    QTest::newRow("slides of 0 s, no music") << 1 << false << int64_t(0);
-    QTest::newRow("slides of 0 s, music loops to the pictures") << 1 << true << int64_t(4000000);
-    QTest::newRow("music of 0 s ends the pictures") << 2 << true << int64_t(0);
+    QTest::newRow("slides of 0 s, no music") << 1 << int64_t(0) << false << int64_t(0);
+    QTest::newRow("slides of 0 s, music loops to the pictures")
+        << 1 << int64_t(0) << true << int64_t(4000000);
+    QTest::newRow("slides of 1 us, music loops to the pictures")
+        << 1 << int64_t(1) << true << int64_t(4000000);
+    QTest::newRow("music of 0 s ends the pictures") << 2 << int64_t(1500000) << true << int64_t(0);
 }
 
-// A show of no length would make a file without a picture (a failure that looked like
-// success): the start refuses it with its reason and makes no file.
+// A show shorter than one frame would make a file without a picture (a failure that looked
+// like success; with music that loops to the pictures, a run that never ended): the start
+// refuses it with its reason and makes no file.
 void TestHeadlessRender::showOfNoLengthIsRefused() {
     QFETCH(int, mode);
+    QFETCH(int64_t, pictureUs);
     QFETCH(bool, music);
     QFETCH(int64_t, musicUs);
     auto* ui = new FakeUi;
     RenderController controller{std::unique_ptr<RenderUi>(ui)};
-    StartInputs in = inputs(mode == 2 ? 1500000 : 0, music);
+    StartInputs in = inputs(pictureUs, music);
     if (mode != 2)
         for (storyboard::MyRec& r : in.pictures)
             r.TransitionDelay = 0;
