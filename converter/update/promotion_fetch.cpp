@@ -36,7 +36,7 @@ Promotion fetchPromotion(const QString& address, const QString& tempFolder,
 PromotionFetch::PromotionFetch(http::ClientOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
     m_options.userAgent = QString::fromLatin1(kPromotionUserAgent);
-    m_options.cancel = m_job.cancelFlag();
+    m_options.cancel = m_job.cancelFlag().get();
 }
 
 void PromotionFetch::start(const QString& address, const QString& tempFolder) {

@@ -7,7 +7,7 @@
 // Lives on the main thread; the requests run on a worker thread of its own.
 
 #include "converter/queue/update_plan.h"
-#include "converter/update/background_job.h"
+#include "platform/http/background_request.h"
 #include "platform/http/http_client.h"
 
 #include <QObject>
@@ -42,7 +42,7 @@ Q_SIGNALS:
 
 private:
     http::ClientOptions m_options;
-    BackgroundJob m_job;
+    http::BackgroundRequest m_job{http::BackgroundRequest::OnDestroy::Wait};
 };
 
 } // namespace update

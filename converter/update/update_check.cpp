@@ -60,7 +60,7 @@ void UpdateCheckController::check(bool automatic) {
     m_automatic = automatic;
     m_view.setCheckEnabled(false);
     http::ClientOptions options = m_options;
-    options.cancel = m_job.cancelFlag();
+    options.cancel = m_job.cancelFlag().get();
     auto reply = std::make_shared<core::Result<http::Response>>(core::fail(QString()));
     m_job.start(
         [options, reply, url = m_address] { *reply = http::Client(options).get(url, 64 * 1024); },

@@ -7,7 +7,7 @@
 
 #include "converter/queue/program_state.h"
 #include "converter/queue/update_plan.h"
-#include "converter/update/background_job.h"
+#include "platform/http/background_request.h"
 #include "platform/http/http_client.h"
 
 #include <QByteArray>
@@ -68,7 +68,7 @@ private:
     QString m_address;
     QString m_title;
     QString m_folder;
-    BackgroundJob m_job;
+    http::BackgroundRequest m_job{http::BackgroundRequest::OnDestroy::Wait};
     bool m_automatic = false;
     bool m_retried = false;
 };

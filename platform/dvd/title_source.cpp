@@ -32,6 +32,40 @@ void shiftTimestamp(uint8_t* p, int64_t offset) {
     p[4] = uint8_t((t << 1 & 0xFE) | 1);
 }
 
+// The first kept packet of an AC3 or DTS stream begins with the tail of a frame whose start was
+// dropped; the packet's PTS belongs to the first frame that starts in it, which the header's
+// pointer names. The tail is cut off (the bytes before the PES packet become a padding packet,
+// or stuffing of its header when too few for one), so that the demuxer's first frame is the
+// one the PTS times. pos: the PES packet; header: its header's length.
+void cutFrameTail(uint8_t* p, int pos, int header) {
+    const int length = (p[pos + 4] << 8) | p[pos + 5];
+    const int sub = pos + header; // substream id, frame count, first-frame pointer (2 bytes)
+    if (pos + 6 + length > kSectorBytes || sub + 4 > pos + 6 + length)
+        return;
+    const int tail = ((p[sub + 2] << 8) | p[sub + 3]) - 1;
+    const int payload = pos + 6 + length - (sub + 4);
+    if (p[sub + 1] == 0 || tail <= 0 || tail >= payload)
+        return;
+    if (tail >= 6) {
+        std::memmove(p + pos + tail, p + pos, size_t(header + 4));
+        const uint8_t padding[6] = {0, 0, 1, 0xBE, uint8_t((tail - 6) >> 8), uint8_t(tail - 6)};
+        std::memcpy(p + pos, padding, sizeof padding);
+        std::memset(p + pos + 6, 0xFF, size_t(tail - 6));
+        pos += tail;
+        p[pos + 4] = uint8_t((length - tail) >> 8);
+        p[pos + 5] = uint8_t(length - tail);
+    } else if (p[pos + 8] + tail <= 255) {
+        std::memmove(p + sub + tail, p + sub, 4);
+        std::memset(p + sub, 0xFF, size_t(tail));
+        p[pos + 8] = uint8_t(p[pos + 8] + tail);
+    } else {
+        return;
+    }
+    const int moved = pos + 9 + p[pos + 8];
+    p[moved + 2] = 0;
+    p[moved + 3] = 1;
+}
+
 } // namespace
 
 quint32 paletteRgb(uint32_t ycrcb) {
@@ -93,13 +127,67 @@ void trimPack(uint8_t* p, int64_t startPts, int64_t endPts, uint64_t& dropping) 
                                     int64_t(t[4] >> 1);
                 const bool out =
                     (startPts >= 0 && pts < startPts) || (endPts >= 0 && pts >= endPts);
+                const bool first = !out && (dropping & bit) && startPts >= 0 && pts >= startPts;
                 dropping = out ? dropping | bit : dropping & ~bit;
+                if (first && id == 0xBD && (p[pos + header] & 0xF0) == 0x80)
+                    cutFrameTail(p, pos, header);
             }
             if (dropping & bit)
                 p[pos + 3] = 0xBE; // a padding packet: its bytes are skipped
         }
         pos += 6 + length;
     }
+}
+
+int64_t TitleSource::lastPictureEnd(const CellRange& cell, int64_t vobuStart) {
+    const int count =
+        int(std::min<int64_t>(int64_t(cell.lastSector) - cell.lastVobuSector + 1, kMaxVobuSectors));
+    if (count <= 0)
+        return -1;
+    std::vector<uint8_t> sectors(size_t(count) * kSectorBytes);
+    const int n = m_disc->readSectors(m_plan.titleSet, cell.lastVobuSector, count, sectors.data());
+    std::vector<uint8_t> es;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* p = sectors.data() + size_t(i) * kSectorBytes;
+        if (be32(p) != 0x000001BA || (p[4] & 0xC0) != 0x40)
+            continue;
+        int pos = 14 + (p[13] & 7);
+        while (pos + 9 <= kSectorBytes && p[pos] == 0 && p[pos + 1] == 0 && p[pos + 2] == 1) {
+            const int end = std::min(kSectorBytes, pos + 6 + ((p[pos + 4] << 8) | p[pos + 5]));
+            const int payload = pos + 9 + p[pos + 8];
+            if (p[pos + 3] == 0xE0 && (p[pos + 6] & 0xC0) == 0x80 && payload < end)
+                es.insert(es.end(), p + payload, p + end);
+            pos = end;
+        }
+    }
+    const int64_t fields = displayFields(es);
+    if (fields <= 0)
+        return -1;
+    const int64_t framePeriod = m_plan.height == 576 ? 3600 : 3003;
+    return vobuStart + fields * framePeriod / 2;
+}
+
+int64_t displayFields(const std::vector<uint8_t>& es) {
+    int64_t fields = 0;
+    int last = 0; // the fields of the last picture, until its coding extension says more
+    bool progressiveSequence = false;
+    for (size_t i = 0; i + 8 < es.size(); ++i) {
+        if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
+            continue;
+        const uint8_t code = es[i + 3];
+        if (code == 0x00) {
+            fields += last;
+            last = 2;
+        } else if (code == 0xB5 && es[i + 4] >> 4 == 1) {
+            progressiveSequence = es[i + 5] >> 3 & 1;
+        } else if (code == 0xB5 && es[i + 4] >> 4 == 8 && last > 0) {
+            const bool frame = (es[i + 6] & 3) == 3;
+            const bool topFirst = es[i + 7] >> 7 & 1;
+            const bool repeat = es[i + 7] >> 1 & 1;
+            last = !frame ? 1 : !repeat ? 2 : progressiveSequence ? (topFirst ? 6 : 4) : 3;
+        }
+    }
+    return fields + last;
 }
 
 bool navPackTimes(const uint8_t* p, int64_t& start, int64_t& end) {
@@ -121,7 +209,8 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
     s->m_offsets.assign(size_t(cells), 0);
     s->m_cellStart.assign(size_t(cells), 0);
     uint8_t sector[kSectorBytes];
-    int64_t endOut = -1; // where the previous cell's last VOBU ends on the output time line
+    int64_t endOut = -1;    // where the previous cell's last VOBU ends on the output time line
+    int64_t lastStart = -1; // the previous cell's last VOBU start (its own clock)
     for (int k = 0; k < cells; ++k) {
         const CellRange& c = s->m_plan.cells[k];
         s->m_cellStart[size_t(k)] = s->m_totalSectors;
@@ -130,17 +219,29 @@ core::Result<std::shared_ptr<TitleSource>> TitleSource::open(std::unique_ptr<Dis
         if (s->m_disc->readSectors(s->m_plan.titleSet, c.firstSector, 1, sector) != 1)
             return core::fail(QStringLiteral("cannot read the DVD title's sectors"));
         const bool nav = navPackTimes(sector, start, end);
-        if (k > 0)
-            s->m_offsets[size_t(k)] =
-                nav && endOut >= 0 ? endOut - start : s->m_offsets[size_t(k - 1)];
-        else if (nav && !s->m_plan.titleStart)
+        if (k > 0) {
+            const int64_t before = s->m_offsets[size_t(k - 1)];
+            int64_t join = endOut;
+            // A cell that restarts the clock (the next VOB file) follows the previous cell's
+            // last picture: its last VOBU may end where its sound ends, after the pictures.
+            if (nav && endOut >= 0 && start + before != endOut && lastStart >= 0) {
+                const int64_t pictures = s->lastPictureEnd(s->m_plan.cells[k - 1], lastStart);
+                if (pictures >= 0)
+                    join = pictures + before;
+            }
+            s->m_offsets[size_t(k)] = nav && join >= 0 ? join - start : before;
+        } else if (nav && !s->m_plan.titleStart) {
             s->m_startPts = start;
-        int64_t lastStart = 0, lastEnd = 0;
+        }
+        int64_t lastEnd = 0;
+        lastStart = -1;
         if (s->m_disc->readSectors(s->m_plan.titleSet, c.lastVobuSector, 1, sector) == 1 &&
-            navPackTimes(sector, lastStart, lastEnd))
+            navPackTimes(sector, lastStart, lastEnd)) {
             endOut = lastEnd + s->m_offsets[size_t(k)];
-        else
+        } else {
+            lastStart = -1;
             endOut = nav ? start + c.duration90k + s->m_offsets[size_t(k)] : -1;
+        }
     }
     s->m_endPts = endOut;
     s->m_buffer.resize(size_t(kReadSectors) * kSectorBytes);
@@ -173,6 +274,10 @@ bool TitleSource::fill() {
                                       m_buffer.data());
     if (n <= 0)
         return false;
+    // Reading from the start: a later chapter's streams begin dropped, until a packet of each
+    // is timed at or after the start (what comes before it continues earlier sound).
+    if (sector == 0)
+        m_dropping = m_startPts >= 0 ? ~uint64_t(0) : 0;
     const bool edge = k == 0 || k + 1 == int(m_plan.cells.size());
     for (int i = 0; i < n; ++i) {
         uint8_t* pack = m_buffer.data() + size_t(i) * kSectorBytes;

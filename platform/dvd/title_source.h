@@ -15,7 +15,8 @@ namespace dvd {
 
 // Reads the cells of a plan one after another. Cells that restart the clock (a title made of
 // several VOB files) are moved on the time line as they are read: every SCR, PTS and DTS of a
-// cell gets the cell's offset, so that it starts where the previous cell's last VOBU ended.
+// cell gets the cell's offset, so that its first picture follows the previous cell's last one
+// (whose VOBU may end later, where its sound ends).
 // Positions are bytes of the cells laid end to end; seeking works at any position.
 class TitleSource final : public media::ByteSource {
 public:
@@ -34,6 +35,10 @@ public:
 private:
     TitleSource(std::unique_ptr<Disc> disc, TitlePlan plan);
     bool fill();
+    // Where the pictures of cell's last VOBU (which starts at vobuStart) end, on the cell's
+    // own clock; -1 when it holds none that can be read.
+    int64_t lastPictureEnd(const CellRange& cell, int64_t vobuStart);
+    static constexpr int kMaxVobuSectors = 2048;
 
     std::unique_ptr<Disc> m_disc;
     TitlePlan m_plan;
@@ -60,7 +65,13 @@ void shiftPackTimes(uint8_t* pack, int64_t offset);
 // (other than video) whose PTS lies outside [startPts, endPts) become padding, and so do the
 // PTS-less packets that continue them; dropping holds that state per stream (bit n for
 // stream key n: 0..31 private substreams 0x80..0x9F and 0x20..0x3F folded, 32..63 MPEG audio).
+// The first packet of an AC3 or DTS stream kept after dropping loses the tail of the frame
+// that began in the packets dropped before it: the frame its PTS times comes first.
 void trimPack(uint8_t* pack, int64_t startPts, int64_t endPts, uint64_t& dropping);
+// The display time of the pictures of an MPEG video elementary stream, in fields: two for a
+// frame picture, three with its first field repeated (in a progressive sequence the frame is
+// shown twice, or three times with the top field first: four or six), one for a field picture.
+int64_t displayFields(const std::vector<uint8_t>& videoStream);
 // The start and end presentation times of a navigation pack's VOBU, or false when the sector
 // is not a navigation pack.
 bool navPackTimes(const uint8_t* pack, int64_t& start, int64_t& end);

@@ -4,7 +4,8 @@
 #include "slideshow/project/web_service.h"
 
 #include <QMetaType>
-#include <QThread>
+
+#include <memory>
 
 namespace project {
 
@@ -63,35 +64,22 @@ UpdateCheck::UpdateCheck(QObject* parent) : QObject(parent) {
     qRegisterMetaType<core::Result<QByteArray>>();
 }
 
-UpdateCheck::~UpdateCheck() {
-    // The request ends soon on its own thread; its result goes nowhere.
-    if (m_cancel)
-        m_cancel->store(true);
-}
+UpdateCheck::~UpdateCheck() = default;
 
 bool UpdateCheck::start(const QString& url, const http::GetOptions& options) {
-    if (m_running)
+    if (m_request.running())
         return false;
-    m_running = true;
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
     http::GetOptions o = options;
-    o.cancel = m_cancel;
+    o.cancel = m_request.cancelFlag();
+    // The work owns what it uses: it may outlive this object.
     auto result = std::make_shared<core::Result<QByteArray>>(core::fail(QString()));
-    QThread* thread = QThread::create([url, o, result] {
-        core::Result<http::Reply> reply = http::get(url, o);
-        *result = reply.ok() ? core::Result<QByteArray>(reply.value().body)
-                             : core::Result<QByteArray>(reply.error());
-    });
-    // The thread object goes once the thread ended; the result comes to this object only
-    // while it lives (the connection goes with it).
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, result] {
-        m_running = false;
-        m_cancel.reset();
-        Q_EMIT finished(*result);
-    });
-    thread->start();
-    return true;
+    return m_request.start(
+        [url, o, result] {
+            core::Result<http::Reply> reply = http::get(url, o);
+            *result = reply.ok() ? core::Result<QByteArray>(reply.value().body)
+                                 : core::Result<QByteArray>(reply.error());
+        },
+        [this, result] { Q_EMIT finished(*result); });
 }
 
 } // namespace project

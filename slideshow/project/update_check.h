@@ -4,17 +4,16 @@
 //
 // The rules are plain functions; UpdateCheck runs one GET on a thread of its own and reports
 // on the thread that owns it. Destroying an UpdateCheck while a request runs neither waits nor
-// crashes: the request is cancelled and its result dropped.
+// crashes: the request is cancelled and its result dropped (its window may close at any time).
 
 #include "platform/core/result.h"
+#include "platform/http/background_request.h"
 #include "platform/http/http_get.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <memory>
 #include <optional>
 
 namespace project {
@@ -58,15 +57,14 @@ public:
 
     // Starts the GET of url with options; finished() follows. False when one runs already.
     bool start(const QString& url, const http::GetOptions& options);
-    bool running() const { return m_running; }
+    bool running() const { return m_request.running(); }
 
 Q_SIGNALS:
     // The reply body, or the failure.
     void finished(const core::Result<QByteArray>& reply);
 
 private:
-    bool m_running = false;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    http::BackgroundRequest m_request{http::BackgroundRequest::OnDestroy::Abandon};
 };
 
 } // namespace project

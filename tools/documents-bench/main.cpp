@@ -1,8 +1,9 @@
 // documents-bench save PICTURES WORK DOCUMENT [SECONDS] [MUSIC MUSIC_SECONDS]: what the
 //   complete-document save does with the pictures of a folder (the list file with copies into
 //   WORK, then WORK packed into DOCUMENT); each picture is shown SECONDS (3 unless given) with a
-//   one-second transition, as adding it in the window gives; with MUSIC, that sound file
-//   (MUSIC_SECONDS long) is the music list.
+//   one-second transition and its own size recorded, as adding it in the window gives (a size
+//   of 0 x 0 would make the render start take it for a picture smaller than the output); with
+//   MUSIC, that sound file (MUSIC_SECONDS long) is the music list.
 // documents-bench unpack DOCUMENT FOLDER: the open's unpack.
 #include "slideshow/documents/compound_document.h"
 #include "slideshow/documents/list_file.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
             rec.ImageFileName = rec.OriginalImageFileName;
             rec.Text = name;
             rec.CutImageMode = -1;
+            const QSize size = QImageReader(rec.OriginalImageFileName).size();
+            rec.ImageSizeW = size.width();
+            rec.ImageSizeH = size.height();
             rec.PictureDelay = shownUs;
             rec.TransitionDelay = shownUs > 0 ? 1'000'000 : 0;
             items.push_back(rec);

@@ -27,6 +27,12 @@ std::vector<storyboard::MyRec*> pointers(std::vector<storyboard::MyRec>& records
 
 } // namespace
 
+QString emptyShowText() {
+    return QStringLiteral("The show is shorter than one frame of the video, so there is no video "
+                          "to make. Give the slides a display time, or choose music that has a "
+                          "length.");
+}
+
 QString outputOptionText(const OutputOptionInput& in) {
     QStringList parts;
     for (const QString& t : in.targetOptions)
@@ -116,6 +122,12 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     auto modePlan = output::outputPlan(mode, pictures, totals);
     if (!modePlan)
         return core::fail(modePlan.errorText());
+    plan.frameRate = output::outputFrameRate(opts.frameRate);
+    // A show shorter than one output frame has no picture to make: the schedule has no frame at
+    // a length of 0, and the length option ("-t", in milliseconds) cuts even the one it has; the
+    // encoder would write a file without a picture and report success.
+    if (modePlan->timeLengthUs * std::max(1, plan.frameRate) < 1000000)
+        return core::fail(emptyShowText());
 
     const int64_t header = std::max<int64_t>(0, request.headerDurationUs);
     const int64_t trailer = std::max<int64_t>(0, request.trailerDurationUs);
@@ -123,7 +135,6 @@ core::Result<RenderPlan> planRender(RenderRequest request) {
     plan.outputDurationUs = modePlan->outputDurationUs;
     plan.timeLengthUs = modePlan->timeLengthUs + header + trailer;
     plan.frameSize = frame;
-    plan.frameRate = output::outputFrameRate(opts.frameRate);
 
     // The snapshot the frame source renders from, taken after the fit of modes 3 and 7.
     ScheduleInput& s = plan.schedule;

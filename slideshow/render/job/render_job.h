@@ -67,8 +67,11 @@ struct RenderPlan {
 };
 
 // Decides everything a run needs. Fails with the text the user is shown: a refused profile, an
-// empty picture list, or the fit error of output modes 3 and 7.
+// empty picture list, the fit error of output modes 3 and 7, or a show shorter than one output
+// frame (slides of 0 s, or music of 0 s that the output mode follows; emptyShowText()), which
+// would give a file without a picture.
 core::Result<RenderPlan> planRender(RenderRequest request);
+QString emptyShowText();
 
 struct OutputOptionInput {
     QString vClass, videoCodec, forceFormat, frameRate, frameSize, audioCodec, audioBitrate,

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +106,68 @@ QList<double> clickTimes(const QString& path) {
     return clicks;
 }
 
+// One sector: a pack header and one AC3 PES packet (substream 0x80) timed pts, whose payload is
+// a frame's tail of tail bytes (0xAA) and then frames starting "0B 77".
+QByteArray ac3Pack(int64_t pts, int tail) {
+    QByteArray b(dvd::kSectorBytes, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(b.data());
+    const uint8_t pack[14] = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 0x01, 0x89, 0xC3, 0xF8};
+    std::memcpy(p, pack, sizeof pack);
+    const int length = dvd::kSectorBytes - 14 - 6;
+    const uint8_t pes[18] = {0,
+                             0,
+                             1,
+                             0xBD,
+                             uint8_t(length >> 8),
+                             uint8_t(length),
+                             0x81,
+                             0x80,
+                             5,
+                             uint8_t(0x21 | (pts >> 29 & 0x0E)),
+                             uint8_t(pts >> 22),
+                             uint8_t((pts >> 14 & 0xFE) | 1),
+                             uint8_t(pts >> 7),
+                             uint8_t((pts << 1 & 0xFE) | 1),
+                             0x80,
+                             2,
+                             uint8_t((tail + 1) >> 8),
+                             uint8_t(tail + 1)};
+    std::memcpy(p + 14, pes, sizeof pes);
+    for (int i = 14 + 18; i < dvd::kSectorBytes; ++i) {
+        const int at = i - 14 - 18 - tail;
+        p[i] = at < 0 ? 0xAA : at == 0 ? 0x0B : at == 1 ? 0x77 : uint8_t(at);
+    }
+    return b;
+}
+
+// The AC3 packet of a pack as the demuxer reads it (padding skipped): its PTS, its pointer and
+// its payload after the pointer; the packets must tile the sector.
+struct Ac3Packet {
+    int64_t pts = -1;
+    int pointer = -1;
+    QByteArray payload;
+    bool tiled = false;
+};
+Ac3Packet readAc3(const QByteArray& sector) {
+    const auto* p = reinterpret_cast<const uint8_t*>(sector.constData());
+    Ac3Packet out;
+    int pos = 14 + (p[13] & 7);
+    while (pos + 6 <= dvd::kSectorBytes && p[pos] == 0 && p[pos + 1] == 0 && p[pos + 2] == 1) {
+        const int length = (p[pos + 4] << 8) | p[pos + 5];
+        if (p[pos + 3] == 0xBD) {
+            const uint8_t* t = p + pos + 9;
+            out.pts = int64_t(t[0] >> 1 & 7) << 30 | int64_t(t[1]) << 22 |
+                      int64_t(t[2] >> 1) << 15 | int64_t(t[3]) << 7 | int64_t(t[4] >> 1);
+            const int sub = pos + 9 + p[pos + 8];
+            out.pointer = (p[sub + 2] << 8) | p[sub + 3];
+            out.payload = sector.mid(sub + 4, pos + 6 + length - sub - 4);
+        }
+        pos += 6 + length;
+    }
+    out.tiled = pos == dvd::kSectorBytes;
+    return out;
+}
+
 QString describe(const QList<FrameMark>& marks) {
     QStringList parts;
     for (const auto& m : marks)
@@ -119,6 +182,7 @@ QString describe(const QList<FrameMark>& marks) {
 
 class TestDvdSource : public QObject {
     Q_OBJECT
+    static constexpr double kHalfFrame = 0.5 / 29.97;
     QTemporaryDir m_dir;
     QString m_disc;
     dvd::DvdTitle m_title1;
@@ -164,9 +228,10 @@ class TestDvdSource : public QObject {
         return !marks.isEmpty();
     }
 
-    // flashes pictures that start a second, each with its click within a frame of it.
+    // flashes pictures that start a second, each with its click within tolerance seconds of it
+    // (a frame unless given).
     static void verifyInStep(const QList<FrameMark>& marks, const QList<double>& clicks,
-                             int flashes) {
+                             int flashes, double tolerance = 1.0 / 29.97) {
         QList<double> flashTimes;
         for (const auto& m : marks)
             if (m.flash)
@@ -175,7 +240,7 @@ class TestDvdSource : public QObject {
         QCOMPARE(clicks.size(), flashes);
         for (qsizetype i = 0; i < flashes; ++i)
             QVERIFY2(
-                std::abs(clicks[i] - flashTimes[i]) < 1.0 / 29.97,
+                std::abs(clicks[i] - flashTimes[i]) < tolerance,
                 qPrintable(
                     QStringLiteral("click %1 s, picture %2 s").arg(clicks[i]).arg(flashTimes[i])));
     }
@@ -234,7 +299,7 @@ private Q_SLOTS:
         // Every picture once, in order; the sound in step with the picture.
         const auto marks = frameMarks(file);
         QVERIFY2(runsOn(marks, 0) && marks.last().frame == 299, qPrintable(describe(marks)));
-        verifyInStep(marks, clickTimes(file), 10);
+        verifyInStep(marks, clickTimes(file), 10, kHalfFrame);
     }
 
     void secondChapter() {
@@ -255,11 +320,13 @@ private Q_SLOTS:
         const double f = toneFrequency(file);
         QVERIFY2(std::abs(f - 880) < 10, qPrintable(QString::number(f)));
         // It starts at the picture where the chapter starts in the title and runs on from
-        // there with its sound in step.
+        // there with its sound in step, as closely as the whole title's: its first sound packet
+        // begins with the tail of a frame whose start lies before the chapter, which must not
+        // take the packet's time (that left the sound 27 ms late).
         const auto marks = frameMarks(file);
         QVERIFY2(runsOn(marks, int(std::lround(m_title1.Chapters[0] * 30000 / 1001))),
                  qPrintable(describe(marks)));
-        verifyInStep(marks, clickTimes(file), 5);
+        verifyInStep(marks, clickTimes(file), 5, kHalfFrame);
     }
 
     // Title 3 is two VOB files that both start their clock at 0: the second follows the first.
@@ -280,9 +347,13 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 vs %2").arg(video).arg(t.Length)));
         QVERIFY2(std::abs(audio - video) < 0.1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(audio).arg(video)));
-        // The second file's pictures follow the first's, the sound in step across the join.
+        // The second file's pictures follow the first's, each once, to the last: the first
+        // file's last VOBU ends where its sound ends, after its last picture, and joining there
+        // left the second file's pictures late (its last one a frame late, the one before it
+        // shown twice). The sound is in step across the join within a frame: the first file's
+        // sound runs on past its pictures.
         const auto marks = frameMarks(file);
-        QVERIFY2(marks.size() >= 119 && runsOn(marks.mid(0, 119), 0), qPrintable(describe(marks)));
+        QVERIFY2(runsOn(marks, 0) && marks.size() == 120, qPrintable(describe(marks)));
         verifyInStep(marks, clickTimes(file), 4);
     }
 
@@ -349,6 +420,75 @@ private Q_SLOTS:
         for (double at : {1.5, 2.5})
             QVERIFY(!isRed(pixel(without, at)));
         QCOMPARE(dvd::paletteRgb(0x00eb8080), 0xebebebu); // white stays white
+    }
+
+    // The first AC3 packet kept of a later chapter loses the tail before its first frame:
+    // stuffing for a few bytes, a padding packet for more; a packet after it keeps its bytes.
+    void frameTailIsCut_data() {
+        QTest::addColumn<int>("tail");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("no tail") << 0 << true;
+        QTest::newRow("3 bytes: stuffing") << 3 << true;
+        QTest::newRow("6 bytes: an empty padding packet") << 6 << true;
+        QTest::newRow("637 bytes: padding") << 637 << true;
+        QTest::newRow("not the first kept") << 637 << false;
+    }
+    void frameTailIsCut() {
+        QFETCH(int, tail);
+        QFETCH(bool, first);
+        const int64_t pts = 488163;
+        QByteArray sector = ac3Pack(pts, tail);
+        const Ac3Packet before = readAc3(sector);
+        QVERIFY(before.tiled);
+        uint64_t dropping = first ? ~uint64_t(0) : 0;
+        dvd::trimPack(reinterpret_cast<uint8_t*>(sector.data()), pts - 3003, -1, dropping);
+        QCOMPARE(dropping & 1, uint64_t(0));
+        const Ac3Packet after = readAc3(sector);
+        QVERIFY(after.tiled);
+        QCOMPARE(after.pts, pts);
+        if (!first) {
+            QCOMPARE(sector, ac3Pack(pts, tail));
+            return;
+        }
+        QCOMPARE(after.pointer, 1);
+        QCOMPARE(after.payload, before.payload.mid(tail));
+        QVERIFY(after.payload.startsWith("\x0b\x77"));
+    }
+
+    // The pictures' display time, which places a second VOB file after the first one's last
+    // picture: frames, repeated fields (interlaced and progressive), field pictures.
+    void displayFields_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<int>("fields");
+        // A sequence extension (progressive or not), a picture header, and a picture's coding
+        // extension: frame or field, top field first, first field repeated.
+        auto sequence = [](bool progressive) {
+            return QByteArray::fromHex("000001B514") + char(progressive ? 0x08 : 0) +
+                   QByteArray::fromHex("0000");
+        };
+        auto picture = [](bool frame, bool topFirst, bool repeat) {
+            return QByteArray::fromHex("0000010000FFF8FF000001B58FFF") + char(frame ? 0xF3 : 0xF1) +
+                   char((topFirst ? 0x80 : 0) | (repeat ? 0x02 : 0)) + QByteArray::fromHex("80FF");
+        };
+        const QByteArray plain = picture(true, true, false);
+        QTest::newRow("frames") << sequence(false) + plain + plain + plain << 6;
+        QTest::newRow("a repeated field")
+            << sequence(false) + plain + picture(true, true, true) << 5;
+        QTest::newRow("progressive, shown three times")
+            << sequence(true) + picture(true, true, true) + plain << 8;
+        QTest::newRow("progressive, shown twice")
+            << sequence(true) + picture(true, false, true) << 4;
+        QTest::newRow("field pictures")
+            << sequence(false) + picture(false, true, false) + picture(false, true, false) << 2;
+        QTest::newRow("no extensions (MPEG-1)")
+            << QByteArray::fromHex("0000010000FFF8FF0000010000FFF8FFFFFF") << 4;
+        QTest::newRow("no picture") << sequence(false) << 0;
+    }
+    void displayFields() {
+        QFETCH(QByteArray, stream);
+        QFETCH(int, fields);
+        const std::vector<uint8_t> es(stream.begin(), stream.end());
+        QCOMPARE(dvd::displayFields(es), int64_t(fields));
     }
 
     void refusedNames() {

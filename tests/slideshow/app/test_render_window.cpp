@@ -10,10 +10,12 @@
 #include "platform/skin/attention.h"
 #include "platform/skin/message_box.h"
 #include "platform/sys/shell.h"
+#include "slideshow/editor/edit_window.h"
 #include "slideshow/preview/preview_window.h"
 #include "slideshow/project/main_window.h"
 #include "slideshow/project/more_settings_window.h"
 #include "slideshow/project/render_link.h"
+#include "slideshow/project/select_prompt.h"
 #include "slideshow/project/ui_texts.h"
 #include "slideshow/render/dialogs/format_dialog.h"
 #include "slideshow/render/dialogs/select_dialog.h"
@@ -137,6 +139,8 @@ private Q_SLOTS:
     void decorationBoxesOpenTheirPages();
     void outputDialogPreviewPlaysTheShow();
     void decorationBoxLeavesTheDialogRunning();
+    void smallPictureQuestionAfterAnEdit_data();
+    void smallPictureQuestionAfterAnEdit();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -832,6 +836,52 @@ void TestRenderWindow::decorationBoxLeavesTheDialogRunning() {
     QCOMPARE(seen, 2);
     QVERIFY(!w->render().isConverting());
     QVERIFY(outputFile().isEmpty());
+}
+
+void TestRenderWindow::smallPictureQuestionAfterAnEdit_data() {
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("as large as the output") << QSize(640, 360) << false;
+    QTest::newRow("smaller than the output") << QSize(320, 180) << true;
+}
+
+// A slide edited in the slide editor is baked at its picture's own size: the start asks how to
+// show small pictures only when one is smaller than the output.
+void TestRenderWindow::smallPictureQuestionAfterAnEdit() {
+    QFETCH(QSize, pictureSize);
+    QFETCH(bool, asked);
+    const QString picture = path(QStringLiteral("edited-%1.png").arg(pictureSize.width()));
+    QImage img(pictureSize, QImage::Format_RGB32);
+    img.fill(kColours[1]);
+    QVERIFY(img.save(picture));
+    auto w = makeWindow([](Settings& s) {
+        s.tensileId = 0;
+        s.stretchSmallPictures = false;
+    });
+    addShow(*w, {path("c1.png"), picture});
+    w->editImages(1, 0);
+    editor::EditWindow* e = w->slideEditor();
+    QVERIFY(e);
+    e->captionEdit()->setText("edited");
+    e->addCaptionButton()->click();
+    e->okButton()->click();
+    QTRY_VERIFY(!w->slideEditor());
+    const storyboard::MyRec& edited = w->storyboard().pictures().at(1);
+    QVERIFY(edited.beEdited);
+    QCOMPARE(QImage(edited.ImageFileName).size(), pictureSize);
+    QCOMPARE(QSize(edited.ImageSizeW, edited.ImageSizeH), pictureSize);
+
+    QStringList questions;
+    setSelectChooserForTesting([&questions](const SelectRequest& r) {
+        questions << r.key;
+        return SelectAnswer{0, false};
+    });
+    Watch watch;
+    const bool ran = runThroughWindow(*w, watch);
+    setSelectChooserForTesting({});
+    QVERIFY(ran);
+    QCOMPARE(questions, asked ? QStringList{QStringLiteral("TensileID")} : QStringList());
+    QVERIFY(!outputFile().isEmpty());
 }
 
 QTEST_MAIN(TestRenderWindow)

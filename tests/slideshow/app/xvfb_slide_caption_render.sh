@@ -61,15 +61,15 @@ sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 shot output-dialog
 xdotool mousemove $((X + 21)) $((Y + 18)) click 1 sleep 0.3 mousemove $((X + 429)) $((Y + 328)) click 1
-# The edited slide was baked at the working picture's reduced size, so the run asks how to show
-# pictures smaller than the output: full screen (the box's first choice, and its OK).
-if ask=$(window '^画像処理方式を選択$'); then
-    eval "$(xdotool getwindowgeometry --shell "$ask")"
-    xdotool mousemove $((X + 203)) $((Y + 182)) click 1
-fi
-# The run ends with the completion box, a second window under the program's title.
+# The run ends with the completion box, a second window under the program's title. The
+# pictures are as large as the output, the edited one too (its baked picture keeps the
+# picture's size): the start never asks how to show smaller pictures.
 done=
 for _ in $(seq 1 1200); do
+    if xdotool search --onlyvisible --name '^画像処理方式を選択$' >/dev/null 2>&1; then
+        echo "the start asked how to show pictures smaller than the output"
+        exit 1
+    fi
     n=$(xdotool search --onlyvisible --name 'スライドショー作成$' 2>/dev/null | wc -l || true)
     [ "$n" -ge 2 ] && { done=1; break; }
     sleep 0.1

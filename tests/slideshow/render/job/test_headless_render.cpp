@@ -7,6 +7,7 @@
 #include "slideshow/render/job/render_controller.h"
 #include "test_support.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void runsToTheEnd_data();
     void runsToTheEnd();
     void pauseAndStopThroughTheController();
+    void showOfNoLengthIsRefused_data();
+    void showOfNoLengthIsRefused();
 
 private:
     StartInputs inputs(int64_t pictureUs, bool music) const;
@@ -214,6 +217,50 @@ void TestHeadlessRender::pauseAndStopThroughTheController() {
     const QJsonObject probe = testsupport::probe(path("stopped.mp4"));
     QCOMPARE(testsupport::streamOf(probe, "video").value("codec_name").toString(),
              QStringLiteral("h264"));
+}
+
+void TestHeadlessRender::showOfNoLengthIsRefused_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int64_t>("pictureUs");
+    QTest::addColumn<bool>("music");
+    QTest::addColumn<int64_t>("musicUs");
+    QTest::newRow("slides of 0 s, no music") << 1 << int64_t(0) << false << int64_t(0);
+    QTest::newRow("slides of 0 s, music loops to the pictures")
+        << 1 << int64_t(0) << true << int64_t(4000000);
+    QTest::newRow("slides of 1 us, music loops to the pictures")
+        << 1 << int64_t(1) << true << int64_t(4000000);
+    QTest::newRow("music of 0 s ends the pictures") << 2 << int64_t(1500000) << true << int64_t(0);
+}
+
+// A show shorter than one frame would make a file without a picture (a failure that looked
+// like success; with music that loops to the pictures, a run that never ended): the start
+// refuses it with its reason and makes no file.
+void TestHeadlessRender::showOfNoLengthIsRefused() {
+    QFETCH(int, mode);
+    QFETCH(int64_t, pictureUs);
+    QFETCH(bool, music);
+    QFETCH(int64_t, musicUs);
+    auto* ui = new FakeUi;
+    RenderController controller{std::unique_ptr<RenderUi>(ui)};
+    StartInputs in = inputs(pictureUs, music);
+    if (mode != 2)
+        for (storyboard::MyRec& r : in.pictures)
+            r.TransitionDelay = 0;
+    if (music)
+        in.music.front().MusicDuration = musicUs;
+    const QString output = QStringLiteral("empty%1%2.mp4").arg(mode).arg(music);
+    StartHooks h = hooks(output);
+    h.askOutput = [this, output, mode](const auto&, const auto&) {
+        return OutputChoice{mode, path(output),
+                            QStringLiteral("MP4 320||mp4&mp4@320*180&H264&25&AAC&0+")};
+    };
+    bool ran = false;
+    h.setRunning = [&](bool) { ran = true; };
+    QVERIFY(!controller.start(in, h));
+    QVERIFY(!controller.isConverting());
+    QVERIFY(!ran);
+    QCOMPARE(ui->notices, QStringList{QStringLiteral("Error : ") + emptyShowText()});
+    QVERIFY(!QFileInfo::exists(path(output)));
 }
 
 QTEST_MAIN(TestHeadlessRender)
