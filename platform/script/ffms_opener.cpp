@@ -38,9 +38,12 @@ FfmsOpener::FfmsOpener(const std::atomic<bool>* stop) : m_stop(stop) {
 }
 
 FfmsOpener::~FfmsOpener() {
-    for (auto& [key, v] : m_videos)
+    for (auto& [key, v] : m_videos) {
+        if (v->opening.valid())
+            v->source = v->opening.get();
         if (v->source)
             FFMS_DestroyVideoSource(v->source);
+    }
     for (auto& [key, a] : m_audios)
         if (a->source)
             FFMS_DestroyAudioSource(a->source);
@@ -132,14 +135,19 @@ std::string FfmsOpener::prepareIndex(const std::string& path, const std::string&
 // Decoding threads as the machine offers them (FFMS2's automatic count).
 constexpr int kDecoderThreads = 0;
 
-FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, int track, int width, int height,
-                                        std::string* error) {
+FFMS_Index* FfmsOpener::knownIndex(const std::string& path) const {
     const auto it = m_indexes.find(path);
-    if (it == m_indexes.end())
+    return it == m_indexes.end() ? nullptr : it->second;
+}
+
+// Any thread: the index is only read.
+FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, FFMS_Index* index, int track,
+                                        int width, int height, std::string* error) {
+    if (!index)
         return nullptr;
     ErrorText e;
-    FFMS_VideoSource* source = FFMS_CreateVideoSource(path.c_str(), track, it->second,
-                                                      kDecoderThreads, FFMS_SEEK_NORMAL, &e.info);
+    FFMS_VideoSource* source = FFMS_CreateVideoSource(path.c_str(), track, index, kDecoderThreads,
+                                                      FFMS_SEEK_NORMAL, &e.info);
     if (!source) {
         *error = e.text();
         return nullptr;
@@ -152,12 +160,12 @@ FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, int track, int 
 }
 
 FFMS_AudioSource* FfmsOpener::openAudio(const std::string& path, int track, std::string* error) {
-    const auto it = m_indexes.find(path);
-    if (it == m_indexes.end())
+    FFMS_Index* const idx = knownIndex(path);
+    if (!idx)
         return nullptr;
     ErrorText e;
-    FFMS_AudioSource* source = FFMS_CreateAudioSource(path.c_str(), track, it->second,
-                                                      FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
+    FFMS_AudioSource* source =
+        FFMS_CreateAudioSource(path.c_str(), track, idx, FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
     if (!source) {
         *error = e.text();
         return nullptr;
@@ -174,10 +182,25 @@ FfmsVideo* FfmsOpener::video(const std::string& path) {
     if (it == m_videos.end())
         return nullptr;
     FfmsVideo& v = *it->second;
+    if (v.opening.valid())
+        v.source = v.opening.get();
     std::string error;
     if (!v.source)
-        v.source = openVideo(path, v.track, v.width, v.height, &error);
+        v.source = openVideo(path, knownIndex(path), v.track, v.width, v.height, &error);
     return v.source ? &v : nullptr;
+}
+
+void FfmsOpener::prefetchVideo(const std::string& path) {
+    const auto it = m_videos.find(path);
+    if (it == m_videos.end() || it->second->source || it->second->opening.valid())
+        return;
+    FfmsVideo& v = *it->second;
+    FFMS_Index* const idx = knownIndex(path);
+    v.opening = std::async(std::launch::async,
+                           [path, idx, track = v.track, width = v.width, height = v.height] {
+                               std::string error;
+                               return openVideo(path, idx, track, width, height, &error);
+                           });
 }
 
 FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
@@ -192,9 +215,15 @@ FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
 }
 
 void FfmsOpener::closeVideo(const std::string& path) {
-    if (const auto it = m_videos.find(path); it != m_videos.end() && it->second->source) {
-        FFMS_DestroyVideoSource(it->second->source);
-        it->second->source = nullptr;
+    const auto it = m_videos.find(path);
+    if (it == m_videos.end())
+        return;
+    FfmsVideo& v = *it->second;
+    if (v.opening.valid())
+        v.source = v.opening.get();
+    if (v.source) {
+        FFMS_DestroyVideoSource(v.source);
+        v.source = nullptr;
     }
 }
 
@@ -209,7 +238,7 @@ void FfmsOpener::closeAudio(const std::string& path, int track) {
 int FfmsOpener::openStreams() const {
     int n = 0;
     for (const auto& [key, v] : m_videos)
-        n += v->source ? 1 : 0;
+        n += v->source || v->opening.valid() ? 1 : 0;
     for (const auto& [key, a] : m_audios)
         n += a->source ? 1 : 0;
     return n;
@@ -225,7 +254,11 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             r.error = "the subtitle file is missing";
         return r;
     }
-    FFMS_Index* idx = index(request.path, request.cacheFile, &r.error);
+    std::string cacheFile = request.cacheFile;
+    if (cacheFile.empty() && request.kind == SourceKind::DirectShow && !m_indexFolder.empty())
+        cacheFile = m_indexFolder + "/" + std::filesystem::path(request.path).filename().string() +
+                    ".ffindex";
+    FFMS_Index* idx = index(request.path, cacheFile, &r.error);
     if (!idx)
         return r;
     if (request.kind == SourceKind::Index) {
@@ -243,7 +276,7 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
         if (!v) {
             const int track = FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_VIDEO, &e.info);
             FFMS_VideoSource* source =
-                track < 0 ? nullptr : openVideo(request.path, track, 0, 0, &r.error);
+                track < 0 ? nullptr : openVideo(request.path, idx, track, 0, 0, &r.error);
             if (!source) {
                 if (r.error.empty())
                     r.error = e.text();
@@ -268,8 +301,9 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             made->frames = props->NumFrames;
             made->durationSeconds = props->LastTime - props->FirstTime +
                                     double(props->FPSDenominator) / props->FPSNumerator;
-            // Only the first picture stays open: it plays first; the others open when read.
-            if (!m_videos.empty()) {
+            // The first two pictures stay open: the part that plays first and the next one;
+            // the others open when read or ahead of their part.
+            if (m_videos.size() >= 2) {
                 FFMS_DestroyVideoSource(source);
                 made->source = nullptr;
             }
