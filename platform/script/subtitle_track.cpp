@@ -1,5 +1,6 @@
 #include "platform/script/subtitle_track.h"
 
+#include "platform/draw/font_config.h"
 #include "platform/ini/legacy_codec.h"
 
 #include <QStringDecoder>
@@ -291,7 +292,12 @@ bool startTextRenderer(SubtitleTrack::Impl& d, const std::string& document,
     d.renderer = ass_renderer_init(d.library);
     if (!d.renderer)
         return false;
-    ass_set_fonts(d.renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    // The suite's font configuration (its "Tahoma" alias) and the overlay text's fallback
+    // family, so that subtitles and overlay text come out in one face.
+    const std::string config = draw::fontConfigFile().toStdString();
+    const std::string fallback = draw::fallbackFontFamily().toStdString();
+    ass_set_fonts(d.renderer, nullptr, fallback.empty() ? "sans-serif" : fallback.c_str(),
+                  ASS_FONTPROVIDER_AUTODETECT, config.empty() ? nullptr : config.c_str(), 1);
     d.track =
         ass_read_memory(d.library, const_cast<char*>(document.data()), document.size(), nullptr);
     return d.track != nullptr;

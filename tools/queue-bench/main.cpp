@@ -24,6 +24,7 @@
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/dvd_titles.h"
 #include "converter/queue/merging.h"
+#include "platform/draw/font_config.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
 #include "platform/media/encoder.h"
@@ -218,6 +219,8 @@ int runMerge(const QString& kind, const QString& outDir, int64_t trimUs, const Q
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts of the assembled program folder, as the converter uses them.
+    draw::useShippedFonts(QStringLiteral(SUITE_DIST_DIR));
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("options"))
