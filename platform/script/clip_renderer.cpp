@@ -106,7 +106,7 @@ ClipRenderer::ClipRenderer(ClipPtr root, FfmsOpener& opener)
 }
 
 ClipRenderer::~ClipRenderer() {
-    for (auto& [node, scaler] : m_scalers)
+    for (Scaler& scaler : m_scalers)
         sws_freeContext(scaler.context);
 }
 
@@ -188,6 +188,9 @@ struct PictureFrame {
 // Lanczos over a few slice threads: a 1080p picture scaled on one thread alone would hold up
 // the encoder. The machine's other cores decode and encode.
 constexpr int kScalerThreads = 4;
+// Scalers kept made: the playing part's and the next part's (a scaler's buffers for its
+// threads are large; one per part of a long merge would add up).
+constexpr size_t kScalersKept = 2;
 
 SwsContext* lanczosScaler(int inWidth, int inHeight, int width, int height) {
     SwsContext* sws = sws_alloc_context();
@@ -211,22 +214,40 @@ SwsContext* lanczosScaler(int inWidth, int inHeight, int width, int height) {
 
 } // namespace
 
+SwsContext* ClipRenderer::scalerFor(int inWidth, int inHeight, int width, int height) {
+    const auto same = [&](const Scaler& s) {
+        return s.inWidth == inWidth && s.inHeight == inHeight && s.width == width &&
+               s.height == height;
+    };
+    auto it = std::find_if(m_scalers.begin(), m_scalers.end(), same);
+    if (it == m_scalers.end()) {
+        if (m_scalers.size() >= kScalersKept) {
+            sws_freeContext(m_scalers.front().context);
+            m_scalers.erase(m_scalers.begin());
+        }
+        SwsContext* made = lanczosScaler(inWidth, inHeight, width, height);
+        if (!made)
+            return nullptr;
+        m_scalers.push_back(Scaler{made, inWidth, inHeight, width, height});
+        return made;
+    }
+    // The most recently used last.
+    std::rotate(it, it + 1, m_scalers.end());
+    return m_scalers.back().context;
+}
+
 Picture ClipRenderer::resized(const ClipNode& node, Picture in) {
     const int width = node.video.width, height = node.video.height;
     if (in.width == width && in.height == height)
         return in;
     Picture out = Picture::black(width, height);
-    Scaler& scaler = m_scalers[&node];
-    if (!scaler.context || scaler.inWidth != in.width || scaler.inHeight != in.height) {
-        sws_freeContext(scaler.context);
-        scaler = Scaler{lanczosScaler(in.width, in.height, width, height), in.width, in.height};
-    }
-    if (!scaler.context)
+    SwsContext* const sws = scalerFor(in.width, in.height, width, height);
+    if (!sws)
         return out;
     PictureFrame src(in);
     PictureFrame dst(out);
     if (src.frame && dst.frame)
-        sws_scale_frame(scaler.context, dst.frame, src.frame);
+        sws_scale_frame(sws, dst.frame, src.frame);
     return out;
 }
 

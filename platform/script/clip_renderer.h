@@ -64,13 +64,17 @@ private:
     FfmsOpener& m_opener;
     std::map<const ClipNode*, std::unique_ptr<SubtitleTrack>> m_subtitles;
     std::map<const ClipNode*, JoinState> m_joins;
-    // Lanczos scalers by node, made once: their filter tables cost more than a frame.
+    // Lanczos scalers by size, the most recently used last, made once while they are in use:
+    // their filter tables cost more than a frame.
     struct Scaler {
         SwsContext* context = nullptr;
         int inWidth = 0;
         int inHeight = 0;
+        int width = 0;
+        int height = 0;
     };
-    std::map<const ClipNode*, Scaler> m_scalers;
+    SwsContext* scalerFor(int inWidth, int inHeight, int width, int height);
+    std::vector<Scaler> m_scalers;
     std::string m_error;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/script/subtitle_track.h"
 
 #include <ffms.h>
+#include <malloc.h>
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -224,6 +225,9 @@ void FfmsOpener::closeVideo(const std::string& path) {
     if (v.source) {
         FFMS_DestroyVideoSource(v.source);
         v.source = nullptr;
+        // A decoder's many threads leave its freed buffers scattered over the allocator's
+        // arenas; given back now, a long merge stays at the resident size of two parts.
+        malloc_trim(0);
     }
 }
 
