@@ -132,6 +132,16 @@ void ClipRenderer::prefetchAfter(const JoinState& join, int part) {
             m_opener.prefetchVideo(key.first);
 }
 
+void ClipRenderer::soundPartChanged(JoinState& join, int to) {
+    if (join.soundPart == to)
+        return;
+    const StreamSet& next = join.streams[size_t(to)];
+    for (const auto& key : join.streams[size_t(join.soundPart)])
+        if (key.second != -2 && std::find(next.begin(), next.end(), key) == next.end())
+            m_opener.closeAudio(key.first, int(key.second));
+    join.soundPart = to;
+}
+
 void ClipRenderer::partChanged(JoinState& join, int to) {
     if (join.videoPart == to)
         return;
@@ -313,7 +323,7 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
     case NodeKind::Trim:
         return frameOf(*node.inputs[0], n + node.ints[0]);
     case NodeKind::Splice: {
-        JoinState& join = m_joins[&node];
+        JoinState& join = m_joins.at(&node);
         int index = 0;
         for (const ClipPtr& part : node.inputs) {
             if (n < part->video.frames || index + 1 == int(node.inputs.size())) {
@@ -375,7 +385,19 @@ std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, 
     }
     case NodeKind::Splice: {
         // Each part's sound covers exactly its picture; parts without sound are silent.
+        JoinState& join = m_joins.at(&node);
         int64_t partStart = 0;
+        int index = 0;
+        for (const ClipPtr& part : node.inputs) {
+            const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
+            if (start < partStart + length || index + 1 == int(node.inputs.size())) {
+                soundPartChanged(join, index);
+                break;
+            }
+            partStart += length;
+            ++index;
+        }
+        partStart = 0;
         for (const ClipPtr& part : node.inputs) {
             const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
             const int64_t from = std::max(start, partStart);

@@ -42,7 +42,8 @@ private:
     using StreamSet = std::vector<std::pair<std::string, int64_t>>;
     struct JoinState {
         std::vector<StreamSet> streams; // per part
-        int videoPart = 0;              // the part whose picture plays now
+        int videoPart = 0;              // the part whose picture plays now (frame())
+        int soundPart = 0;              // the part whose sound plays now (samples())
     };
 
     Picture frameOf(const ClipNode& node, int64_t n);
@@ -53,9 +54,11 @@ private:
     // A join's picture moved to part `to`: the pictures of the part it left (and of the part
     // after that one, opened ahead) that neither `to` nor the part after it reads are closed,
     // and the pictures of the part after `to` start opening ahead, so at most the playing
-    // part's and the next part's decoders are open (sound streams, small beside a picture
-    // decoder, stay open once read).
+    // part's and the next part's decoders are open.
     void partChanged(JoinState& join, int to);
+    // A join's sound moved to part `to`: the sound streams of the part it left that `to` does
+    // not read are closed.
+    void soundPartChanged(JoinState& join, int to);
     // Starts opening the pictures of the part after `part` that `part` does not read.
     void prefetchAfter(const JoinState& join, int part);
     Picture resized(const ClipNode& node, Picture in);

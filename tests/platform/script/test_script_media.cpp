@@ -309,9 +309,9 @@ private Q_SLOTS:
     }
 
     // A join of three files holds the pictures of the playing part and of the next one only
-    // (the next opened ahead, the one played closed after; its sound opens when first read);
-    // the parts keep their lengths and colours, also when a part is read again after it was
-    // closed.
+    // (the next opened ahead, the one played closed after) and the sound of the part whose
+    // sound plays; the parts keep their lengths and colours, also when a part is read again
+    // after it was closed.
     void joinOpensEachPartOnlyWhileItPlays() {
         const char* colours[] = {"0xC03020", "0x20A040", "0x3040C0"};
         QStringList files;
@@ -363,12 +363,12 @@ private Q_SLOTS:
             QVERIFY2(sameColour(renderer.frame(frame), alone[size_t(part)]),
                      qPrintable(QStringLiteral("part %1").arg(part)));
             renderer.samples(scaleRounded(frame, 48000, 25), 1024);
-            // The pictures of the playing part and of the next; the sound streams read so far.
-            QCOMPARE(opener.openStreams(), (part < 2 ? 2 : 1) + part + 1);
+            // The pictures of the playing part and of the next; the playing part's sound.
+            QCOMPARE(opener.openStreams(), (part < 2 ? 2 : 1) + 1);
         }
         QVERIFY(sameColour(renderer.frame(3), alone[0]));  // opened again after it was closed
         QVERIFY(sameColour(renderer.frame(30), alone[1])); // opened ahead of its turn
-        QCOMPARE(opener.openStreams(), 2 + 3);
+        QCOMPARE(opener.openStreams(), 2 + 1);
     }
 
     // The named index file is kept and used again for the same file; a different file under
