@@ -175,10 +175,14 @@ struct FormatCloser {
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
-FormatPtr openMedia(const std::string& path) {
+// The media file with its streams' facts. `headerOnly`: a container whose header lists every
+// stream (Matroska, MP4) is not probed further (probing decodes frames of every stream).
+FormatPtr openMedia(const std::string& path, bool headerOnly = false) {
     AVFormatContext* ic = nullptr;
     if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0)
         return {};
+    if (headerOnly && !(ic->ctx_flags & AVFMTCTX_NOHEADER) && ic->nb_streams > 0)
+        return FormatPtr(ic);
     if (avformat_find_stream_info(ic, nullptr) < 0) {
         avformat_close_input(&ic);
         return {};
@@ -306,7 +310,7 @@ bool startTextRenderer(SubtitleTrack::Impl& d, const std::string& document,
 } // namespace
 
 int ownSubtitleStream(const std::string& path, std::string* unsupported) {
-    const FormatPtr ic = openMedia(path);
+    const FormatPtr ic = openMedia(path, true);
     if (!ic)
         return -1;
     int first = -1, chosen = -1;

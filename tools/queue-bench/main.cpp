@@ -24,6 +24,7 @@
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/dvd_titles.h"
 #include "converter/queue/merging.h"
+#include "converter/queue/temp_folder.h"
 #include "platform/draw/font_config.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
@@ -103,6 +104,12 @@ int printOptions(const QString& kind, const QString& outDir, const QString& file
 int runQueue(TaskQueue& queue, AddContext& ctx, int encoders) {
     // The run's scripts are read by the script reader, disc titles by the DVD layer.
     const QString temp = ctx.outputFolder + QStringLiteral(".bench-temp/");
+    // As the converter's own temporary folder, it exists before the run: the indexes made while
+    // a task prepares are kept there for its script.
+    if (const auto made = makePrivateFolder(temp); !made.ok()) {
+        std::fprintf(stderr, "queue-bench: %s\n", qPrintable(made.errorText()));
+        return 1;
+    }
     auto resolvers = std::make_shared<media::InputResolverChain>();
     resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
     resolvers->add(std::make_shared<dvd::InputResolver>());
