@@ -133,8 +133,11 @@ std::string FfmsOpener::prepareIndex(const std::string& path, const std::string&
     return opener.index(path, cacheFile, &error) ? std::string() : error;
 }
 
-// Decoding threads as the machine offers them (FFMS2's automatic count).
+// Decoding threads as the machine offers them (FFMS2's automatic count) for a picture that
+// plays; one for a look at the first frame (a threaded decoder reads a packet per thread
+// before its first frame comes out).
 constexpr int kDecoderThreads = 0;
+constexpr int kLookThreads = 1;
 
 FFMS_Index* FfmsOpener::knownIndex(const std::string& path) const {
     const auto it = m_indexes.find(path);
@@ -143,12 +146,12 @@ FFMS_Index* FfmsOpener::knownIndex(const std::string& path) const {
 
 // Any thread: the index is only read.
 FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, FFMS_Index* index, int track,
-                                        int width, int height, std::string* error) {
+                                        int width, int height, std::string* error, int threads) {
     if (!index)
         return nullptr;
     ErrorText e;
-    FFMS_VideoSource* source = FFMS_CreateVideoSource(path.c_str(), track, index, kDecoderThreads,
-                                                      FFMS_SEEK_NORMAL, &e.info);
+    FFMS_VideoSource* source =
+        FFMS_CreateVideoSource(path.c_str(), track, index, threads, FFMS_SEEK_NORMAL, &e.info);
     if (!source) {
         *error = e.text();
         return nullptr;
@@ -187,7 +190,8 @@ FfmsVideo* FfmsOpener::video(const std::string& path) {
         v.source = v.opening.get();
     std::string error;
     if (!v.source)
-        v.source = openVideo(path, knownIndex(path), v.track, v.width, v.height, &error);
+        v.source =
+            openVideo(path, knownIndex(path), v.track, v.width, v.height, &error, kDecoderThreads);
     return v.source ? &v : nullptr;
 }
 
@@ -197,11 +201,11 @@ void FfmsOpener::prefetchVideo(const std::string& path) {
         return;
     FfmsVideo& v = *it->second;
     FFMS_Index* const idx = knownIndex(path);
-    v.opening = std::async(std::launch::async,
-                           [path, idx, track = v.track, width = v.width, height = v.height] {
-                               std::string error;
-                               return openVideo(path, idx, track, width, height, &error);
-                           });
+    v.opening = std::async(
+        std::launch::async, [path, idx, track = v.track, width = v.width, height = v.height] {
+            std::string error;
+            return openVideo(path, idx, track, width, height, &error, kDecoderThreads);
+        });
 }
 
 FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
@@ -280,7 +284,8 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
         if (!v) {
             const int track = FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_VIDEO, &e.info);
             FFMS_VideoSource* source =
-                track < 0 ? nullptr : openVideo(request.path, idx, track, 0, 0, &r.error);
+                track < 0 ? nullptr
+                          : openVideo(request.path, idx, track, 0, 0, &r.error, kLookThreads);
             if (!source) {
                 if (r.error.empty())
                     r.error = e.text();
@@ -298,21 +303,19 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             }
             made->width = first->EncodedWidth & ~1;
             made->height = first->EncodedHeight & ~1;
-            const int formats[] = {AV_PIX_FMT_YUV420P, -1};
-            FFMS_SetOutputFormatV2(source, formats, made->width, made->height, FFMS_RESIZER_BICUBIC,
-                                   &e.info);
             made->rate = Rate{props->FPSNumerator, props->FPSDenominator};
             made->frames = props->NumFrames;
             made->durationSeconds = props->LastTime - props->FirstTime +
                                     double(props->FPSDenominator) / props->FPSNumerator;
-            // The first two pictures stay open: the part that plays first and the next one;
+            // The look's decoder goes; the first two pictures (the part that plays first and
+            // the next one) open now for playing, in the background, while the script loads on;
             // the others open when read or ahead of their part.
-            if (m_videos.size() >= 2) {
-                FFMS_DestroyVideoSource(source);
-                made->source = nullptr;
-            }
+            FFMS_DestroyVideoSource(source);
+            made->source = nullptr;
             v = made.get();
             m_videos[request.path] = std::move(made);
+            if (m_videos.size() <= 2)
+                prefetchVideo(request.path);
         }
         r.video.width = v->width;
         r.video.height = v->height;

@@ -96,8 +96,10 @@ public:
 
 private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
+    // A decoder of `threads` threads (0: automatic), giving `width` x `height` YUV 4:2:0 when
+    // width > 0. Any thread.
     static FFMS_VideoSource* openVideo(const std::string& path, FFMS_Index* index, int track,
-                                       int width, int height, std::string* error);
+                                       int width, int height, std::string* error, int threads);
     FFMS_Index* knownIndex(const std::string& path) const;
     FFMS_AudioSource* openAudio(const std::string& path, int track, std::string* error);
 
