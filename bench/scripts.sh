@@ -8,6 +8,9 @@
 #             ffmpeg's trim, scale (lanczos), fps and concat filters;
 #  memory:    the peak resident size of a merge of ten 5 s members against one of three
 #             (sources open only while their part plays: the growth should stay under 10 %).
+# The converter's options give every task "-filter:v yadif", so ffmpeg deinterlaces too, at the
+# same point of the chain (after the subtitles, after the join), as bench/queue.sh's ffmpeg runs
+# get our option text.
 # R = our wall time / ffmpeg's (lower is better, goal <= 1.10), the best of BENCH_ROUNDS
 # (default 2) rounds, taking turns to go first.
 # Usage: bench/scripts.sh [BUILD_DIR]
@@ -58,7 +61,7 @@ ours_subtitles() {
     "$bin" subtitles h264 "$work/ours" "$work/hd.mp4" "$work/subs.srt" >/dev/null
 }
 ff_subtitles() {
-    "${ff[@]}" -i "$work/hd.mp4" -vf "subtitles=$work/subs.srt,scale=1280:720:flags=lanczos" \
+    "${ff[@]}" -i "$work/hd.mp4" -vf "subtitles=$work/subs.srt,yadif,scale=1280:720:flags=lanczos" \
         "${enc[@]}" "$work/ff/subs.mp4"
 }
 ours_merge() {
@@ -74,7 +77,7 @@ ff_merge() {
          [0:a]atrim=0:$half,asetpts=PTS-STARTPTS,aresample=48000[a0];
          [1:v]scale=1280:720:flags=lanczos,setsar=1,fps=25[v1];[1:a]aresample=48000[a1];
          [2:v]scale=1280:720:flags=lanczos,setsar=1,fps=25[v2];[2:a]aresample=48000[a2];
-         [v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[v][a]" \
+         [v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[vc][a];[vc]yadif[v]" \
         -map "[v]" -map "[a]" "${enc[@]}" "$work/ff/merge.mp4" || {
         echo "scripts.sh: ffmpeg's merge failed" >&2
         exit 1

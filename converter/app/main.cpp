@@ -8,6 +8,7 @@
 #include "converter/queue/program_state.h"
 #include "converter/ui/main_window.h"
 #include "converter/update/update_commands.h"
+#include "platform/draw/font_config.h"
 #include "platform/ipc/message_client.h"
 #include "platform/ipc/message_server.h"
 #include "platform/ipc/single_instance.h"
@@ -62,6 +63,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any font is used: subtitles and overlay text share the shipped "Tahoma" alias.
+    draw::useShippedFonts(sys::appDir());
     TransviaApplication app(argc, argv);
     const QString windowClass = QString::fromLatin1(ipc::kTransviaWindowClass);
     const QStringList args = app.arguments();

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -226,11 +227,41 @@ private:
                    scriptRefusal(r.task, r.nodeKind).isEmpty()) {
             files << r.task.FileName;
         }
-        for (const QString& file : files) {
-            const QString cache =
-                r.scripts.tempFolder + QFileInfo(file).fileName() + QStringLiteral(".ffindex");
-            const auto indexed = r.indexFile(
-                file, cache, [&](int percent) { m_report(r.runId, r.taskId, percent); }, *r.stop);
+        // A file named twice is indexed once (two writers of one index file would clash).
+        files.removeDuplicates();
+        // Indexing reads and parses one file on one core: a few files index at once, the row
+        // showing the mean of their progress.
+        constexpr int kAtOnce = 3;
+        std::vector<std::atomic<int>> percents(size_t(files.size()));
+        std::vector<core::Status> results(size_t(files.size()));
+        std::atomic<int> nextFile{0};
+        std::mutex reportLock;
+        const auto work = [&] {
+            for (int i = nextFile++; i < int(files.size()); i = nextFile++) {
+                const QString& file = files[i];
+                const QString cache =
+                    r.scripts.tempFolder + QFileInfo(file).fileName() + QStringLiteral(".ffindex");
+                results[size_t(i)] = r.indexFile(
+                    file, cache,
+                    [&, i](int percent) {
+                        percents[size_t(i)] = percent;
+                        int sum = 0;
+                        for (const std::atomic<int>& p : percents)
+                            sum += p;
+                        const std::lock_guard lock(reportLock);
+                        m_report(r.runId, r.taskId, sum / int(percents.size()));
+                    },
+                    *r.stop);
+                percents[size_t(i)] = 100;
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (int k = 1; k < std::min<int>(kAtOnce, int(files.size())); ++k)
+            helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers)
+            t.join();
+        for (const core::Status& indexed : results) {
             if (!indexed.ok()) {
                 auto out = resultOf(r);
                 setError(*out, r, QStringLiteral("File open error! "), indexed.errorText());

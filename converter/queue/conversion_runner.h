@@ -84,9 +84,10 @@ public:
         QString logFile;
         // Makes the index of a file that a task's script reads, named cacheFile in the script,
         // before the task's preparation takes the run-wide lock, so that other tasks prepare
-        // meanwhile. Called on the preparation worker's thread; progress takes 0..100 and
-        // shows on the task's row; stop turns true on stop-all or a stop of that task. Null:
-        // the scripts index while they load.
+        // meanwhile. Called on the preparation worker's thread and, when a task's script reads
+        // several files, on helper threads too, for up to three files at once; progress takes
+        // 0..100 (the row shows the files' mean); stop turns true on stop-all or a stop of that
+        // task. Null: the scripts index while they load.
         using IndexFile = std::function<core::Status(
             const QString& file, const QString& cacheFile,
             const std::function<void(int percent)>& progress, const std::atomic<bool>& stop)>;

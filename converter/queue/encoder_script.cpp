@@ -77,14 +77,23 @@ QString ScriptWriter::safeFile(const QString& path) {
     return safePath(path, plainSuffix ? u'.' + suffix : QString());
 }
 
-void ScriptWriter::header(int memoryMiB) {
+void ScriptWriter::header(int memoryMiB, const QStringList& settings) {
     add(QStringLiteral("try{SetMemoryMax(%1)").arg(memoryMiB));
+    for (const QString& line : settings)
+        add(line);
     add(QStringLiteral("SetWorkingDir(\"") + m_plugins + QStringLiteral("\")"));
     add(QStringLiteral("import(\"DPF.pat\")"));
 }
 
 void ScriptWriter::loadPlugin(const char* name) {
     add(QStringLiteral("LoadPlugin(\"") + m_plugins + QLatin1String(name) + QStringLiteral("\")"));
+}
+
+void ScriptWriter::joinHead(int memoryMiB, const QStringList& settings, bool subtitles) {
+    header(memoryMiB, settings);
+    loadPlugin("ffms2.dll");
+    if (subtitles)
+        loadPlugin("VSFilter.dll");
 }
 
 bool hasDownmix(int channels, bool monoToo) {
@@ -558,18 +567,14 @@ core::Result<ScriptPlan> mergeScript(const OutFileSet& group,
     for (const OutFileSet* m : members)
         subtitles = subtitles || scriptlines::writesSubtitle(*m);
 
-    w.add(QStringLiteral("try{SetMemoryMax(%1)").arg(env.memoryMaxMiB));
-    w.add(QStringLiteral("DAR = ") +
-          scriptlines::aspectText(group.IFP_DisplayAspectRatio, width, height));
-    w.add(QStringLiteral("OutPutFPS = ") + f3(group.IFP_VideoFrameRate));
-    w.add(QStringLiteral("OutPutWidth = %1").arg(width));
-    w.add(QStringLiteral("OutPutHeight = %1").arg(height));
-    w.add(QStringLiteral("OutPutASR = %1").arg(group.IFP_AudioSampleRate));
-    w.add(QStringLiteral("SetWorkingDir(\"") + w.pluginFolder() + QStringLiteral("\")"));
-    w.add(QStringLiteral("import(\"DPF.pat\")"));
-    w.loadPlugin("ffms2.dll");
-    if (subtitles)
-        w.loadPlugin("VSFilter.dll");
+    w.joinHead(env.memoryMaxMiB,
+               {QStringLiteral("DAR = ") +
+                    scriptlines::aspectText(group.IFP_DisplayAspectRatio, width, height),
+                QStringLiteral("OutPutFPS = ") + f3(group.IFP_VideoFrameRate),
+                QStringLiteral("OutPutWidth = %1").arg(width),
+                QStringLiteral("OutPutHeight = %1").arg(height),
+                QStringLiteral("OutPutASR = %1").arg(group.IFP_AudioSampleRate)},
+               subtitles);
     int n = 0;
     for (const OutFileSet* m : members) {
         ++n;
@@ -602,10 +607,7 @@ core::Result<ScriptPlan> trimMergeScript(const OutFileSet& t, const QString& inp
         return ok.error();
     if (segments.empty())
         return core::Error{QStringLiteral("the trimmed task has no segments.")};
-    w.header(env.memoryMaxMiB);
-    w.loadPlugin("ffms2.dll");
-    if (scriptlines::writesSubtitle(t))
-        w.loadPlugin("VSFilter.dll");
+    w.joinHead(env.memoryMaxMiB, {}, scriptlines::writesSubtitle(t));
     w.downmixFunction(t.IFP_InputChannels, QStringLiteral("1"));
     if (t.IFP_AudioTrackIndex == -1)
         plan.changes.clearDarChanged = true;

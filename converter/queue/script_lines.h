@@ -43,8 +43,13 @@ public:
     // The temporary folder + the file name of a (safe) input: the index name's base.
     QString indexName(const QString& safeInput) const;
 
-    void header(int memoryMiB);
+    // "try{SetMemoryMax(…)", then `settings` (lines of the script's own variables), then the
+    // working folder and the import.
+    void header(int memoryMiB, const QStringList& settings = {});
     void loadPlugin(const char* name);
+    // The head of the merge and trimmed-merge scripts: the header with `settings`, the FFMS2
+    // plug-in, and the VSFilter plug-in when a part burns in subtitles.
+    void joinHead(int memoryMiB, const QStringList& settings, bool subtitles);
     // "function MiltChannels" + number + "(clip A)" and its body, when one exists for channels.
     void downmixFunction(int channels, const QString& number);
     // The single-file head: header, down-mix function, the VSFilter line when subtitle, files

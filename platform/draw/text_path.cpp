@@ -1,5 +1,7 @@
 #include "platform/draw/text_path.h"
 
+#include "platform/draw/font_config.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QTextBoundaryFinder>
@@ -11,13 +13,8 @@ namespace draw {
 QString resolveFontFamily(const QString& family) {
     if (!family.isEmpty() && QFontDatabase::hasFamily(family))
         return family;
-    for (const char* fallback :
-         {"Noto Sans CJK JP", "Noto Sans CJK SC", "Noto Serif CJK JP", "Droid Sans Fallback"}) {
-        const QString name = QString::fromLatin1(fallback);
-        if (QFontDatabase::hasFamily(name))
-            return name;
-    }
-    return family;
+    const QString fallback = fallbackFontFamily();
+    return fallback.isEmpty() ? family : fallback;
 }
 
 QFont makeFont(const FontDescription& desc) {

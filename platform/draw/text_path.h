@@ -17,8 +17,8 @@ struct FontDescription {
     int styleBits = 0;
 };
 
-// The family itself when installed, else the first installed of the CJK defaults, else the
-// name unchanged (the font system then picks a substitute).
+// The family itself when installed, else fallbackFontFamily() (font_config.h), else the name
+// unchanged (the font system then picks a substitute).
 QString resolveFontFamily(const QString& family);
 
 QFont makeFont(const FontDescription& desc);

@@ -8,7 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include <thread>
+
 extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -102,8 +106,8 @@ ClipRenderer::ClipRenderer(ClipPtr root, FfmsOpener& opener)
 }
 
 ClipRenderer::~ClipRenderer() {
-    for (auto& [node, sws] : m_scalers)
-        sws_freeContext(sws);
+    for (Scaler& scaler : m_scalers)
+        sws_freeContext(scaler.context);
 }
 
 void ClipRenderer::collectJoins(const ClipNode& node) {
@@ -113,37 +117,147 @@ void ClipRenderer::collectJoins(const ClipNode& node) {
             join.streams.emplace_back();
             collectStreams(*part, join.streams.back());
         }
+        prefetchAfter(join, 0);
     }
     for (const ClipPtr& input : node.inputs)
         collectJoins(*input);
 }
 
+void ClipRenderer::prefetchAfter(const JoinState& join, int part) {
+    if (part + 1 >= int(join.streams.size()))
+        return;
+    const StreamSet& now = join.streams[size_t(part)];
+    for (const auto& key : join.streams[size_t(part) + 1])
+        if (key.second == -2 && std::find(now.begin(), now.end(), key) == now.end())
+            m_opener.prefetchVideo(key.first);
+}
+
+void ClipRenderer::soundPartChanged(JoinState& join, int to) {
+    if (join.soundPart == to)
+        return;
+    const StreamSet& next = join.streams[size_t(to)];
+    for (const auto& key : join.streams[size_t(join.soundPart)])
+        if (key.second != -2 && std::find(next.begin(), next.end(), key) == next.end())
+            m_opener.closeAudio(key.first, int(key.second));
+    join.soundPart = to;
+}
+
 void ClipRenderer::partChanged(JoinState& join, int to) {
     if (join.videoPart == to)
         return;
-    const StreamSet& left = join.streams[size_t(join.videoPart)];
-    const StreamSet& next = join.streams[size_t(to)];
-    for (const auto& key : left)
-        if (key.second == -2 && std::find(next.begin(), next.end(), key) == next.end())
-            m_opener.closeVideo(key.first);
+    // The pictures of the part left and of the one opened after it, unless part `to` or the
+    // one after it reads them.
+    auto reads = [&join](int part, const std::pair<std::string, int64_t>& key) {
+        if (part < 0 || part >= int(join.streams.size()))
+            return false;
+        const StreamSet& set = join.streams[size_t(part)];
+        return std::find(set.begin(), set.end(), key) != set.end();
+    };
+    for (const int left : {join.videoPart, join.videoPart + 1}) {
+        if (left >= int(join.streams.size()))
+            continue;
+        for (const auto& key : join.streams[size_t(left)])
+            if (key.second == -2 && !reads(to, key) && !reads(to + 1, key))
+                m_opener.closeVideo(key.first);
+    }
     join.videoPart = to;
+    prefetchAfter(join, to);
 }
 
-Picture ClipRenderer::resized(const ClipNode& node, const Picture& in) {
+namespace {
+
+void keepBuffer(void*, uint8_t*) {}
+
+// An AVFrame over a picture's planes (not owned: the picture outlives the frame's use), as the
+// frame scaling calls want them (reference-counted planes).
+struct PictureFrame {
+    explicit PictureFrame(Picture& p) : frame(av_frame_alloc()) {
+        if (!frame)
+            return;
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = p.width;
+        frame->height = p.height;
+        std::vector<uint8_t>* planes[3] = {&p.y, &p.u, &p.v};
+        for (int i = 0; i < 3; ++i) {
+            frame->data[i] = planes[i]->data();
+            frame->linesize[i] = i ? p.width / 2 : p.width;
+            frame->buf[i] =
+                av_buffer_create(planes[i]->data(), planes[i]->size(), keepBuffer, nullptr, 0);
+            if (!frame->buf[i])
+                av_frame_free(&frame);
+            if (!frame)
+                return;
+        }
+    }
+    ~PictureFrame() { av_frame_free(&frame); }
+    PictureFrame(const PictureFrame&) = delete;
+    PictureFrame& operator=(const PictureFrame&) = delete;
+    AVFrame* frame = nullptr;
+};
+
+// Lanczos over a few slice threads: a 1080p picture scaled on one thread alone would hold up
+// the encoder. The machine's other cores decode and encode.
+constexpr int kScalerThreads = 4;
+// Scalers kept made: the playing part's and the next part's (a scaler's buffers for its
+// threads are large; one per part of a long merge would add up).
+constexpr size_t kScalersKept = 2;
+
+SwsContext* lanczosScaler(int inWidth, int inHeight, int width, int height) {
+    SwsContext* sws = sws_alloc_context();
+    if (!sws)
+        return nullptr;
+    av_opt_set_int(sws, "srcw", inWidth, 0);
+    av_opt_set_int(sws, "srch", inHeight, 0);
+    av_opt_set_int(sws, "src_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(sws, "dstw", width, 0);
+    av_opt_set_int(sws, "dsth", height, 0);
+    av_opt_set_int(sws, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(sws, "sws_flags", SWS_LANCZOS, 0);
+    av_opt_set_int(sws, "threads",
+                   std::clamp(int(std::thread::hardware_concurrency()), 1, kScalerThreads), 0);
+    if (sws_init_context(sws, nullptr, nullptr) < 0) {
+        sws_freeContext(sws);
+        return nullptr;
+    }
+    return sws;
+}
+
+} // namespace
+
+SwsContext* ClipRenderer::scalerFor(int inWidth, int inHeight, int width, int height) {
+    const auto same = [&](const Scaler& s) {
+        return s.inWidth == inWidth && s.inHeight == inHeight && s.width == width &&
+               s.height == height;
+    };
+    auto it = std::find_if(m_scalers.begin(), m_scalers.end(), same);
+    if (it == m_scalers.end()) {
+        if (m_scalers.size() >= kScalersKept) {
+            sws_freeContext(m_scalers.front().context);
+            m_scalers.erase(m_scalers.begin());
+        }
+        SwsContext* made = lanczosScaler(inWidth, inHeight, width, height);
+        if (!made)
+            return nullptr;
+        m_scalers.push_back(Scaler{made, inWidth, inHeight, width, height});
+        return made;
+    }
+    // The most recently used last.
+    std::rotate(it, it + 1, m_scalers.end());
+    return m_scalers.back().context;
+}
+
+Picture ClipRenderer::resized(const ClipNode& node, Picture in) {
     const int width = node.video.width, height = node.video.height;
     if (in.width == width && in.height == height)
         return in;
     Picture out = Picture::black(width, height);
-    SwsContext*& sws = m_scalers[&node];
-    sws = sws_getCachedContext(sws, in.width, in.height, AV_PIX_FMT_YUV420P, width, height,
-                               AV_PIX_FMT_YUV420P, SWS_LANCZOS, nullptr, nullptr, nullptr);
+    SwsContext* const sws = scalerFor(in.width, in.height, width, height);
     if (!sws)
         return out;
-    const uint8_t* src[3] = {in.y.data(), in.u.data(), in.v.data()};
-    const int srcStride[3] = {in.width, in.width / 2, in.width / 2};
-    uint8_t* dst[3] = {out.y.data(), out.u.data(), out.v.data()};
-    const int dstStride[3] = {width, width / 2, width / 2};
-    sws_scale(sws, src, srcStride, 0, in.height, dst, dstStride);
+    PictureFrame src(in);
+    PictureFrame dst(out);
+    if (src.frame && dst.frame)
+        sws_scale_frame(sws, dst.frame, src.frame);
     return out;
 }
 
@@ -209,7 +323,7 @@ Picture ClipRenderer::frameOf(const ClipNode& node, int64_t n) {
     case NodeKind::Trim:
         return frameOf(*node.inputs[0], n + node.ints[0]);
     case NodeKind::Splice: {
-        JoinState& join = m_joins[&node];
+        JoinState& join = m_joins.at(&node);
         int index = 0;
         for (const ClipPtr& part : node.inputs) {
             if (n < part->video.frames || index + 1 == int(node.inputs.size())) {
@@ -271,7 +385,19 @@ std::vector<float> ClipRenderer::samplesOf(const ClipNode& node, int64_t start, 
     }
     case NodeKind::Splice: {
         // Each part's sound covers exactly its picture; parts without sound are silent.
+        JoinState& join = m_joins.at(&node);
         int64_t partStart = 0;
+        int index = 0;
+        for (const ClipPtr& part : node.inputs) {
+            const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
+            if (start < partStart + length || index + 1 == int(node.inputs.size())) {
+                soundPartChanged(join, index);
+                break;
+            }
+            partStart += length;
+            ++index;
+        }
+        partStart = 0;
         for (const ClipPtr& part : node.inputs) {
             const int64_t length = samplesBefore(part->video.frames, node.video.rate, a.sampleRate);
             const int64_t from = std::max(start, partStart);

@@ -3,7 +3,9 @@
 // streams, changed node by node (cut, borders, Lanczos scaling, rate change, trims, joins,
 // burnt-in text, channel picking and mixing).
 //
-// Threads: one thread at a time (callers serialise); the opener and graph outlive it.
+// Threads: frame() on one thread at a time and samples() on one thread at a time, the two
+// possibly at once (they touch separate state: pictures and sound of the opener); the opener and
+// graph outlive it.
 
 #include "platform/script/clip_graph.h"
 #include "platform/script/ffms_opener.h"
@@ -40,7 +42,8 @@ private:
     using StreamSet = std::vector<std::pair<std::string, int64_t>>;
     struct JoinState {
         std::vector<StreamSet> streams; // per part
-        int videoPart = 0;              // the part whose picture plays now
+        int videoPart = 0;              // the part whose picture plays now (frame())
+        int soundPart = 0;              // the part whose sound plays now (samples())
     };
 
     Picture frameOf(const ClipNode& node, int64_t n);
@@ -48,18 +51,33 @@ private:
     std::vector<float> resampled(const ClipNode& in, int rate, int64_t start, int64_t count);
     void collectSubtitles(const ClipNode& node);
     void collectJoins(const ClipNode& node);
-    // A join's picture moved to part `to`: the pictures of the part it left that the new
-    // part does not read are closed (sound streams, small beside a picture decoder, stay
-    // open once read).
+    // A join's picture moved to part `to`: the pictures of the part it left (and of the part
+    // after that one, opened ahead) that neither `to` nor the part after it reads are closed,
+    // and the pictures of the part after `to` start opening ahead, so at most the playing
+    // part's and the next part's decoders are open.
     void partChanged(JoinState& join, int to);
-    Picture resized(const ClipNode& node, const Picture& in);
+    // A join's sound moved to part `to`: the sound streams of the part it left that `to` does
+    // not read are closed.
+    void soundPartChanged(JoinState& join, int to);
+    // Starts opening the pictures of the part after `part` that `part` does not read.
+    void prefetchAfter(const JoinState& join, int part);
+    Picture resized(const ClipNode& node, Picture in);
 
     ClipPtr m_root;
     FfmsOpener& m_opener;
     std::map<const ClipNode*, std::unique_ptr<SubtitleTrack>> m_subtitles;
     std::map<const ClipNode*, JoinState> m_joins;
-    // Lanczos scalers by node, made once: their filter tables cost more than a frame.
-    std::map<const ClipNode*, SwsContext*> m_scalers;
+    // Lanczos scalers by size, the most recently used last, made once while they are in use:
+    // their filter tables cost more than a frame.
+    struct Scaler {
+        SwsContext* context = nullptr;
+        int inWidth = 0;
+        int inHeight = 0;
+        int width = 0;
+        int height = 0;
+    };
+    SwsContext* scalerFor(int inWidth, int inHeight, int width, int height);
+    std::vector<Scaler> m_scalers;
     std::string m_error;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/script/subtitle_track.h"
 
 #include <ffms.h>
+#include <malloc.h>
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -38,9 +39,12 @@ FfmsOpener::FfmsOpener(const std::atomic<bool>* stop) : m_stop(stop) {
 }
 
 FfmsOpener::~FfmsOpener() {
-    for (auto& [key, v] : m_videos)
+    for (auto& [key, v] : m_videos) {
+        if (v->opening.valid())
+            v->source = v->opening.get();
         if (v->source)
             FFMS_DestroyVideoSource(v->source);
+    }
     for (auto& [key, a] : m_audios)
         if (a->source)
             FFMS_DestroyAudioSource(a->source);
@@ -129,17 +133,25 @@ std::string FfmsOpener::prepareIndex(const std::string& path, const std::string&
     return opener.index(path, cacheFile, &error) ? std::string() : error;
 }
 
-// Decoding threads as the machine offers them (FFMS2's automatic count).
+// Decoding threads as the machine offers them (FFMS2's automatic count) for a picture that
+// plays; one for a look at the first frame (a threaded decoder reads a packet per thread
+// before its first frame comes out).
 constexpr int kDecoderThreads = 0;
+constexpr int kLookThreads = 1;
 
-FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, int track, int width, int height,
-                                        std::string* error) {
+FFMS_Index* FfmsOpener::knownIndex(const std::string& path) const {
     const auto it = m_indexes.find(path);
-    if (it == m_indexes.end())
+    return it == m_indexes.end() ? nullptr : it->second;
+}
+
+// Any thread: the index is only read.
+FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, FFMS_Index* index, int track,
+                                        int width, int height, std::string* error, int threads) {
+    if (!index)
         return nullptr;
     ErrorText e;
-    FFMS_VideoSource* source = FFMS_CreateVideoSource(path.c_str(), track, it->second,
-                                                      kDecoderThreads, FFMS_SEEK_NORMAL, &e.info);
+    FFMS_VideoSource* source =
+        FFMS_CreateVideoSource(path.c_str(), track, index, threads, FFMS_SEEK_NORMAL, &e.info);
     if (!source) {
         *error = e.text();
         return nullptr;
@@ -152,12 +164,12 @@ FFMS_VideoSource* FfmsOpener::openVideo(const std::string& path, int track, int 
 }
 
 FFMS_AudioSource* FfmsOpener::openAudio(const std::string& path, int track, std::string* error) {
-    const auto it = m_indexes.find(path);
-    if (it == m_indexes.end())
+    FFMS_Index* const idx = knownIndex(path);
+    if (!idx)
         return nullptr;
     ErrorText e;
-    FFMS_AudioSource* source = FFMS_CreateAudioSource(path.c_str(), track, it->second,
-                                                      FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
+    FFMS_AudioSource* source =
+        FFMS_CreateAudioSource(path.c_str(), track, idx, FFMS_DELAY_FIRST_VIDEO_TRACK, &e.info);
     if (!source) {
         *error = e.text();
         return nullptr;
@@ -174,10 +186,26 @@ FfmsVideo* FfmsOpener::video(const std::string& path) {
     if (it == m_videos.end())
         return nullptr;
     FfmsVideo& v = *it->second;
+    if (v.opening.valid())
+        v.source = v.opening.get();
     std::string error;
     if (!v.source)
-        v.source = openVideo(path, v.track, v.width, v.height, &error);
+        v.source =
+            openVideo(path, knownIndex(path), v.track, v.width, v.height, &error, kDecoderThreads);
     return v.source ? &v : nullptr;
+}
+
+void FfmsOpener::prefetchVideo(const std::string& path) {
+    const auto it = m_videos.find(path);
+    if (it == m_videos.end() || it->second->source || it->second->opening.valid())
+        return;
+    FfmsVideo& v = *it->second;
+    FFMS_Index* const idx = knownIndex(path);
+    v.opening = std::async(
+        std::launch::async, [path, idx, track = v.track, width = v.width, height = v.height] {
+            std::string error;
+            return openVideo(path, idx, track, width, height, &error, kDecoderThreads);
+        });
 }
 
 FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
@@ -192,9 +220,18 @@ FfmsAudio* FfmsOpener::audio(const std::string& path, int track) {
 }
 
 void FfmsOpener::closeVideo(const std::string& path) {
-    if (const auto it = m_videos.find(path); it != m_videos.end() && it->second->source) {
-        FFMS_DestroyVideoSource(it->second->source);
-        it->second->source = nullptr;
+    const auto it = m_videos.find(path);
+    if (it == m_videos.end())
+        return;
+    FfmsVideo& v = *it->second;
+    if (v.opening.valid())
+        v.source = v.opening.get();
+    if (v.source) {
+        FFMS_DestroyVideoSource(v.source);
+        v.source = nullptr;
+        // A decoder's many threads leave its freed buffers scattered over the allocator's
+        // arenas; given back now, a long merge stays at the resident size of two parts.
+        malloc_trim(0);
     }
 }
 
@@ -209,7 +246,7 @@ void FfmsOpener::closeAudio(const std::string& path, int track) {
 int FfmsOpener::openStreams() const {
     int n = 0;
     for (const auto& [key, v] : m_videos)
-        n += v->source ? 1 : 0;
+        n += v->source || v->opening.valid() ? 1 : 0;
     for (const auto& [key, a] : m_audios)
         n += a->source ? 1 : 0;
     return n;
@@ -225,7 +262,11 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             r.error = "the subtitle file is missing";
         return r;
     }
-    FFMS_Index* idx = index(request.path, request.cacheFile, &r.error);
+    std::string cacheFile = request.cacheFile;
+    if (cacheFile.empty() && request.kind == SourceKind::DirectShow && !m_indexFolder.empty())
+        cacheFile = m_indexFolder + "/" + std::filesystem::path(request.path).filename().string() +
+                    ".ffindex";
+    FFMS_Index* idx = index(request.path, cacheFile, &r.error);
     if (!idx)
         return r;
     if (request.kind == SourceKind::Index) {
@@ -243,7 +284,8 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
         if (!v) {
             const int track = FFMS_GetFirstTrackOfType(idx, FFMS_TYPE_VIDEO, &e.info);
             FFMS_VideoSource* source =
-                track < 0 ? nullptr : openVideo(request.path, track, 0, 0, &r.error);
+                track < 0 ? nullptr
+                          : openVideo(request.path, idx, track, 0, 0, &r.error, kLookThreads);
             if (!source) {
                 if (r.error.empty())
                     r.error = e.text();
@@ -261,20 +303,19 @@ OpenResult FfmsOpener::open(const SourceRequest& request) {
             }
             made->width = first->EncodedWidth & ~1;
             made->height = first->EncodedHeight & ~1;
-            const int formats[] = {AV_PIX_FMT_YUV420P, -1};
-            FFMS_SetOutputFormatV2(source, formats, made->width, made->height, FFMS_RESIZER_BICUBIC,
-                                   &e.info);
             made->rate = Rate{props->FPSNumerator, props->FPSDenominator};
             made->frames = props->NumFrames;
             made->durationSeconds = props->LastTime - props->FirstTime +
                                     double(props->FPSDenominator) / props->FPSNumerator;
-            // Only the first picture stays open: it plays first; the others open when read.
-            if (!m_videos.empty()) {
-                FFMS_DestroyVideoSource(source);
-                made->source = nullptr;
-            }
+            // The look's decoder goes; the first two pictures (the part that plays first and
+            // the next one) open now for playing, in the background, while the script loads on;
+            // the others open when read or ahead of their part.
+            FFMS_DestroyVideoSource(source);
+            made->source = nullptr;
             v = made.get();
             m_videos[request.path] = std::move(made);
+            if (m_videos.size() <= 2)
+                prefetchVideo(request.path);
         }
         r.video.width = v->width;
         r.video.height = v->height;

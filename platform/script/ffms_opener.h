@@ -3,17 +3,21 @@
 // the script names under a name keyed by the source's full path, used only when FFMS2 accepts
 // it as belonging to the file, else rebuilt and written atomically), subtitle files checked
 // for presence. It keeps the facts of every stream it opened for the clip renderer to read
-// from; of the streams themselves, only the first of each kind stays open after open() (the
-// part that plays first), the others are opened when they are read and may be closed again,
-// so a long merge holds the decoders of the parts that play, not of all of them.
+// from; of the streams themselves, only the first sound and the first two pictures stay open
+// after open() (the part that plays first and the one after it), the others are opened when
+// they are read, or ahead of their part on a thread of their own (prefetchVideo), and may be
+// closed again, so a long merge holds the decoders of the part that plays and the next one,
+// not of all of them.
 //
-// Threads: open() on the loading thread; the stream accessors on one thread at a time (the
-// renderer's lock); the object outlives every renderer that uses it.
+// Threads: open() on the loading thread; then the picture accessors (video, prefetchVideo,
+// closeVideo) on one thread at a time and the sound accessors (audio, closeAudio) on one thread
+// at a time, the two kinds possibly at once; the object outlives every renderer that uses it.
 
 #include "platform/script/source_opener.h"
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +29,8 @@ struct FFMS_Index;
 namespace script {
 
 struct FfmsVideo {
-    FFMS_VideoSource* source = nullptr; // null while closed
+    FFMS_VideoSource* source = nullptr;     // null while closed
+    std::future<FFMS_VideoSource*> opening; // valid while prefetchVideo's open runs
     int track = -1;
     int width = 0;
     int height = 0;
@@ -57,6 +62,12 @@ public:
     // stream, else its first), as the system's filter does unless the user hides them.
     void setOwnSubtitles(bool show) { m_ownSubtitles = show; }
 
+    // The folder where the run keeps its indexes, each as the source's file name +
+    // ".ffindex" (the name its scripts give FFIndex). A DirectShow source, which names no index,
+    // uses the one kept there when it belongs to the file, so a file indexed before its script
+    // loads is not indexed again. Empty (the default): such sources are indexed in memory.
+    void setIndexFolder(std::string folder) { m_indexFolder = std::move(folder); }
+
     // Makes (or finds ready) the index of `path` that a script naming `cacheFile` reads, so
     // that loading the script later does not index. `progress` (may be null) gets 0..100 while
     // indexing runs; `stop` (may be null) ends it. Returns an empty text, or why not. Any thread.
@@ -73,22 +84,29 @@ public:
     FfmsVideo* video(const std::string& path);
     FfmsAudio* audio(const std::string& path, int track);
 
+    // Starts opening a closed picture stream on a thread of its own, so that the part that
+    // plays next finds its decoder ready; video() waits for it. Nothing when open or unknown.
+    void prefetchVideo(const std::string& path);
     // Frees a stream's decoder and buffers while its part of the clip does not play; its
     // facts stay, and the accessors above open it again when it is asked for.
     void closeVideo(const std::string& path);
     void closeAudio(const std::string& path, int track);
-    // How many streams are open now (for tests).
+    // How many streams are open now, or being opened ahead (for tests).
     int openStreams() const;
 
 private:
     FFMS_Index* index(const std::string& path, const std::string& cacheFile, std::string* error);
-    FFMS_VideoSource* openVideo(const std::string& path, int track, int width, int height,
-                                std::string* error);
+    // A decoder of `threads` threads (0: automatic), giving `width` x `height` YUV 4:2:0 when
+    // width > 0. Any thread.
+    static FFMS_VideoSource* openVideo(const std::string& path, FFMS_Index* index, int track,
+                                       int width, int height, std::string* error, int threads);
+    FFMS_Index* knownIndex(const std::string& path) const;
     FFMS_AudioSource* openAudio(const std::string& path, int track, std::string* error);
 
     const std::atomic<bool>* m_stop = nullptr;
     std::function<void(int percent)> m_progress;
     bool m_ownSubtitles = false;
+    std::string m_indexFolder;
     std::map<std::string, FFMS_Index*> m_indexes;
     std::map<std::string, std::unique_ptr<FfmsVideo>> m_videos;
     std::map<std::string, std::unique_ptr<FfmsAudio>> m_audios;

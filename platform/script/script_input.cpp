@@ -2,6 +2,7 @@
 
 #include "platform/script/clip_renderer.h"
 #include "platform/script/ffms_opener.h"
+#include "platform/script/frame_read_ahead.h"
 #include "platform/script/script_reader.h"
 
 #include <QDir>
@@ -21,28 +22,32 @@ extern "C" {
 namespace script {
 namespace {
 
-// The loaded script shared by its frame and sound sources (called one at a time, but guarded
-// anyway: the two sources are separate objects to the engine).
+// The loaded script shared by its frame and sound sources. The renderer's pictures are made on
+// the frame source's read-ahead thread alone; its sound is read under soundLock (the engine
+// may ask from more than one thread).
 struct Served {
     explicit Served(std::shared_ptr<std::atomic<bool>> stopFlag)
         : stop(std::move(stopFlag)), opener(stop.get()) {}
     std::shared_ptr<std::atomic<bool>> stop; // outlives the opener
     FfmsOpener opener;
     std::unique_ptr<ClipRenderer> renderer;
-    std::mutex lock;
+    std::mutex soundLock;
 };
 
 class ScriptFrames final : public media::FrameSource {
 public:
-    explicit ScriptFrames(std::shared_ptr<Served> served) : m_served(std::move(served)) {}
+    explicit ScriptFrames(std::shared_ptr<Served> served)
+        : m_served(std::move(served)),
+          m_ahead([r = m_served->renderer.get()](int64_t n) { return r->frame(n); },
+                  m_served->renderer->root().video.frames) {}
     ~ScriptFrames() override { sws_freeContext(m_sws); }
 
     media::FrameAnswer readFrame(const media::FrameRequest& request, QImage& canvas) override {
-        const std::lock_guard guard(m_served->lock);
-        ClipRenderer& r = *m_served->renderer;
-        if (request.frameNumber >= r.root().video.frames)
+        const std::lock_guard guard(m_readLock);
+        if (request.frameNumber < 0 ||
+            request.frameNumber >= m_served->renderer->root().video.frames)
             return media::FrameAnswer::Ended;
-        const Picture p = r.frame(request.frameNumber);
+        const Picture p = m_ahead.take(request.frameNumber);
         m_sws = sws_getCachedContext(m_sws, p.width, p.height, AV_PIX_FMT_YUV420P, canvas.width(),
                                      canvas.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr,
                                      nullptr, nullptr);
@@ -60,11 +65,11 @@ public:
 
     media::FrameAnswer readYuvFrame(const media::FrameRequest& request,
                                     const media::YuvPlanes& planes) override {
-        const std::lock_guard guard(m_served->lock);
-        ClipRenderer& r = *m_served->renderer;
-        if (request.frameNumber >= r.root().video.frames)
+        const std::lock_guard guard(m_readLock);
+        if (request.frameNumber < 0 ||
+            request.frameNumber >= m_served->renderer->root().video.frames)
             return media::FrameAnswer::Ended;
-        const Picture p = r.frame(request.frameNumber);
+        const Picture p = m_ahead.take(request.frameNumber);
         uint8_t* dst[3] = {planes.y, planes.u, planes.v};
         const int dstStride[3] = {planes.yStride, planes.uStride, planes.vStride};
         if (p.width == request.width && p.height == request.height) {
@@ -91,6 +96,8 @@ public:
 
 private:
     std::shared_ptr<Served> m_served;
+    std::mutex m_readLock;  // one reader at a time (the read-ahead and the scaler below)
+    FrameReadAhead m_ahead; // stopped before the renderer it calls goes
     SwsContext* m_sws = nullptr;
 };
 
@@ -99,7 +106,7 @@ public:
     explicit ScriptPcm(std::shared_ptr<Served> served) : m_served(std::move(served)) {}
 
     int readPcm(const media::PcmRequest& request, uint8_t* data) override {
-        const std::lock_guard guard(m_served->lock);
+        const std::lock_guard guard(m_served->soundLock);
         ClipRenderer& r = *m_served->renderer;
         const AudioFacts& a = r.root().audio;
         // Requests follow one another; a time that rounds to within a sample of where the last
@@ -149,6 +156,7 @@ ScriptInputResolver::resolve(const QString& name) {
     const QByteArray text = file.readAll();
     auto served = std::make_shared<Served>(m_stop);
     served->opener.setOwnSubtitles(m_ownSubtitles->load());
+    served->opener.setIndexFolder(m_folder.toStdString());
     const auto loaded =
         loadScript(std::string_view(text.constData(), size_t(text.size())), served->opener);
     if (const auto* error = std::get_if<LoadError>(&loaded))

@@ -1,5 +1,6 @@
 #include "platform/script/subtitle_track.h"
 
+#include "platform/draw/font_config.h"
 #include "platform/ini/legacy_codec.h"
 
 #include <QStringDecoder>
@@ -174,10 +175,14 @@ struct FormatCloser {
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
-FormatPtr openMedia(const std::string& path) {
+// The media file with its streams' facts. `headerOnly`: a container whose header lists every
+// stream (Matroska, MP4) is not probed further (probing decodes frames of every stream).
+FormatPtr openMedia(const std::string& path, bool headerOnly = false) {
     AVFormatContext* ic = nullptr;
     if (avformat_open_input(&ic, path.c_str(), nullptr, nullptr) < 0)
         return {};
+    if (headerOnly && !(ic->ctx_flags & AVFMTCTX_NOHEADER) && ic->nb_streams > 0)
+        return FormatPtr(ic);
     if (avformat_find_stream_info(ic, nullptr) < 0) {
         avformat_close_input(&ic);
         return {};
@@ -291,7 +296,12 @@ bool startTextRenderer(SubtitleTrack::Impl& d, const std::string& document,
     d.renderer = ass_renderer_init(d.library);
     if (!d.renderer)
         return false;
-    ass_set_fonts(d.renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, 1);
+    // The suite's font configuration (its "Tahoma" alias) and the overlay text's fallback
+    // family, so that subtitles and overlay text come out in one face.
+    const std::string config = draw::fontConfigFile().toStdString();
+    const std::string fallback = draw::fallbackFontFamily().toStdString();
+    ass_set_fonts(d.renderer, nullptr, fallback.empty() ? "sans-serif" : fallback.c_str(),
+                  ASS_FONTPROVIDER_AUTODETECT, config.empty() ? nullptr : config.c_str(), 1);
     d.track =
         ass_read_memory(d.library, const_cast<char*>(document.data()), document.size(), nullptr);
     return d.track != nullptr;
@@ -300,7 +310,7 @@ bool startTextRenderer(SubtitleTrack::Impl& d, const std::string& document,
 } // namespace
 
 int ownSubtitleStream(const std::string& path, std::string* unsupported) {
-    const FormatPtr ic = openMedia(path);
+    const FormatPtr ic = openMedia(path, true);
     if (!ic)
         return -1;
     int first = -1, chosen = -1;

@@ -24,6 +24,8 @@
 #include "converter/queue/conversion_runner.h"
 #include "converter/queue/dvd_titles.h"
 #include "converter/queue/merging.h"
+#include "converter/queue/temp_folder.h"
+#include "platform/draw/font_config.h"
 #include "platform/dvd/dvd_plugin.h"
 #include "platform/dvd/title_source.h"
 #include "platform/media/encoder.h"
@@ -102,6 +104,12 @@ int printOptions(const QString& kind, const QString& outDir, const QString& file
 int runQueue(TaskQueue& queue, AddContext& ctx, int encoders) {
     // The run's scripts are read by the script reader, disc titles by the DVD layer.
     const QString temp = ctx.outputFolder + QStringLiteral(".bench-temp/");
+    // As the converter's own temporary folder, it exists before the run: the indexes made while
+    // a task prepares are kept there for its script.
+    if (const auto made = makePrivateFolder(temp); !made.ok()) {
+        std::fprintf(stderr, "queue-bench: %s\n", qPrintable(made.errorText()));
+        return 1;
+    }
     auto resolvers = std::make_shared<media::InputResolverChain>();
     resolvers->add(std::make_shared<script::ScriptInputResolver>(temp));
     resolvers->add(std::make_shared<dvd::InputResolver>());
@@ -218,6 +226,8 @@ int runMerge(const QString& kind, const QString& outDir, int64_t trimUs, const Q
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts of the assembled program folder, as the converter uses them.
+    draw::useShippedFonts(QStringLiteral(SUITE_DIST_DIR));
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("options"))

@@ -308,9 +308,10 @@ private Q_SLOTS:
         QVERIFY(peak(110400) > 0.05f);
     }
 
-    // A join of three files opens each part's picture only while that part plays and closes
-    // it after (its sound when first read); the parts keep their lengths and colours, also
-    // when a part is read again after it was closed.
+    // A join of three files holds the pictures of the playing part and of the next one only
+    // (the next opened ahead, the one played closed after) and the sound of the part whose
+    // sound plays; the parts keep their lengths and colours, also when a part is read again
+    // after it was closed.
     void joinOpensEachPartOnlyWhileItPlays() {
         const char* colours[] = {"0xC03020", "0x20A040", "0x3040C0"};
         QStringList files;
@@ -347,7 +348,8 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<LoadedScript>(result));
         const ClipPtr root = std::get<LoadedScript>(result).clip;
         QCOMPARE(root->video.frames, int64_t(25 + 15 + 25));
-        QCOMPARE(opener.openStreams(), 2); // the first part's picture and sound
+        // The first two parts' pictures and the first part's sound.
+        QCOMPARE(opener.openStreams(), 3);
         ClipRenderer renderer(root, opener);
         const auto sameColour = [](const Picture& a, const Picture& b) {
             const size_t centre = size_t(b.height / 4) * size_t(b.width / 2) + size_t(b.width / 4);
@@ -361,10 +363,12 @@ private Q_SLOTS:
             QVERIFY2(sameColour(renderer.frame(frame), alone[size_t(part)]),
                      qPrintable(QStringLiteral("part %1").arg(part)));
             renderer.samples(scaleRounded(frame, 48000, 25), 1024);
-            // One picture decoder, the playing part's; the sound streams read so far.
-            QCOMPARE(opener.openStreams(), 1 + part + 1);
+            // The pictures of the playing part and of the next; the playing part's sound.
+            QCOMPARE(opener.openStreams(), (part < 2 ? 2 : 1) + 1);
         }
-        QVERIFY(sameColour(renderer.frame(3), alone[0])); // opened again after it was closed
+        QVERIFY(sameColour(renderer.frame(3), alone[0]));  // opened again after it was closed
+        QVERIFY(sameColour(renderer.frame(30), alone[1])); // opened ahead of its turn
+        QCOMPARE(opener.openStreams(), 2 + 1);
     }
 
     // The named index file is kept and used again for the same file; a different file under
