@@ -6,7 +6,7 @@
 #  h264:  converted to 1280x720 H.264 (veryfast) + AAC with 1 encoder (one H.264 task at a
 #         time), against four ffmpeg runs one after another.
 # Each ffmpeg run gets the option text our option builder made for that file (yadif, -threads
-# and all); preview is off. R = our wall time / ffmpeg's (lower is better, goal <= 1.05), the
+# and all); preview is off. R = our wall time / ffmpeg's (lower is better, goal <= 1.0), the
 # best of BENCH_ROUNDS (default 2) rounds, ours and ffmpeg's interleaved, taking turns to go
 # first.
 # Usage: bench/queue.sh [BUILD_DIR]
