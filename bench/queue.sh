@@ -6,7 +6,7 @@
 #  h264:  converted to 1280x720 H.264 (veryfast) + AAC with 1 encoder (one H.264 task at a
 #         time), against four ffmpeg runs one after another.
 # Each ffmpeg run gets the option text our option builder made for that file (yadif, -threads
-# and all); preview is off. R = our wall time / ffmpeg's (lower is better, goal <= 1.05), the
+# and all); preview is off. R = our wall time / ffmpeg's (lower is better, goal <= 1.0), the
 # best of BENCH_ROUNDS (default 2) rounds, ours and ffmpeg's interleaved, taking turns to go
 # first.
 # Usage: bench/queue.sh [BUILD_DIR]
@@ -76,9 +76,10 @@ ours_queue() {
         2> >(grep -v XDG_RUNTIME_DIR >&2)
 }
 
-# Both outputs hold the whole length: video frames counted by ffprobe.
+# Both outputs hold the whole length: video frames counted by ffprobe. Whether our video
+# streams are ffmpeg's byte for byte is said too (same options, threads and inputs).
 check_outputs() {
-    local f n want=$((seconds * 30))
+    local kind=$1 f n want=$((seconds * 30)) i same=0
     for f in "$work/ours"/*.mp4 "$work/ff"/*.mp4; do
         n=$(ffprobe -v error -select_streams v:0 -show_entries stream=nb_frames -of csv=p=0 "$f")
         if ((n < want - 2)); then
@@ -86,6 +87,11 @@ check_outputs() {
             exit 1
         fi
     done
+    packets() { ffmpeg -v error -i "$1" -map 0:v -c copy -f md5 -; }
+    for i in 1 2 3 4; do
+        [[ $(packets "$work/ours/in$i.mp4") == $(packets "$work/ff/out$i.mp4") ]] && same=$((same + 1))
+    done
+    echo "$kind: $same of 4 video streams the same bytes as ffmpeg's" >&2
 }
 
 measure() {
@@ -113,7 +119,7 @@ measure() {
         [[ -z $best_ff || $ff_ms -lt $best_ff ]] && best_ff=$ff_ms
         [[ -z $best_ours || $ours_ms -lt $best_ours ]] && best_ours=$ours_ms
     done
-    check_outputs
+    check_outputs "$kind"
     rm -f "$work/ours"/* "$work/ff"/*
     echo "scale=3; $best_ours / $best_ff" | bc
 }

@@ -529,8 +529,9 @@ core::Status FfmpegEncoder::openVideoEncoder() {
         enc->rc_max_rate = o.maxRate;
     if (o.bufSize > 0)
         enc->rc_buffer_size = int(std::min<int64_t>(o.bufSize, INT_MAX));
-    if (o.threads > 0)
-        enc->thread_count = o.threads;
+    // Without -threads the codec picks its own count from the cores (0), as the command line
+    // does; libavcodec's default of one thread would serialise an encoder that can slice.
+    enc->thread_count = o.threads;
     const bool x26x = codec->id == AV_CODEC_ID_H264 || codec->id == AV_CODEC_ID_HEVC;
     if (o.videoQuality >= 0 && !x26x) {
         enc->flags |= AV_CODEC_FLAG_QSCALE;
@@ -616,6 +617,7 @@ core::Status FfmpegEncoder::openAudioEncoder(AudioOut& out, int rate, int channe
     if (o.audioBitRate > 0)
         enc->bit_rate = o.audioBitRate;
     enc->time_base = AVRational{1, enc->sample_rate};
+    enc->thread_count = o.threads; // as for video
     if (m_oc->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (auto st = openWithOptions(enc.get(), codec, o.audioOptions); !st)

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void missingEncoderFailsWhenBuilt();
     void resolverTurnsNamesIntoInputs();
     void displayShapeSurvivesScaling();
+    void sameVideoAsTheCommandLine_data();
+    void sameVideoAsTheCommandLine();
     void encoderNames();
     void fakeEncoderStandsIn();
 
@@ -608,6 +610,34 @@ void TestEncoder::displayShapeSurvivesScaling() {
                  .value("display_aspect_ratio")
                  .toString(),
              QStringLiteral("16:9"));
+}
+
+void TestEncoder::sameVideoAsTheCommandLine_data() {
+    QTest::addColumn<QString>("options");
+    // Without -threads the command line lets each encoder pick its count from the cores, which
+    // for a slicing encoder changes the stream: the job must do the same.
+    QTest::newRow("mpeg4 without -threads, deinterlaced and scaled")
+        << "-b:v 1000k -g 300 -mbd rd -s 160x120 -filter:v yadif -c:v mpeg4 -an";
+    QTest::newRow("mpeg4 with -threads 1") << "-b:v 1000k -c:v mpeg4 -threads 1 -an";
+}
+
+void TestEncoder::sameVideoAsTheCommandLine() {
+    QFETCH(QString, options);
+    auto enc = createEncoder();
+    QVERIFY(enc->prepare(fileJob(path("clip.mp4"), "", path("ours.mp4"), options)).ok());
+    QCOMPARE(runToEnd(*enc).info.state, FinishState::Done);
+    QVERIFY(testsupport::ffmpeg(QStringList{"-i", path("clip.mp4")} +
+                                options.split(' ', Qt::SkipEmptyParts) +
+                                QStringList{path("theirs.mp4")}));
+    // The video packets' bytes, whatever the containers around them say.
+    auto packets = [](const QString& file) {
+        return testsupport::runTool("ffmpeg", {"-v", "error", "-i", file, "-map", "0:v", "-c",
+                                               "copy", "-f", "md5", "-"})
+            .out;
+    };
+    const QByteArray ours = packets(path("ours.mp4"));
+    QVERIFY(ours.startsWith("MD5="));
+    QCOMPARE(ours, packets(path("theirs.mp4")));
 }
 
 void TestEncoder::encoderNames() {
