@@ -163,6 +163,11 @@ struct ScaleKey {
     bool operator==(const ScaleKey&) const = default;
 };
 
+inline bool isPackedRgb(AVPixelFormat fmt) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(fmt);
+    return d && (d->flags & AV_PIX_FMT_FLAG_RGB) && !(d->flags & AV_PIX_FMT_FLAG_PLANAR);
+}
+
 // A swscale context kept while the source format stays the same.
 class Scaler {
 public:
@@ -181,7 +186,12 @@ public:
             av_opt_set_int(m_ctx.get(), "dsth", h, 0);
             av_opt_set_int(m_ctx.get(), "dst_format", fmt, 0);
             av_opt_set_int(m_ctx.get(), "sws_flags", SWS_BICUBIC, 0);
-            av_opt_set_int(m_ctx.get(), "threads", m_threads, 0);
+            // A same-size conversion from YUV to packed RGB run in slices garbles the first
+            // pixels of some rows at widths such as 322 or 344 (the slices race on the row
+            // ends), so that one conversion, which is fast anyway, runs on one thread.
+            const bool sameSizeToRgb = w == src->width && h == src->height && isPackedRgb(fmt) &&
+                                       !isPackedRgb(AVPixelFormat(src->format));
+            av_opt_set_int(m_ctx.get(), "threads", sameSizeToRgb ? 1 : m_threads, 0);
             if (sws_init_context(m_ctx.get(), nullptr, nullptr) < 0) {
                 m_ctx.reset();
                 return nullptr;

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void keptCanvasIsNotWrittenByFilters();
     void resolvedYuvFramesSkipTheCanvas_data();
     void resolvedYuvFramesSkipTheCanvas();
+    void hookedFramesOfAnOddWidthKeepTheirPixels();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -482,3 +483,34 @@ void TestSources::resolvedYuvFramesSkipTheCanvas() {
 
 QTEST_MAIN(TestSources)
 #include "test_sources.moc"
+
+void TestSources::hookedFramesOfAnOddWidthKeepTheirPixels() {
+    // 344 pixels wide, in greys (no colour the RGB canvas would clip): the width at which a sliced
+    // conversion to the hook's canvas garbled the start of some rows, differently in each run.
+    QVERIFY(testsupport::ffmpeg({"-f", "lavfi", "-i",
+                                 "testsrc2=size=344x240:rate=25:duration=1,hue=s=0", "-pix_fmt",
+                                 "yuv420p", "-c:v", "ffv1", path("odd.mkv")}));
+    auto luma = [&](const QString& file) {
+        return testsupport::runTool(
+                   "ffmpeg", {"-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "gray", "-"})
+            .out;
+    };
+    const QByteArray source = luma(path("odd.mkv"));
+    QCOMPARE(source.size(), 344 * 240 * 25);
+    for (const QString out : {"hooked1.mkv", "hooked2.mkv"}) {
+        Hooks hooks;
+        hooks.inputFrame = [](QImage&, int64_t) {
+        }; // draws nothing: the canvas goes back as it came
+        auto enc = createEncoder();
+        enc->setHooks(hooks);
+        QVERIFY(enc->prepare(fileJob(path("odd.mkv"), "", path(out), "-c:v ffv1 -an")).ok());
+        QCOMPARE(runToEnd(*enc).info.state, FinishState::Done);
+        const QByteArray hooked = luma(path(out));
+        QCOMPARE(hooked.size(), source.size());
+        int worst = 0;
+        for (qsizetype i = 0; i < source.size(); ++i)
+            worst = std::max(worst, std::abs(int(uint8_t(hooked[i])) - int(uint8_t(source[i]))));
+        // The round trip through RGB rounds; it does not move a pixel by more than a few steps.
+        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("%1: off by %2").arg(out).arg(worst)));
+    }
+}
