@@ -19,8 +19,9 @@
 // file is reported once the run has ended, in missingFiles() when the file is gone and in
 // unreadableFiles() when it is there but cannot be decoded (each file once).
 //
-// Threads: readFrame() and inputClosed() run on the encoder's thread; the drawing thread and
-// the loaders are the source's own; missingFiles() may be called from any thread.
+// Threads: readFrame(), readYuvFrame() and inputClosed() run on the encoder's thread; the
+// drawing thread (which also converts) and the loaders are the source's own; missingFiles()
+// may be called from any thread.
 
 #include "platform/media/sources.h"
 #include "slideshow/render/job/frame_composer.h"
