@@ -306,6 +306,12 @@ struct InputState {
     int zeroReads = 0;
     AVRational sourceRate{0, 1};
     bool yuvFrames = false; // the frame source serves YUV 4:2:0 (FrameSource::servesYuv420)
+    // The planes those frames are read into, handed out again once the encoder has let go of
+    // them, so that no frame is allocated per frame. Outlives this state while frames are out.
+    struct PoolFree {
+        void operator()(AVBufferPool* pool) const { av_buffer_pool_uninit(&pool); }
+    };
+    std::unique_ptr<AVBufferPool, PoolFree> yuvPool;
     AVSampleFormat pcmFormat = AV_SAMPLE_FMT_S16;
     // A byte stream given by a resolver, read through a custom I/O context.
     std::shared_ptr<ByteSource> bytes;

@@ -28,12 +28,17 @@ core::Status FfmpegEncoder::openInput(int index, InputState& in) {
                                   .arg(in.label, d.pixelFormat));
         in.sourceRate = d.frameRate.isValid() ? AVRational{d.frameRate.num, d.frameRate.den}
                                               : AVRational{25, 1};
+        // A source that converts its own pictures to 4:2:0 is asked for planes, as a resolved
+        // program input is.
+        in.yuvFrames = d.frameSource->servesYuv420() && d.width % 2 == 0 && d.height % 2 == 0;
         info.formatName = QStringLiteral("frameinput");
-        info.description = QStringLiteral("Input #%1, frameinput: %2x%3 bgra, %4 fps")
-                               .arg(index)
-                               .arg(d.width)
-                               .arg(d.height)
-                               .arg(av_q2d(in.sourceRate), 0, 'f', 3);
+        info.description =
+            QStringLiteral("Input #%1, frameinput: %2x%3 %4, %5 fps")
+                .arg(index)
+                .arg(d.width)
+                .arg(d.height)
+                .arg(in.yuvFrames ? QStringLiteral("yuv420p") : QStringLiteral("bgra"))
+                .arg(av_q2d(in.sourceRate), 0, 'f', 3);
     } else if (d.kind == InputKind::PcmSource) {
         if (!d.pcmSource)
             return core::fail(QStringLiteral("%1: no PCM source attached").arg(in.label));

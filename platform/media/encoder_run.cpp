@@ -98,6 +98,33 @@ FramePtr toYuv420(const AVFrame* src) {
     return dst;
 }
 
+// A 4:2:0 frame whose planes come from pool (made on first use; the frame size of an input
+// does not change); null when out of memory.
+FramePtr pooledYuv420(std::unique_ptr<AVBufferPool, InputState::PoolFree>& pool, int width,
+                      int height) {
+    const int yStride = FFALIGN(width, 64);
+    const int cStride = FFALIGN(width / 2, 64);
+    const size_t ySize = size_t(yStride) * size_t(height);
+    const size_t cSize = size_t(cStride) * size_t(height / 2);
+    if (!pool)
+        pool.reset(av_buffer_pool_init(ySize + 2 * cSize + 64, nullptr)); // tail for SIMD reads
+    AVBufferRef* buf = pool ? av_buffer_pool_get(pool.get()) : nullptr;
+    if (!buf)
+        return nullptr;
+    FramePtr f = makeFrame();
+    f->format = AV_PIX_FMT_YUV420P;
+    f->width = width;
+    f->height = height;
+    f->buf[0] = buf;
+    f->data[0] = buf->data;
+    f->data[1] = buf->data + ySize;
+    f->data[2] = buf->data + ySize + cSize;
+    f->linesize[0] = yStride;
+    f->linesize[1] = cStride;
+    f->linesize[2] = cStride;
+    return f;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -351,11 +378,8 @@ bool FfmpegEncoder::stepFrameSource(InputState& in) {
     FramePtr f;
     FrameAnswer answer = FrameAnswer::Frame;
     if (in.yuvFrames && !m_hooks.inputFrame) {
-        f = makeFrame();
-        f->format = AV_PIX_FMT_YUV420P;
-        f->width = req.width;
-        f->height = req.height;
-        if (av_frame_get_buffer(f.get(), 0) < 0) {
+        f = pooledYuv420(in.yuvPool, req.width, req.height);
+        if (!f) {
             fail(QStringLiteral("out of memory"));
             return false;
         }

@@ -31,11 +31,11 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual FrameAnswer readFrame(const FrameRequest& request, QImage& canvas) = 0;
-    // Sources whose pictures are YUV 4:2:0 already (limited range, BT.601) say so, and the
-    // engine asks them for frames through readYuvFrame instead, sparing two conversions,
-    // whenever no hook needs the frame as BGRA. The planes are the engine's (request.width x
-    // request.height luma, half that each way for chroma, the strides given); the source
-    // fills every sample.
+    // Sources whose pictures are YUV 4:2:0 already (limited range, BT.601), or that convert
+    // them on threads of their own, say so, and the engine asks them for frames through
+    // readYuvFrame instead, sparing its own conversion, whenever no hook needs the frame as
+    // BGRA. The planes are the engine's (request.width x request.height luma, half that each
+    // way for chroma, the strides given); the source fills every sample.
     virtual bool servesYuv420() const { return false; }
     virtual FrameAnswer readYuvFrame(const FrameRequest& request, const YuvPlanes& planes) {
         (void)request;

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <cstring>
 #include <utility>
 
 namespace job {
@@ -49,7 +50,11 @@ SlideFrameSource::~SlideFrameSource() {
     stopThread();
 }
 
-void SlideFrameSource::startThread() {
+void SlideFrameSource::startThread(bool yuv) {
+    // The layout the loaders prepare for is known before the first picture is asked for.
+    FrameComposer probe(m_config, m_schedule, {});
+    m_layout = probe.slideLayout();
+    m_yuv = yuv;
     m_started = true;
     m_thread = std::thread([this] {
         // Named, so that a look at the threads of a slow render shows the drawing one.
@@ -121,10 +126,10 @@ void SlideFrameSource::run() {
     FrameComposer composer(m_config, m_schedule, [this](int slide) { return picture(slide); });
     const auto& windows = m_schedule.windows();
     VisualKey lastKey;
-    QImage last;
-    // Frames handed to the encoder come back here once it has let go of them (the pool's
-    // copy is then the only reference) and are drawn into again: no allocation, and no
+    // BGRA runs: frames handed to the encoder come back here once it has let go of them (the
+    // pool's copy is then the only reference) and are drawn into again: no allocation, and no
     // fresh pages to fault in, per frame.
+    QImage last;
     std::vector<QImage> pool;
     const std::size_t poolSize = std::size_t(m_depth) + 5;
     auto reusable = [&pool]() -> QImage {
@@ -142,65 +147,131 @@ void SlideFrameSource::run() {
         if (pool.size() < poolSize)
             pool.push_back(img);
     };
+    // 4:2:0 runs: one canvas is drawn into over and over; its conversions come back the same
+    // way once the encoder has copied them (the queue bounds how many are out at once).
+    QImage work;
+    YuvPtr lastYuv;
+    std::vector<std::shared_ptr<YuvPicture>> yuvPool;
+    auto freeYuv = [&yuvPool, this]() -> std::shared_ptr<YuvPicture> {
+        for (const auto& p : yuvPool)
+            if (p.use_count() == 1) {
+                // The reader's copy happened before it let go.
+                std::atomic_thread_fence(std::memory_order_acquire);
+                return p;
+            }
+        auto p = std::make_shared<YuvPicture>();
+        p->width = m_config.frame.width();
+        p->height = m_config.frame.height();
+        p->bytes =
+            std::make_unique_for_overwrite<uint8_t[]>(std::size_t(p->width) * p->height * 3 / 2);
+        yuvPool.push_back(p);
+        return p;
+    };
     int lastOccurrence = -2;
+    bool nextStarted = false;
+    auto slideAt = [&windows](int occ) {
+        return occ >= 0 && occ < int(windows.size()) ? windows[size_t(occ)].slide : -1;
+    };
     for (int64_t f = 0; f < m_schedule.frameCount(); ++f) {
         const FramePlan plan = m_schedule.at(f);
         if (plan.part == FramePart::Slide && plan.occurrence != lastOccurrence) {
-            // A new slide window: keep the pictures it and its transition need and start on
-            // the next one while this one shows.
+            // A new slide window: its transition needs this slide's picture and the one before.
             lastOccurrence = plan.occurrence;
-            const int o = plan.occurrence;
-            auto slideAt = [&](int occ) {
-                return occ >= 0 && occ < int(windows.size()) ? windows[size_t(occ)].slide : -1;
-            };
-            keepOnly({slideAt(o - 1), slideAt(o), slideAt(o + 1)});
-            prefetch(slideAt(o));
-            prefetch(slideAt(o + 1));
+            nextStarted = false;
+            keepOnly({slideAt(plan.occurrence - 1), slideAt(plan.occurrence)});
+            prefetch(slideAt(plan.occurrence));
+        }
+        if (plan.part == FramePart::Slide && !plan.inTransition && !nextStarted) {
+            // The transition is over: the outgoing picture goes, and the loader starts on the
+            // next slide while this one shows.
+            nextStarted = true;
+            keepOnly({slideAt(plan.occurrence)});
+            prefetch(slideAt(plan.occurrence + 1));
         }
         const VisualKey key = keyOf(plan, m_schedule, !m_config.backgroundVideo.isEmpty());
-        QImage image;
-        if (f > 0 && key == lastKey && !key.moving) {
-            image = last; // shared, not copied
-        } else {
-            image = reusable();
-            composer.compose(plan, image);
-            keep(image);
-            ++m_drawn;
-        }
+        const bool repeat = f > 0 && key == lastKey && !key.moving;
         lastKey = key;
-        last = image;
+        Drawn d{f, {}, {}};
+        if (m_yuv) {
+            if (!repeat) {
+                composer.compose(plan, work);
+                ++m_drawn;
+                auto yuv = freeYuv();
+                const media::YuvPlanes planes{yuv->y(),   yuv->u(),       yuv->v(),
+                                              yuv->width, yuv->width / 2, yuv->width / 2};
+                media::bgraToYuv420(work.constBits(), int(work.bytesPerLine()), yuv->width,
+                                    yuv->height, planes);
+                lastYuv = std::move(yuv);
+            }
+            d.yuv = lastYuv; // shared, not copied
+        } else {
+            if (!repeat) {
+                QImage image = reusable();
+                composer.compose(plan, image);
+                keep(image);
+                ++m_drawn;
+                last = std::move(image);
+            }
+            d.image = last; // shared, not copied
+        }
 
         std::unique_lock<std::mutex> lock(m_lock);
         m_changed.wait(lock, [&] { return m_stop || int(m_queue.size()) < m_depth; });
         if (m_stop)
             return;
-        m_queue.push_back({f, std::move(image)});
+        m_queue.push_back(std::move(d));
         m_changed.notify_all();
+    }
+}
+
+bool SlideFrameSource::nextDrawn(int64_t frameNumber, Drawn& out) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        if (m_queue.empty())
+            return false;
+        out = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_changed.notify_all();
+        if (out.frame >= frameNumber)
+            return true;
+        // the encoder skipped ahead
     }
 }
 
 media::FrameAnswer SlideFrameSource::readFrame(const media::FrameRequest& request, QImage& canvas) {
     if (request.frameNumber >= m_schedule.frameCount())
         return media::FrameAnswer::Ended;
-    if (!m_started) {
-        // The layout the loaders prepare for is known before the first picture is asked for.
-        FrameComposer probe(m_config, m_schedule, {});
-        m_layout = probe.slideLayout();
-        startThread();
-    }
-    std::unique_lock<std::mutex> lock(m_lock);
-    for (;;) {
-        m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
-        if (m_queue.empty())
-            return media::FrameAnswer::Ended;
-        Drawn d = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_changed.notify_all();
-        if (d.frame < request.frameNumber)
-            continue; // the encoder skipped ahead
-        canvas = std::move(d.image);
-        return media::FrameAnswer::Frame;
-    }
+    if (!m_started)
+        startThread(false);
+    Drawn d;
+    if (m_yuv || !nextDrawn(request.frameNumber, d))
+        return media::FrameAnswer::Ended;
+    canvas = std::move(d.image);
+    return media::FrameAnswer::Frame;
+}
+
+media::FrameAnswer SlideFrameSource::readYuvFrame(const media::FrameRequest& request,
+                                                  const media::YuvPlanes& planes) {
+    if (request.frameNumber >= m_schedule.frameCount())
+        return media::FrameAnswer::Ended;
+    if (!m_started)
+        startThread(true);
+    Drawn d;
+    if (!m_yuv || !nextDrawn(request.frameNumber, d))
+        return media::FrameAnswer::Ended;
+    const YuvPicture& p = *d.yuv;
+    if (request.width != p.width || request.height != p.height)
+        return media::FrameAnswer::Stop; // the job's frame size is the composer's
+    auto copyPlane = [](const uint8_t* from, int width, int rows, uint8_t* to, int stride) {
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(to + std::ptrdiff_t(r) * stride, from + std::ptrdiff_t(r) * width,
+                        std::size_t(width));
+    };
+    copyPlane(p.y(), p.width, p.height, planes.y, planes.yStride);
+    copyPlane(p.u(), p.width / 2, p.height / 2, planes.u, planes.uStride);
+    copyPlane(p.v(), p.width / 2, p.height / 2, planes.v, planes.vStride);
+    return media::FrameAnswer::Frame;
 }
 
 void SlideFrameSource::inputClosed() {

@@ -157,8 +157,8 @@ private Q_SLOTS:
     void outputHookSeesEveryFrame();
     void previewIsPacedAndStopsWhenClosed();
     void keptCanvasIsNotWrittenByFilters();
-    void resolvedYuvFramesSkipTheCanvas_data();
-    void resolvedYuvFramesSkipTheCanvas();
+    void yuvFramesSkipTheCanvas_data();
+    void yuvFramesSkipTheCanvas();
     void hookedFramesOfAnOddWidthKeepTheirPixels();
 
 private:
@@ -442,16 +442,20 @@ void TestSources::keptCanvasIsNotWrittenByFilters() {
     QVERIFY(uint8_t(rgb[y + 300 * 3 + 2]) > 170); // the source's blue on the right
 }
 
-// A resolved input that serves YUV 4:2:0 is read as planes (no BGRA canvas) unless a hook
-// draws on the frames; either way the colour comes out the same, within rounding (lossless
-// encoding).
-void TestSources::resolvedYuvFramesSkipTheCanvas_data() {
+// A frame source that serves YUV 4:2:0 (resolved, as the script reader's, or a frame input,
+// as the render's) is read as planes (no BGRA canvas) unless a hook draws on the frames;
+// either way the colour comes out the same, within rounding (lossless encoding).
+void TestSources::yuvFramesSkipTheCanvas_data() {
+    QTest::addColumn<bool>("resolved");
     QTest::addColumn<bool>("hook");
-    QTest::newRow("no hook: planes") << false;
-    QTest::newRow("an input hook: the canvas") << true;
+    QTest::newRow("resolved, no hook: planes") << true << false;
+    QTest::newRow("resolved, an input hook: the canvas") << true << true;
+    QTest::newRow("frame input, no hook: planes") << false << false;
+    QTest::newRow("frame input, an input hook: the canvas") << false << true;
 }
 
-void TestSources::resolvedYuvFramesSkipTheCanvas() {
+void TestSources::yuvFramesSkipTheCanvas() {
+    QFETCH(bool, resolved);
     QFETCH(bool, hook);
     auto resolver = std::make_shared<YuvResolver>();
     auto enc = createEncoder(resolver);
@@ -461,9 +465,17 @@ void TestSources::resolvedYuvFramesSkipTheCanvas() {
         hooks.inputFrame = [&](QImage&, int64_t) { ++hookCalls; };
         enc->setHooks(hooks);
     }
-    const QString out = path(hook ? QStringLiteral("yuv-hook.mkv") : QStringLiteral("yuv.mkv"));
-    const auto st = enc->prepare(fileJob(QStringLiteral("colour.avs"), QString(), out,
-                                         QStringLiteral("-c:v libx264 -crf 0 -pix_fmt yuv420p")));
+    const QString out = path(QStringLiteral("yuv-%1-%2.mkv").arg(resolved).arg(hook));
+    const QString options = QStringLiteral("-c:v libx264 -crf 0 -pix_fmt yuv420p");
+    JobDescription job = fileJob(QStringLiteral("colour.avs"), QString(), out, options);
+    if (!resolved) {
+        auto in = parseInputOptions(QStringLiteral("1"),
+                                    QStringLiteral("-f frameinput -input_type canvas -pix_fmt "
+                                                   "bgra -r 25.000000/1 -s 320*240 -re"));
+        in->frameSource = resolver->m_frames;
+        job.inputs = {*in};
+    }
+    const auto st = enc->prepare(job);
     QVERIFY2(st.ok(), qPrintable(st.errorText()));
     const auto r = runToEnd(*enc);
     QVERIFY2(r.info.state == FinishState::Done, qPrintable(r.info.errorText));

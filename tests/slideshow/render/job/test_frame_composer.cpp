@@ -1,8 +1,10 @@
 // What the frame source draws around and instead of a slide: a background picture around a
 // letterboxed or moving slide (the work pictures are transparent where the slide does not
 // reach), a template's background video around the photo slot at half the output rate and
-// looping, and the previous picture for a slide that exists but cannot be decoded.
+// looping, and the previous picture for a slide that exists but cannot be decoded; and the
+// frames the source serves as 4:2:0 planes against those it serves as canvases.
 
+#include "platform/media/yuv_convert.h"
 #include "slideshow/render/job/frame_composer.h"
 #include "slideshow/render/job/frame_source.h"
 #include "test_support.h"
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void backgroundShowsAroundALetterboxedSlide();
     void backgroundVideoPlaysAroundTheSlot();
     void undecodablePictureShowsThePreviousOneAndIsKept();
+    void planesAreTheDrawnFramesConverted();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -170,6 +173,49 @@ void TestFrameComposer::undecodablePictureShowsThePreviousOneAndIsKept() {
     QCOMPARE(source.unreadableFiles(), QStringList{path("spoilt.png")});
     // Only the vanished one is missing (and so removed from the list after the run).
     QCOMPARE(source.missingFiles(), QStringList{path("gone.png")});
+}
+
+// A source asked for planes converts the frames it would have drawn on canvases, frame for
+// frame: moving slides, transitions, still slides whose repeated frames are not drawn again,
+// and the fade at the end; written into the engine's planes at their own strides.
+void TestFrameComposer::planesAreTheDrawnFramesConverted() {
+    ScheduleInput in;
+    in.slides = {entry(path("red.png"), 1), entry(path("green.png")), entry(path("blue.png"), 3)};
+    in.slides[2].lenDirection = 2;
+    in.timeLengthUs = 4200000;
+    in.frameRate = 25;
+    ComposerConfig config;
+    config.frame = QSize(64, 36);
+    SlideFrameSource canvases{FrameSchedule(in), config};
+    SlideFrameSource planes{FrameSchedule(in), config};
+    // Padded rows, as the engine's are; the padding must stay as it was.
+    const int w = 64, h = 36, stride = 80, chromaStride = 48;
+    auto planesIn = [&](std::vector<uint8_t>& bytes) {
+        bytes.assign(size_t(stride * h + 2 * chromaStride * h / 2), 0xee);
+        uint8_t* u = bytes.data() + stride * h;
+        return media::YuvPlanes{bytes.data(), u,           u + chromaStride * h / 2, stride,
+                                chromaStride, chromaStride};
+    };
+    std::vector<uint8_t> got, want;
+    const media::YuvPlanes out = planesIn(got);
+    const media::YuvPlanes ref = planesIn(want);
+    int64_t f = 0;
+    for (;; ++f) {
+        media::FrameRequest request;
+        request.frameNumber = f;
+        request.width = w;
+        request.height = h;
+        QImage canvas;
+        const media::FrameAnswer a = canvases.readFrame(request, canvas);
+        QCOMPARE(planes.readYuvFrame(request, out), a);
+        if (a != media::FrameAnswer::Frame)
+            break;
+        media::bgraToYuv420(canvas.constBits(), int(canvas.bytesPerLine()), w, h, ref);
+        QVERIFY2(got == want, qPrintable(QStringLiteral("frame %1").arg(f)));
+    }
+    QCOMPARE(f, 105);
+    QVERIFY(planes.framesDrawn() < f); // the still slide's repeats were not drawn again
+    QCOMPARE(planes.framesDrawn(), canvases.framesDrawn());
 }
 
 QTEST_MAIN(TestFrameComposer)
