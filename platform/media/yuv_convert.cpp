@@ -143,4 +143,16 @@ void bgraToYuv420(const uint8_t* bgra, int bgraStride, int width, int height, co
     }
 }
 
+void copyPackedYuv420(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, int height,
+                      const YuvPlanes& out) {
+    const auto plane = [](const uint8_t* from, int w, int rows, uint8_t* to, int stride) {
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(to + std::ptrdiff_t(r) * stride, from + std::ptrdiff_t(r) * w,
+                        std::size_t(w));
+    };
+    plane(y, width, height, out.y, out.yStride);
+    plane(u, width / 2, height / 2, out.u, out.uStride);
+    plane(v, width / 2, height / 2, out.v, out.vStride);
+}
+
 } // namespace media

@@ -27,4 +27,9 @@ struct YuvPlanes {
 void bgraToYuv420(const uint8_t* bgra, int bgraStride, int width, int height, const YuvPlanes& out,
                   int firstRow = 0, int endRow = -1);
 
+// Copies a tightly packed width x height 4:2:0 picture (rows of width luma bytes, then of
+// width / 2 chroma bytes each) into out's strided planes. width and height are even.
+void copyPackedYuv420(const uint8_t* y, const uint8_t* u, const uint8_t* v, int width, int height,
+                      const YuvPlanes& out);
+
 } // namespace media

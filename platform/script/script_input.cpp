@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -70,17 +69,8 @@ public:
             request.frameNumber >= m_served->renderer->root().video.frames)
             return media::FrameAnswer::Ended;
         const Picture p = m_ahead.take(request.frameNumber);
-        uint8_t* dst[3] = {planes.y, planes.u, planes.v};
-        const int dstStride[3] = {planes.yStride, planes.uStride, planes.vStride};
         if (p.width == request.width && p.height == request.height) {
-            const std::vector<uint8_t>* src[3] = {&p.y, &p.u, &p.v};
-            for (int plane = 0; plane < 3; ++plane) {
-                const int w = plane ? p.width / 2 : p.width;
-                const int h = plane ? p.height / 2 : p.height;
-                for (int row = 0; row < h; ++row)
-                    std::memcpy(dst[plane] + ptrdiff_t(row) * dstStride[plane],
-                                src[plane]->data() + size_t(row) * size_t(w), size_t(w));
-            }
+            media::copyPackedYuv420(p.y.data(), p.u.data(), p.v.data(), p.width, p.height, planes);
             return media::FrameAnswer::Frame;
         }
         m_sws = sws_getCachedContext(m_sws, p.width, p.height, AV_PIX_FMT_YUV420P, request.width,
@@ -90,6 +80,8 @@ public:
             return media::FrameAnswer::Stop;
         const uint8_t* src[3] = {p.y.data(), p.u.data(), p.v.data()};
         const int srcStride[3] = {p.width, p.width / 2, p.width / 2};
+        uint8_t* dst[3] = {planes.y, planes.u, planes.v};
+        const int dstStride[3] = {planes.yStride, planes.uStride, planes.vStride};
         sws_scale(m_sws, src, srcStride, 0, p.height, dst, dstStride);
         return media::FrameAnswer::Frame;
     }

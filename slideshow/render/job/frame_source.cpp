@@ -4,7 +4,6 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <utility>
 
 namespace job {
@@ -263,14 +262,7 @@ media::FrameAnswer SlideFrameSource::readYuvFrame(const media::FrameRequest& req
     const YuvPicture& p = *d.yuv;
     if (request.width != p.width || request.height != p.height)
         return media::FrameAnswer::Stop; // the job's frame size is the composer's
-    auto copyPlane = [](const uint8_t* from, int width, int rows, uint8_t* to, int stride) {
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(to + std::ptrdiff_t(r) * stride, from + std::ptrdiff_t(r) * width,
-                        std::size_t(width));
-    };
-    copyPlane(p.y(), p.width, p.height, planes.y, planes.yStride);
-    copyPlane(p.u(), p.width / 2, p.height / 2, planes.u, planes.uStride);
-    copyPlane(p.v(), p.width / 2, p.height / 2, planes.v, planes.vStride);
+    media::copyPackedYuv420(p.y(), p.u(), p.v(), p.width, p.height, planes);
     return media::FrameAnswer::Frame;
 }
 
